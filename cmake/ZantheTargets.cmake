@@ -1,0 +1,38 @@
+# Shared settings for the project's own targets: warnings are errors here, never in dependencies.
+add_library(zanthe_options INTERFACE)
+target_compile_options(zanthe_options INTERFACE -Wall -Wextra -Werror)
+target_include_directories(zanthe_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(ZANTHE_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(zanthe_options INTERFACE ${_san})
+  target_link_options(zanthe_options INTERFACE ${_san})
+endif()
+
+# zanthe_library(NAME DIR <folder> [DEPS ...])
+# One library per top folder; sources are every .cpp below the folder.
+function(zanthe_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(_src)
+    add_library(${name} STATIC ${_src})
+    target_link_libraries(${name} PUBLIC zanthe_options ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE zanthe_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# zanthe_tests(NAME DIR <folder> DEPS ...): one test program per source folder.
+function(zanthe_tests name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE zanthe_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE ZANTHE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "ZANTHE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,439 @@
+#include "engine/loop/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/object/behaviour.h"
+#include "engine/object/game_object.h"
+#include "engine/object/scene.h"
+#include "engine/object/transform.h"
+#include "engine/platform/input.h"
+
+namespace engine {
+namespace {
+
+Runtime* gCurrent = nullptr;
+
+// A failing callback is logged and the frame goes on, as the engine it stands in for does.
+std::string Where(const Component& target, const char* callback) {
+  return std::string(target.GetType().name()) + "." + callback + " on '" + target.gameObject()->name() + "'";
+}
+
+template <class F>
+void Guarded(const Component& target, const char* callback, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogException(Where(target, callback) + ": " + e.what());
+  } catch (...) {
+    Debug::LogException(Where(target, callback) + " failed");
+  }
+}
+
+constexpr std::int64_t ListKey(int order, InstanceId id) {
+  return (static_cast<std::int64_t>(order) << 32) + id;
+}
+
+}  // namespace
+
+namespace detail {
+std::int64_t CurrentFrame() { return Time::frameCount(); }
+float CurrentTime() { return Time::time(); }
+}  // namespace detail
+
+Runtime::Runtime(RuntimeOptions options) : options_(options) {
+  if (gCurrent != nullptr) Debug::LogError("A second Runtime replaces the current one");
+  gCurrent = this;
+  Debug::SetMainThread();
+  Time::SetFixedDeltaTime(options_.fixedDeltaTime);
+  Time::Reset();
+  keepScene_ = &CreateScene("DontDestroyOnLoad", -1);
+  activeScene_ = &CreateScene("Untitled", -1);
+}
+
+Runtime::~Runtime() {
+  Shutdown();
+  routines_.Clear();
+  scenes_.clear();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Runtime& Runtime::Current() {
+  if (gCurrent == nullptr) {
+    Debug::LogError("No engine Runtime exists: create one before any GameObject");
+    std::terminate();
+  }
+  return *gCurrent;
+}
+
+bool Runtime::Exists() { return gCurrent != nullptr; }
+
+// ---- frame ----------------------------------------------------------------------------------
+
+void Runtime::Frame(float deltaTime) {
+  if (shutDown_ || !(deltaTime > 0.0f) || !std::isfinite(deltaTime)) return;
+  BeginFrame(std::min(deltaTime, Time::kMaximumDeltaTime));
+  FlushStarts();
+  RunFixedSteps();
+  FlushStarts();
+  RunUpdate();
+  FlushStarts();
+  routines_.ResumeRoutinePhase();
+  EndPhase();
+  for (EngineSystem* s : systems_) s->Animate(Time::deltaTime());
+  EndPhase();
+  FlushStarts();
+  RunLateUpdate();
+  for (EngineSystem* s : systems_) s->Particles(Time::deltaTime());
+  EndPhase();
+  for (EngineSystem* s : systems_) s->AudioSync(Time::deltaTime());
+  for (EngineSystem* s : systems_) s->Render();
+  EndPhase();
+  routines_.ResumeEndOfFrame();
+  for (EngineSystem* s : systems_) s->FrameEnd();
+  EndPhase();
+}
+
+void Runtime::BeginFrame(float dt) {
+  ++Time::frameCount_;
+  Time::deltaTime_ = dt;
+  Time::time_ += dt;
+  Time::fixedDeltaTime_ = Time::pendingFixedDeltaTime_;
+  Debug::DispatchQueued();
+  Input::BeginFrame(Time::time_);
+  std::vector<bool> pauses;
+  pauses.swap(pauseQueue_);
+  for (bool p : pauses) DeliverPause(p);
+  for (EngineSystem* s : systems_) s->FrameStart();
+  EndPhase();
+}
+
+void Runtime::RunFixedSteps() {
+  const float step = Time::fixedDeltaTime_;
+  fixedAccumulator_ += Time::deltaTime_;
+  const int maxSteps = static_cast<int>(std::ceil(Time::kMaximumDeltaTime / step));
+  for (int i = 0; i < maxSteps && fixedAccumulator_ >= step; ++i) {
+    fixedAccumulator_ -= step;
+    Time::fixedTime_ += step;
+    Time::inFixed_ = true;
+    fixedList_.ForEach([](Behaviour* b) {
+      Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
+    });
+    for (EngineSystem* s : systems_) s->FixedStep(step);
+    Time::inFixed_ = false;
+    EndPhase();
+    FlushStarts();
+  }
+  // Whatever the cap left over is dropped rather than replayed later.
+  fixedAccumulator_ = std::min(fixedAccumulator_, step);
+}
+
+void Runtime::RunUpdate() {
+  updateList_.ForEach([this](Behaviour* b) {
+    Guarded(*b, "Update", [b] { b->Update(); });
+    if (b->flags_ & Behaviour::kNoUpdate) updateList_.Remove(b);
+  });
+  EndPhase();
+}
+
+void Runtime::RunLateUpdate() {
+  lateList_.ForEach([this](Behaviour* b) {
+    Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
+    if (b->flags_ & Behaviour::kNoLateUpdate) lateList_.Remove(b);
+  });
+  EndPhase();
+}
+
+void Runtime::EndPhase() {
+  FlushDestroys();
+  routines_.Sweep();
+}
+
+void Runtime::FlushStarts() {
+  while (!startQueue_.empty()) {
+    std::vector<Handle<Behaviour>> batch;
+    batch.swap(startQueue_);
+    for (const auto& h : batch) {
+      if (Behaviour* b = h.Get()) StartBehaviour(*b);
+    }
+    EndPhase();
+  }
+}
+
+void Runtime::StartBehaviour(Behaviour& b) {
+  b.flags_ &= ~Behaviour::kStartQueued;
+  if (!(b.flags_ & Behaviour::kLive) || (b.flags_ & Behaviour::kStarted)) return;
+  b.flags_ |= Behaviour::kStarted;
+  Guarded(b, "Start", [&b] { b.Start(); });
+  if ((b.flags_ & Behaviour::kLive) && !b.IsDestroyed()) AddToLists(b);
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+void Runtime::AddToLists(Behaviour& b) {
+  const int order = ExecutionOrderOf(b.GetType());
+  b.listKey_ = ListKey(order, b.GetInstanceID());
+  if (!(b.flags_ & Behaviour::kNoFixedUpdate)) fixedList_.Add(&b);
+  if (!(b.flags_ & Behaviour::kNoUpdate)) updateList_.Add(&b);
+  if (!(b.flags_ & Behaviour::kNoLateUpdate)) lateList_.Add(&b);
+}
+
+void Runtime::RemoveFromLists(Behaviour& b) {
+  fixedList_.Remove(&b);
+  updateList_.Remove(&b);
+  lateList_.Remove(&b);
+}
+
+void Runtime::EnableBehaviour(Behaviour& b) {
+  if (b.flags_ & Behaviour::kLive) return;
+  b.flags_ |= Behaviour::kLive;
+  Guarded(b, "OnEnable", [&b] { b.OnEnable(); });
+  if (!(b.flags_ & Behaviour::kLive) || b.IsDestroyed()) return;
+  if (b.flags_ & Behaviour::kStarted) {
+    AddToLists(b);
+  } else if (!(b.flags_ & Behaviour::kStartQueued)) {
+    b.flags_ |= Behaviour::kStartQueued;
+    startQueue_.push_back(&b);
+  }
+}
+
+void Runtime::DisableBehaviour(Behaviour& b) {
+  if (!(b.flags_ & Behaviour::kLive)) return;
+  b.flags_ &= ~Behaviour::kLive;
+  RemoveFromLists(b);
+  Guarded(b, "OnDisable", [&b] { b.OnDisable(); });
+}
+
+void Runtime::AwakeAndEnable(Behaviour& b) {
+  if (b.IsDestroyed()) return;
+  if (!(b.flags_ & Behaviour::kAwoken)) {
+    b.flags_ |= Behaviour::kAwoken;
+    Guarded(b, "Awake", [&b] { b.Awake(); });
+  }
+  if (b.enabled_ && b.gameObject()->activeInHierarchy() && !b.IsDestroyed()) EnableBehaviour(b);
+}
+
+void Runtime::OnObjectActivated(GameObject& object) {
+  for (std::size_t i = 0; i < object.components_.size() && object.activeInHierarchy(); ++i) {
+    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) AwakeAndEnable(*b);
+  }
+}
+
+void Runtime::OnObjectDeactivated(GameObject& object) {
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) {
+      DisableBehaviour(*b);
+      routines_.StopAll(b);
+    }
+  }
+}
+
+void Runtime::OnComponentAdded(Component& component) {
+  auto* b = dynamic_cast<Behaviour*>(&component);
+  if (b != nullptr && component.gameObject()->activeInHierarchy()) AwakeAndEnable(*b);
+}
+
+void Runtime::OnBehaviourEnabledChanged(Behaviour& b) {
+  if (!b.gameObject()->activeInHierarchy() || !(b.flags_ & Behaviour::kAwoken) || b.IsDestroyed()) return;
+  if (b.enabled_) {
+    EnableBehaviour(b);
+  } else {
+    DisableBehaviour(b);
+  }
+}
+
+// ---- destruction ----------------------------------------------------------------------------
+
+void Object::Destroy(Object* object) {
+  if (object != nullptr && Runtime::Exists()) Runtime::Current().Destroy(object);
+}
+
+void Runtime::Destroy(Object* object) {
+  if (object == nullptr || object->IsDestroyed()) return;
+  if (auto* g = dynamic_cast<GameObject*>(object)) {
+    MarkDestroyed(*g);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    if (dynamic_cast<Transform*>(c) != nullptr) {
+      Debug::LogError("A Transform cannot be destroyed on its own; destroy its GameObject");
+      return;
+    }
+    c->MarkDestroyed();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) RemoveFromLists(*b);
+  } else {
+    return;
+  }
+  destroyQueue_.push_back({object->slotIndex(), object->slotGeneration()});
+}
+
+void Runtime::MarkDestroyed(GameObject& g) {
+  g.MarkDestroyed();
+  for (auto& c : g.components_) {
+    c->MarkDestroyed();
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) RemoveFromLists(*b);
+  }
+  for (auto& child : g.children_) MarkDestroyed(*child);
+}
+
+void Runtime::FlushDestroys() {
+  while (!destroyQueue_.empty()) {
+    std::vector<PendingDestroy> batch;
+    batch.swap(destroyQueue_);
+    for (const PendingDestroy& p : batch) {
+      Object* o = detail::LookupObject(p.slot, p.generation);
+      if (o == nullptr) continue;  // freed with its parent already
+      if (auto* g = dynamic_cast<GameObject*>(o)) {
+        DestroyGameObjectNow(*g);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        DestroyComponentNow(*c);
+      }
+    }
+  }
+}
+
+void Runtime::RunDestroyCallbacks(GameObject& g) {
+  for (std::size_t i = 0; i < g.children_.size(); ++i) RunDestroyCallbacks(*g.children_[i]);
+  for (std::size_t i = 0; i < g.components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(g.components_[i].get());
+    if (b == nullptr) continue;
+    DisableBehaviour(*b);
+    routines_.StopAll(b);
+    if (b->flags_ & Behaviour::kAwoken) {
+      b->flags_ &= ~Behaviour::kAwoken;
+      Guarded(*b, "OnDestroy", [b] { b->OnDestroy(); });
+    }
+  }
+}
+
+void Runtime::DestroyGameObjectNow(GameObject& g) {
+  MarkDestroyed(g);  // children added during the callbacks go too
+  RunDestroyCallbacks(g);
+  std::unique_ptr<GameObject> owned;
+  if (GameObject* parent = g.parent_) {
+    auto& siblings = parent->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &g; });
+    if (it != siblings.end()) {
+      owned = std::move(*it);
+      siblings.erase(it);
+    }
+  } else if (g.scene_ != nullptr) {
+    owned = g.scene_->Take(&g);
+  }
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    DisableBehaviour(*b);
+    routines_.StopAll(b);
+    if (b->flags_ & Behaviour::kAwoken) {
+      b->flags_ &= ~Behaviour::kAwoken;
+      Guarded(*b, "OnDestroy", [b] { b->OnDestroy(); });
+    }
+  }
+  GameObject* g = c.gameObject();
+  auto& list = g->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+  }
+}
+
+void Runtime::DestroyComponentImmediate(Component* c) {
+  if (c == nullptr || dynamic_cast<Transform*>(c) != nullptr) return;
+  c->MarkDestroyed();
+  if (auto* b = dynamic_cast<Behaviour*>(c)) RemoveFromLists(*b);
+  DestroyComponentNow(*c);
+}
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+Scene& Runtime::CreateScene(std::string name, int buildIndex) {
+  scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+  return *scenes_.back();
+}
+
+void Runtime::SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+
+void Runtime::UnloadScene(Scene& scene) {
+  // Reverse scene order, children before parents.
+  std::vector<GameObject*> roots = scene.GetRootGameObjects();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) Destroy(*it);
+  FlushDestroys();
+  routines_.Sweep();
+  if (&scene == keepScene_) return;
+  scene.loaded_ = false;
+  if (activeScene_ == &scene) activeScene_ = nullptr;
+  std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+  if (activeScene_ == nullptr) activeScene_ = &CreateScene("Untitled", -1);
+}
+
+void Runtime::DontDestroyOnLoad(GameObject* object) {
+  if (object == nullptr) return;
+  GameObject* root = object->transform()->root()->gameObject();
+  if (root->scene_ == keepScene_) return;
+  std::unique_ptr<GameObject> owned = root->scene_->Take(root);
+  if (!owned) return;
+  keepScene_->Adopt(std::move(owned));
+}
+
+std::vector<Scene*> Runtime::loadedScenes() const {
+  std::vector<Scene*> out;
+  for (const auto& s : scenes_) out.push_back(s.get());
+  return out;
+}
+
+GameObject* Runtime::FindGameObject(std::string_view name) const {
+  GameObject* found = nullptr;
+  ForEachObject(false, [&](GameObject& g) {
+    if (found == nullptr && g.name() == name) found = &g;
+  });
+  return found;
+}
+
+// ---- order, systems, application ------------------------------------------------------------
+
+void Runtime::SetExecutionOrder(std::string typeName, int order) { executionOrder_[std::move(typeName)] = order; }
+
+int Runtime::ExecutionOrderOf(const TypeInfo& type) const {
+  for (const TypeInfo* t = &type; t != nullptr; t = t->base()) {
+    auto it = executionOrder_.find(t->name());
+    if (it != executionOrder_.end()) return it->second;
+  }
+  return 0;
+}
+
+void Runtime::AddSystem(EngineSystem* system) {
+  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Runtime::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+void Runtime::PostApplicationPause(bool paused) { pauseQueue_.push_back(paused); }
+
+void Runtime::DeliverPause(bool paused) {
+  for (Behaviour* b : FindObjectsOfType<Behaviour>()) {
+    if (b->isActiveAndEnabled()) Guarded(*b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+  }
+  applicationPaused.Invoke(paused);
+}
+
+void Runtime::Shutdown() {
+  if (shutDown_) return;
+  for (Behaviour* b : FindObjectsOfType<Behaviour>()) {
+    if (b->isActiveAndEnabled()) Guarded(*b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+  }
+  applicationQuitting.Invoke();
+  shutDown_ = true;
+  std::vector<Scene*> scenes = loadedScenes();
+  for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
+    std::vector<GameObject*> roots = (*it)->GetRootGameObjects();
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r) Destroy(*r);
+  }
+  FlushDestroys();
+  routines_.Clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// A fixed set of worker threads running queued actions in order of submission. A pool made with
+// no threads is inline: Run executes the action at once on the caller's thread, for deterministic
+// tests. An exception thrown by an action is caught on the worker, logged, and reported through
+// the job's handle; the job still completes.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+namespace detail {
+struct JobState;
+}
+
+class JobHandle {
+ public:
+  // An empty handle counts as completed.
+  JobHandle() = default;
+
+  // Acquire: once true, everything the action wrote is visible to the caller.
+  bool IsCompleted() const;
+  // Blocks until the job has completed. Do not wait, from inside a job, for a job queued on the
+  // same pool behind it.
+  void Wait() const;
+  // The caught exception's text, empty when the job succeeded or has not completed.
+  std::string Error() const;
+  bool Failed() const { return !Error().empty(); }
+  bool valid() const { return state_ != nullptr; }
+
+ private:
+  friend class WorkerPool;
+  explicit JobHandle(std::shared_ptr<detail::JobState> state) : state_(std::move(state)) {}
+  std::shared_ptr<detail::JobState> state_;
+};
+
+class WorkerPool {
+ public:
+  // 0 (or less) threads makes an inline pool.
+  explicit WorkerPool(int threadCount);
+  // Runs every job already queued, then joins the threads.
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  JobHandle Run(std::function<void()> action);
+  // Blocks until every job submitted so far has completed.
+  void WaitAll();
+
+  int threadCount() const { return static_cast<int>(threads_.size()); }
+  bool isInline() const { return threads_.empty(); }
+
+  // The process's pool: one thread per core beyond the main one, at least 1 and at most 4.
+  static WorkerPool& Shared();
+
+ private:
+  static void Execute(detail::JobState& job);
+  void WorkerLoop();
+
+  std::vector<std::thread> threads_;
+  std::deque<std::shared_ptr<detail::JobState>> queue_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::size_t pending_ = 0;  // queued or running
+  bool stopping_ = false;
+};
+
+}  // namespace engine
