@@ -12,6 +12,14 @@ struct Recorder {
   std::vector<std::string> events;
   void Add(std::string e) { events.push_back(std::move(e)); }
   void Clear() { events.clear(); }
+  // The events that start with `prefix`, in order.
+  std::vector<std::string> With(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+      if (e.rfind(prefix, 0) == 0) out.push_back(e);
+    }
+    return out;
+  }
 };
 
 class Probe : public engine::Behaviour {

@@ -34,7 +34,7 @@ class Actor : public Behaviour {
     if (onAwake) onAwake();
   }
   void Update() override {
-    if (onUpdate) onUpdate();
+    if (auto f = onUpdate) f();  // a copy: the hook may replace itself
   }
 };
 

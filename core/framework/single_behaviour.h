@@ -1,0 +1,41 @@
+#pragma once
+// Scene-wide behaviours that the root does not tick. SingleBehaviour: `Instance()` is the
+// enabled instance (disabling any instance empties it). MultiBehaviour: `Instances()` lists the
+// enabled instances in the order they were enabled.
+#include <algorithm>
+#include <vector>
+
+#include "engine/object/behaviour.h"
+
+namespace zanthe {
+
+template <class T>
+class SingleBehaviour : public engine::Behaviour {
+ public:
+  static T* Instance() { return instance_.Get(); }
+
+ protected:
+  void OnEnable() override { instance_ = static_cast<T*>(this); }
+  void OnDisable() override { instance_.Reset(); }
+
+ private:
+  static inline engine::Handle<T> instance_;
+};
+
+template <class T>
+class MultiBehaviour : public engine::Behaviour {
+ public:
+  static std::vector<T*>& Instances() { return instances_; }
+
+ protected:
+  void OnEnable() override { instances_.push_back(static_cast<T*>(this)); }
+  void OnDisable() override {
+    auto it = std::find(instances_.begin(), instances_.end(), static_cast<T*>(this));
+    if (it != instances_.end()) instances_.erase(it);
+  }
+
+ private:
+  static inline std::vector<T*> instances_;
+};
+
+}  // namespace zanthe
