@@ -45,23 +45,16 @@ void MasterBehaviour::_LateSetup() {
   ForEachSub([](SubComponent& s) { s.LateSetup(); });
 }
 
-void MasterBehaviour::_Tick() {
+template <void (MasterBehaviour::*Own)(), void (SubComponent::*Sub)()>
+void MasterBehaviour::Drive() {
   if (!CanTick()) return;
-  Tick();
-  ForEachSub([](SubComponent& s) { s.Tick(); });
+  (this->*Own)();
+  ForEachSub([](SubComponent& s) { (s.*Sub)(); });
 }
 
-void MasterBehaviour::_LateTick() {
-  if (!CanTick()) return;
-  LateTick();
-  ForEachSub([](SubComponent& s) { s.LateTick(); });
-}
-
-void MasterBehaviour::_FixedTick() {
-  if (!CanTick()) return;
-  FixedTick();
-  ForEachSub([](SubComponent& s) { s.FixedTick(); });
-}
+void MasterBehaviour::_Tick() { Drive<&MasterBehaviour::Tick, &SubComponent::Tick>(); }
+void MasterBehaviour::_LateTick() { Drive<&MasterBehaviour::LateTick, &SubComponent::LateTick>(); }
+void MasterBehaviour::_FixedTick() { Drive<&MasterBehaviour::FixedTick, &SubComponent::FixedTick>(); }
 
 void MasterBehaviour::Start() {
   _Init();

@@ -101,6 +101,9 @@ class MasterBehaviour : public engine::Behaviour {
 
   // Ticks run only while enabled and while the object is active by itself.
   bool CanTick() const;
+  // One tick kind: the master's own hook, then each sub-component's.
+  template <void (MasterBehaviour::*Own)(), void (SubComponent::*Sub)()>
+  void Drive();
 
   template <class F>
   void ForEachSub(F&& f) {

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/math_expect.h"
+
 namespace engine {
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 TEST(GeometryTest, RayNormalisesItsDirection) {
   const Ray r({1, 2, 3}, {0, 0, 10});

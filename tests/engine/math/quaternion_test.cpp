@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/math_expect.h"
+
 #include <cmath>
 
 namespace engine {
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 void ExpectSameRotation(const Quaternion& a, const Quaternion& b, float maxDegrees = 0.01f) {
   EXPECT_LT(Quaternion::Angle(a, b), maxDegrees)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/math_expect.h"
+
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/math/vector4.h"
@@ -7,11 +9,7 @@
 namespace engine {
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 TEST(VectorTest, ZeroAndTinyVectorsNormaliseToExactlyZero) {
   const Vector3 tiny[] = {Vector3::Zero(), {1e-6f, 0, 0}, {5e-6f, 5e-6f, 5e-6f}, {1e-5f, 0, 0},

@@ -3,16 +3,13 @@
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
+#include "tests/support/math_expect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+void ExpectNear(const Vector3& a, const Vector3& b) { testing_support::ExpectNear(a, b, 1e-4f); }
 
 class TransformTest : public ::testing::Test {
  protected:
