@@ -1,11 +1,19 @@
 // zanthe: runs the game headless and prints a journal of what happened.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/host/animation_demo.h"
+#include "app/host/audio_demo.h"
 #include "app/host/demo_scene.h"
 #include "app/host/journal.h"
 #include "app/host/options.h"
+#include "app/host/physics_demo.h"
+#include "app/host/scene_host.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_output.h"
+#include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/loop/headless_driver.h"
 #include "engine/loop/runtime.h"
@@ -15,6 +23,8 @@
 #include "engine/platform/input.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/system_info.h"
+#include "engine/platform/worker_pool.h"
+#include "engine/scene/asset_database.h"
 
 namespace {
 
@@ -36,6 +46,20 @@ bool PrepareDataDir(const std::string& dataDir, std::string* error) {
   return true;
 }
 
+// Sound goes to the WAV file when one is named, to the device in real-time runs, and nowhere
+// (headless, same timing) otherwise. Joins the audio phase of the current Runtime.
+bool SetUpAudio(const app::Options& options, std::string* error) {
+  engine::AudioSystem& audio = engine::AudioSystem::Instance();
+  if (!options.audioOut.empty()) {
+    auto file = engine::WavFileAudioOutput::Create(options.audioOut, engine::AudioOutput::kDefaultSampleRate, error);
+    if (!file) return false;
+    audio.SetOutput(std::move(file));
+  } else if (options.realTime) {
+    audio.SetOutput(engine::AudioOutput::OpenDeviceOrHeadless());
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +69,10 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::fputs(app::UsageText(), stdout);
     return 0;
+  }
+  if (!options->demo.empty() && options->demo != "engine" && options->demo != "animation" && options->demo != "audio" &&
+      options->demo != "physics") {
+    return Fail("unknown demo '" + options->demo + "' (see --help)");
   }
   if (!PrepareDataDir(options->dataDir, &error)) return Fail(error);
   if (!options->deviceProfile.empty() && !engine::SystemInfo::LoadProfile(options->deviceProfile)) {
@@ -59,12 +87,37 @@ int main(int argc, char** argv) {
   engine::Debug::SetEcho(false, false);
 
   app::Journal journal(options->quiet ? nullptr : stdout);
+  // Fixed-time runs do every background job inline (clip decodes, scene and resource loads), so
+  // one command always gives the same journal and renders the same sound.
+  engine::WorkerPool inlineJobs(0);
+  if (!options->realTime) {
+    engine::WorkerPool::UseAsShared(&inlineJobs);
+    engine::AudioClip::SetDecodePool(&inlineJobs);
+  }
   engine::Runtime runtime;
+  if (!SetUpAudio(*options, &error)) return Fail(error);
   runtime.applicationPaused.Add([](bool paused) {
     if (paused) engine::PlayerPrefs::Save();
   });
   runtime.applicationQuitting.Add([] { engine::PlayerPrefs::Save(); });
-  app::BuildDemoScene();
+  std::optional<app::SceneHost> sceneHost;
+  if (!options->scene.empty()) {
+    sceneHost.emplace(runtime);
+    error = sceneHost->LoadSceneFile(options->scene);
+    if (!error.empty()) return Fail(error);
+  } else if (options->demo == "animation") {
+    app::BuildAnimationDemo();
+  } else if (options->demo == "audio") {
+    if (!app::BuildAudioDemo(engine::AssetDatabase::root(), &error)) return Fail(error);
+  } else if (options->demo == "engine") {
+    app::BuildDemoScene();
+  } else if (options->demo == "physics") {
+    app::BuildPhysicsDemo();
+  } else {
+    sceneHost.emplace(runtime);
+    error = sceneHost->BootBuildList(app::SceneHost::DefaultAssetsDir(), options->level);
+    if (!error.empty()) return Fail(error);
+  }
 
   engine::DriverOptions drive;
   drive.frameTime = options->frameTime;
@@ -74,6 +127,9 @@ int main(int argc, char** argv) {
   engine::HeadlessDriver driver(runtime, drive);
   const auto frames = driver.Run();
   runtime.Shutdown();
+  engine::AudioSystem::Instance().SetOutput(nullptr);  // closes the render file
+  engine::AudioClip::SetDecodePool(nullptr);
+  engine::WorkerPool::UseAsShared(nullptr);
   engine::Debug::Log("ran " + std::to_string(frames) + " frames");
   return 0;
 }

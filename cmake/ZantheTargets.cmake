@@ -8,11 +8,15 @@ if(ZANTHE_SANITIZE)
   target_link_options(zanthe_options INTERFACE ${_san})
 endif()
 
-# zanthe_library(NAME DIR <folder> [DEPS ...])
-# One library per top folder; sources are every .cpp below the folder.
+# zanthe_library(NAME DIR <folder> [EXCLUDE <sub-folder>...] [DEPS ...])
+# One library per folder; sources are every .cpp below it, except in the excluded sub-folders
+# (which are libraries of their own, lower in the dependency order).
 function(zanthe_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  foreach(_sub ${ARG_EXCLUDE})
+    list(FILTER _src EXCLUDE REGEX "^${ARG_DIR}/${_sub}/")
+  endforeach()
   if(_src)
     add_library(${name} STATIC ${_src})
     target_link_libraries(${name} PUBLIC zanthe_options ${ARG_DEPS})

@@ -31,6 +31,11 @@ const char* UsageText() {
       "  --data-dir D        folder for the save file and stored settings\n"
       "                      (default $XDG_DATA_HOME/zanthe)\n"
       "  --device-profile F  JSON file describing the device (screen, memory, GPU)\n"
+      "  --audio-out F       render the sound to the WAV file F instead of a device\n"
+      "  --level N           start the game at the level of build index N (default 2, the lobby)\n"
+      "  --demo NAME         run a built-in demo scene instead of the game (engine, animation, audio,\n"
+      "                      physics)\n"
+      "  --scene F           load the scene file F and run it; a broken file is an error\n"
       "  --quiet             print no journal\n"
       "  --help              show this text\n";
 }
@@ -51,7 +56,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--quiet") {
       o.quiet = true;
     } else if (a == "--frames" || a == "--seconds" || a == "--frame-time" || a == "--seed" ||
-               a == "--touch-script" || a == "--data-dir" || a == "--device-profile") {
+               a == "--touch-script" || a == "--data-dir" || a == "--device-profile" || a == "--audio-out" ||
+               a == "--demo" || a == "--scene" || a == "--level") {
       const std::string* v = value();
       if (v == nullptr) return fail(a + " needs a value");
       if (a == "--frames") {
@@ -66,6 +72,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         o.touchScript = *v;
       } else if (a == "--data-dir") {
         o.dataDir = *v;
+      } else if (a == "--audio-out") {
+        if (v->empty()) return fail("--audio-out needs a file name");
+        o.audioOut = *v;
+      } else if (a == "--level") {
+        if (!ParseNumber(*v, o.level) || o.level < 0) return fail("--level takes a build index >= 0, not '" + *v + "'");
+      } else if (a == "--demo") {
+        o.demo = *v;
+      } else if (a == "--scene") {
+        if (v->empty()) return fail("--scene needs a file name");
+        o.scene = *v;
       } else {
         o.deviceProfile = *v;
       }

@@ -73,6 +73,13 @@ bool Runtime::Exists() { return gCurrent != nullptr; }
 
 // ---- frame ----------------------------------------------------------------------------------
 
+template <class F>
+void Runtime::ForEachSystem(F&& f) {
+  // By index, length re-read: a system may join (or leave) while another runs its hook.
+  for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+}
+
+
 void Runtime::Frame(float deltaTime) {
   if (shutDown_ || !(deltaTime > 0.0f) || !std::isfinite(deltaTime)) return;
   BeginFrame(std::min(deltaTime, Time::kMaximumDeltaTime));
@@ -83,17 +90,17 @@ void Runtime::Frame(float deltaTime) {
   FlushStarts();
   routines_.ResumeRoutinePhase();
   EndPhase();
-  for (EngineSystem* s : systems_) s->Animate(Time::deltaTime());
+  ForEachSystem([&](EngineSystem& s) { s.Animate(Time::deltaTime()); });
   EndPhase();
   FlushStarts();
   RunLateUpdate();
-  for (EngineSystem* s : systems_) s->Particles(Time::deltaTime());
+  ForEachSystem([&](EngineSystem& s) { s.Particles(Time::deltaTime()); });
   EndPhase();
-  for (EngineSystem* s : systems_) s->AudioSync(Time::deltaTime());
-  for (EngineSystem* s : systems_) s->Render();
+  ForEachSystem([&](EngineSystem& s) { s.AudioSync(Time::deltaTime()); });
+  ForEachSystem([&](EngineSystem& s) { s.Render(); });
   EndPhase();
   routines_.ResumeEndOfFrame();
-  for (EngineSystem* s : systems_) s->FrameEnd();
+  ForEachSystem([&](EngineSystem& s) { s.FrameEnd(); });
   EndPhase();
 }
 
@@ -107,7 +114,7 @@ void Runtime::BeginFrame(float dt) {
   std::vector<bool> pauses;
   pauses.swap(pauseQueue_);
   for (bool p : pauses) DeliverPause(p);
-  for (EngineSystem* s : systems_) s->FrameStart();
+  ForEachSystem([&](EngineSystem& s) { s.FrameStart(); });
   EndPhase();
 }
 
@@ -119,10 +126,11 @@ void Runtime::RunFixedSteps() {
     fixedAccumulator_ -= step;
     Time::fixedTime_ += step;
     Time::inFixed_ = true;
-    fixedList_.ForEach([](Behaviour* b) {
+    fixedList_.ForEach([this](Behaviour* b) {
       Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
+      if (b->flags_ & Behaviour::kNoFixedUpdate) fixedList_.Remove(b);
     });
-    for (EngineSystem* s : systems_) s->FixedStep(step);
+    ForEachSystem([&](EngineSystem& s) { s.FixedStep(step); });
     Time::inFixed_ = false;
     EndPhase();
     FlushStarts();
@@ -243,6 +251,38 @@ void Runtime::OnBehaviourEnabledChanged(Behaviour& b) {
   } else {
     DisableBehaviour(b);
   }
+}
+
+void Runtime::ActivateBuilt(const std::vector<std::pair<GameObject*, bool>>& roots) {
+  std::vector<Behaviour*> woken;
+  for (const auto& [root, active] : roots) {
+    if (!IsAlive(root)) continue;
+    if (root->activeInHierarchy_) {  // not held inactive: the ordinary path
+      root->SetActive(active);
+      continue;
+    }
+    root->activeSelf_ = active;
+    SetActiveSilently(*root, root->parent_ == nullptr || root->parent_->activeInHierarchy_, woken);
+  }
+  std::vector<std::pair<int, Handle<Behaviour>>> ordered;
+  ordered.reserve(woken.size());
+  for (Behaviour* b : woken) ordered.emplace_back(ExecutionOrderOf(b->GetType()), b);
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  // Earlier callbacks may deactivate, destroy or already wake later entries.
+  for (const auto& [order, handle] : ordered) {
+    Behaviour* b = handle.Get();
+    if (b != nullptr && b->gameObject()->activeInHierarchy()) AwakeAndEnable(*b);
+  }
+}
+
+void Runtime::SetActiveSilently(GameObject& g, bool parentActive, std::vector<Behaviour*>& woken) {
+  if (!g.activeSelf_ || !parentActive || g.activeInHierarchy_ || g.IsDestroyed()) return;
+  g.activeInHierarchy_ = true;
+  for (const auto& c : g.components_) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) woken.push_back(b);
+  }
+  for (const auto& child : g.children_) SetActiveSilently(*child, true, woken);
 }
 
 // ---- destruction ----------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/event.h"
@@ -75,6 +76,10 @@ class Runtime {
   void OnObjectDeactivated(GameObject& object);
   void OnComponentAdded(Component& component);
   void OnBehaviourEnabledChanged(Behaviour& behaviour);
+  // Turns on objects built while held inactive (scene activation, instantiation): each root
+  // takes its own active flag, then every behaviour now active in the hierarchy wakes and is
+  // enabled, by execution order and then in the order given (depth-first), before any Start.
+  void ActivateBuilt(const std::vector<std::pair<GameObject*, bool>>& roots);
 
   // Execution order by type name (inherited by derived types unless they have their own).
   void SetExecutionOrder(std::string typeName, int order);
@@ -110,12 +115,15 @@ class Runtime {
   void AddToLists(Behaviour& b);
   void RemoveFromLists(Behaviour& b);
   void MarkDestroyed(GameObject& object);
+  void SetActiveSilently(GameObject& object, bool parentActive, std::vector<Behaviour*>& woken);
   void RunDestroyCallbacks(GameObject& object);
   void DestroyGameObjectNow(GameObject& object);
   void DestroyComponentNow(Component& component);
 
   template <class F>
   void ForEachObject(bool includeInactive, F&& f) const;
+  template <class F>
+  void ForEachSystem(F&& f);
 
   RuntimeOptions options_;
   std::vector<std::unique_ptr<Scene>> scenes_;

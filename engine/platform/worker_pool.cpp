@@ -106,7 +106,14 @@ void WorkerPool::WorkerLoop() {
   }
 }
 
+namespace {
+WorkerPool* gSharedOverride = nullptr;
+}  // namespace
+
+void WorkerPool::UseAsShared(WorkerPool* pool) { gSharedOverride = pool; }
+
 WorkerPool& WorkerPool::Shared() {
+  if (gSharedOverride != nullptr) return *gSharedOverride;
   static WorkerPool pool([] {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores - 1, 1, 4);

@@ -56,8 +56,12 @@ class WorkerPool {
   int threadCount() const { return static_cast<int>(threads_.size()); }
   bool isInline() const { return threads_.empty(); }
 
-  // The process's pool: one thread per core beyond the main one, at least 1 and at most 4.
+  // The process's pool: one thread per core beyond the main one, at least 1 and at most 4 —
+  // or the pool set with UseAsShared (the program runs every job inline in fixed-time runs,
+  // so that loads finish on the same frame every time).
   static WorkerPool& Shared();
+  // Main thread, before any job is queued; null goes back to the threaded pool.
+  static void UseAsShared(WorkerPool* pool);
 
  private:
   static void Execute(detail::JobState& job);

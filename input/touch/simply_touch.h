@@ -10,6 +10,7 @@
 #include "core/framework/single_behaviour.h"
 #include "engine/base/delegate.h"
 #include "engine/loop/routine.h"
+#include "engine/render/camera.h"
 #include "input/touch/st_touch.h"
 
 namespace zanthe {
@@ -37,8 +38,8 @@ class SimplyTouch : public SingleBehaviour<SimplyTouch> {
   };
 
   bool ForceTouchMode = false;
-  // Editor-set camera used for every touch ray (kept as a handle to any component).
-  engine::Handle<engine::Component> MainCamera;
+  // Editor-set camera used for every touch ray.
+  engine::Handle<engine::Camera> MainCamera;
 
   template <class V>
   void Visit(V& v) {
@@ -67,6 +68,13 @@ class SimplyTouch : public SingleBehaviour<SimplyTouch> {
   static STTouch* FilterTouch(const TouchList& list, STTouchState state, bool useUsedTouches);
   STTouch* FilterTouch(STTouchState state, const TouchCondition& condition, bool useUsedTouches) const;
   STTouch* FilterTouch(STTouchState state, bool useUsedTouches) const;
+
+  // The world point under a screen point on the plane of world depth z, through MainCamera.
+  static engine::Vector3 ScreenPositionAtZ(const engine::Vector3& touchPos, float z);
+  // Where the MainCamera ray through the point meets the plane z = const.
+  static engine::Vector3 ScreenPositionAtZPerspective(const engine::Vector3& touchPos, float z);
+  // The dispatcher's camera, or the scene's main camera when it has none.
+  static const engine::Camera* TouchCamera(const engine::Camera* preferred = nullptr);
 
   // For tests: replace the source the start routine chose.
   void SetProxy(std::unique_ptr<TouchProxy> proxy) { proxy_ = std::move(proxy); }

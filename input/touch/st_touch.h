@@ -4,8 +4,13 @@
 #include <any>
 #include <climits>
 
+#include "engine/math/geometry.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace zanthe {
 
@@ -60,6 +65,22 @@ class STTouch {
   engine::Vector2 DIPos() const { return ComputeDIPos(engine::Vector3(Position)); }
   // 160 / dpi, or 1 when the dpi is unknown.
   static float DPIFactor();
+
+  // Screen-to-world conversions. A camera argument replaces the dispatcher's MainCamera; a null
+  // camera falls back to it. Without any camera, rays start at the screen point looking +z.
+  engine::Ray ToRay(const engine::Camera* camera = nullptr) const;
+  // The world point under Position on the plane of world depth z.
+  engine::Vector3 ScreenPositionAtZ(float z, const engine::Camera* camera = nullptr) const;
+  static engine::Vector3 ScreenPositionAtZ(const engine::Vector3& screenPos, float z);
+  // The world point under Position at `depth` along the camera's view.
+  engine::Vector3 ScreenPositionAtDepth(float depth, const engine::Camera* camera = nullptr) const;
+  // At the camera's distance to `pos`.
+  engine::Vector3 ScreenPositionAtPosition(const engine::Vector3& pos, const engine::Camera* camera) const;
+  // Where the main camera's ray through Position meets the plane; a parallel ray gives its origin.
+  engine::Vector3 IntersectPlane(const engine::Plane& plane) const;
+  engine::Vector3 ScreenPositionOnPlane(const engine::Plane& plane) const { return IntersectPlane(plane); }
+  // On the plane of normal (0, 0, 1) through (0, 0, depth).
+  engine::Vector3 ScreenPositionAtDepthOnPlane(float depth, const engine::Camera* camera = nullptr) const;
 
  private:
   bool Young() const;

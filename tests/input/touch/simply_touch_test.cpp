@@ -3,6 +3,7 @@
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
+#include "engine/object/transform.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "input/touch/simply_touch.h"
@@ -195,4 +196,32 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, TapTest,
                                            TapCase{320, 100, 0.1f, false, false},  // 50 dip
                                            TapCase{320, 58, 0.1f, true, false},    // 29 dip
                                            TapCase{0, 29, 0.1f, true, false},      // no dpi: pixels
-                                           TapCase{0, 61, 0.1f, false, true}));
+                                           TapCase{0, 61, 0.1f, false, true}),
+                         [](const ::testing::TestParamInfo<TapCase>& info) {
+                           const TapCase& c = info.param;
+                           return "dpi" + std::to_string(static_cast<int>(c.dpi)) + "_moved" +
+                                  std::to_string(static_cast<int>(c.moved)) + "_age" +
+                                  std::to_string(static_cast<int>(c.age * 100));
+                         });
+
+TEST(TouchProjection, ScreenPositionAtZLiesOnThePlaneForEitherCameraFacing) {
+  engine::Runtime runtime;
+  engine::Screen::SetSize(800, 600, 0.0f);
+  for (float facing : {1.0f, -1.0f}) {
+    engine::GameObject* camObject = engine::GameObject::Create("cam");
+    camObject->AddComponent<engine::Camera>();
+    camObject->transform()->SetPosition({0, 0, -10.0f * facing});
+    camObject->transform()->SetRotation(engine::Quaternion::LookRotation({0, 0, facing}));
+    const engine::Camera* cam = camObject->GetComponent<engine::Camera>();
+    STTouch t;
+    t.Position = {600, 450};
+    const engine::Vector3 p = t.ScreenPositionAtZ(2.0f, cam);
+    EXPECT_NEAR(p.z, 2.0f, 1e-3f) << "facing " << facing;
+    EXPECT_NEAR(t.ScreenPositionAtDepthOnPlane(2.0f, cam).z, 2.0f, 1e-3f);
+    const engine::Vector3 back = cam->WorldToScreenPoint(p);
+    EXPECT_NEAR(back.x, 600, 0.05f);
+    EXPECT_NEAR(back.y, 450, 0.05f);
+    engine::Object::Destroy(camObject);
+    runtime.Frame(0.02f);
+  }
+}

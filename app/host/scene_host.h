@@ -1,0 +1,45 @@
+#pragma once
+// Runs a scene file, or the game from its build list: the scene and render systems, the project
+// settings of the assets folder, and every engine and game type registered.
+#include <memory>
+#include <string>
+
+namespace engine {
+class RenderSystem;
+class Runtime;
+class SceneManager;
+}  // namespace engine
+
+namespace app {
+
+// Registers the engine's and the game's component and asset types with the scene files.
+void RegisterGameTypes();
+
+class SceneHost {
+ public:
+  explicit SceneHost(engine::Runtime& runtime);
+  ~SceneHost();
+  SceneHost(const SceneHost&) = delete;
+  SceneHost& operator=(const SceneHost&) = delete;
+
+  // Uses the assets folder that holds the file (the nearest ancestor named "assets", else
+  // "./assets"), applies its "project_settings.json" when there is one and builds the scene.
+  // Returns "" or a one-line error naming the file and the place in it.
+  std::string LoadSceneFile(const std::string& path);
+
+  // The assets folder for a scene file, as above.
+  static std::string AssetsRootFor(const std::string& scenePath);
+
+  // Starts the game: the build list of `assetsDir`'s project settings, and the scene of
+  // `buildIndex` loaded at the first frame. Returns "" or a one-line error.
+  std::string BootBuildList(const std::string& assetsDir, int buildIndex);
+  // The assets folder of this build.
+  static std::string DefaultAssetsDir();
+
+ private:
+  engine::Runtime& runtime_;
+  std::unique_ptr<engine::SceneManager> scenes_;
+  std::unique_ptr<engine::RenderSystem> render_;
+};
+
+}  // namespace app

@@ -1,0 +1,89 @@
+#include "core/game/game.h"
+
+#include "audio/audio_hub.h"
+#include "audio/music_player.h"
+#include "core/device/zanthe_lock_filter_manager.h"
+#include "core/game/scene_gui.h"
+#include "core/save/application_data_manager.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/platform/application.h"
+#include "engine/platform/input.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/resources.h"
+
+namespace zanthe {
+namespace {
+
+// The room when its type, or a type it derives from, has this name.
+Room* OfKind(Room* room, std::string_view kind) {
+  if (room == nullptr) return nullptr;
+  for (const engine::TypeInfo* t = &room->GetType(); t != nullptr; t = t->base()) {
+    if (kind == t->name()) return room;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool Game::IsMusicEnabled() { return engine::PlayerPrefs::GetInt("music_enabled", 1) != 0; }
+
+void Game::Awake() {
+  RootBehaviourBase::Awake();
+  if (engine::Application::isPlaying()) applicationDataManager = &ApplicationDataManager::Instance();
+  SetCurrentRoom(currentRoom.Get());
+  if (Room* room = currentRoom.Get()) SceneAudioHub::SetAudioHub(room->audioHub.Get());
+  if (engine::Application::isPlaying() && MusicPlayer::Instance() == nullptr && musicPlayerPrefab) {
+    engine::Instantiate(musicPlayerPrefab.Get());
+  }
+}
+
+void Game::Setup() {
+  engine::Input::gyro().enabled = false;
+  if (auto* prefab = engine::Resources::Load<engine::Template>("ZantheLockFilterManager")) engine::Instantiate(prefab);
+  if (Room* room = currentRoom.Get()) AudioHub::SetRefs(room->audioHub.Get());
+  for (engine::Camera* cam : {mainCamera.Get(), guiCamera.Get()}) {
+    if (cam != nullptr) cam->SetEventMask(0);
+  }
+  if (SceneGUI* gui = sceneGui.Get()) {
+    if (engine::Camera* cam = gui->guiCamera.Get()) cam->SetEventMask(0);
+  }
+}
+
+void Game::SetCurrentRoom(Room* room) {
+  currentRoom = room;
+  title = OfKind(room, "TitleScene");
+  lobby = OfKind(room, "Lobby");
+  laboratoryRoom = OfKind(room, "Laboratory");
+  laboratoryCorridor = OfKind(room, "LaboratoryCorridor");
+  kitchenRoom = OfKind(room, "Kitchen");
+  kitchenCorridor = OfKind(room, "KitchenCorridor");
+  topFloor = OfKind(room, "TopFloor");
+  topFloorCorridor = OfKind(room, "TopFloorCorridor");
+  basement = OfKind(room, "Basement");
+  basementElevator = OfKind(room, "BasementElevator");
+}
+
+void Game::Tick() {
+  if (engine::Time::time() - _lastSaveTime > AUTOMATIC_SAVE_INTERVAL) SaveData();
+}
+
+void Game::SaveData() {
+  if (!engine::Application::isPlaying()) return;
+  _lastSaveTime = engine::Time::time();
+  if (applicationDataManager == nullptr) return;
+  try {
+    applicationDataManager->SaveData();
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning(std::string("Saving failed: ") + e.what());
+  }
+}
+
+void Game::OnApplicationPause(bool paused) {
+  if (paused) SaveData();
+}
+
+void Game::OnApplicationQuit() { SaveData(); }
+
+}  // namespace zanthe

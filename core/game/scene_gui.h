@@ -1,0 +1,42 @@
+#pragma once
+// The scene interface: the transition overlay and the back button, served at GUI priority.
+#include "core/framework/master_behaviour.h"
+#include "input/buttons/ui_animation_curve_button.h"
+#include "input/touch/simply_touch.h"
+
+namespace zanthe {
+
+class LevelData;
+class OverlayGUI;
+
+class SceneGUI : public MasterBehaviour {
+  ENGINE_OBJECT(SceneGUI, MasterBehaviour)
+
+ public:
+  engine::Handle<engine::Camera> guiCamera;
+  engine::Handle<OverlayGUI> overlayGui;
+  engine::Handle<UiAnimationCurveButton> backButton;
+  engine::Handle<LevelData> levelToLoadOnBackButton;
+  static inline bool _renderBackButton = true;
+
+  template <class V>
+  void Visit(V& v) {
+    v("guiCamera", guiCamera);
+    v("overlayGui", overlayGui);
+    v("backButton", backButton);
+    v("levelToLoadOnBackButton", levelToLoadOnBackButton);
+  }
+
+  void SetBackButton();
+  // The level manager shows or hides the button at its start.
+  void ShowBackButton(bool show);
+  void OnTouch(SimplyTouch::TouchList& touches);
+
+  void Setup() override;
+  void Unsetup() override;
+
+ private:
+  STTouch* _touch = nullptr;
+};
+
+}  // namespace zanthe

@@ -1,0 +1,213 @@
+#include "core/level/level_manager.h"
+
+#include <algorithm>
+
+#include "audio/audio_manager.h"
+#include "audio/music_player.h"
+#include "core/game/game.h"
+#include "core/game/overlay_gui.h"
+#include "core/game/room.h"
+#include "core/game/scene_gui.h"
+#include "core/level/loading_screen.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/math/mathf.h"
+#include "engine/object/scene.h"
+#include "engine/platform/application.h"
+#include "engine/platform/input.h"
+#include "input/touch/simply_touch.h"
+#include "platform/facade.h"
+
+namespace zanthe {
+namespace {
+
+constexpr float kMaxStep = 1.0f / 30.0f;
+
+bool IsDoorTransitionKind(LevelType t) { return t == LevelType::Hub || t == LevelType::Corridor; }
+
+Room* CurrentRoom() {
+  Game* game = Game::Instance();
+  return game != nullptr ? game->currentRoom.Get() : nullptr;
+}
+
+}  // namespace
+
+void LevelManager::ResetForTests() {
+  _currentLevel = nullptr;
+  _previousLevel = nullptr;
+  _pendingSpecialTime = -1.0f;
+}
+
+void LevelManager::Awake() {
+  _loadingScreen = LoadingScreen::Instance();
+  const int index = engine::SceneManager::Exists() ? engine::SceneManager::GetActiveScene().buildIndex() : -1;
+  if (_currentLevel == nullptr && index >= 0 && index <= static_cast<int>(levels.size())) {
+    _currentLevel = GetLevelDataBySceneIndex(index);
+  }
+}
+
+void LevelManager::Start() {
+  _started = true;
+  if (_currentLevel != nullptr) engine::Debug::Log("level: '" + _currentLevel->levelName + "' starts");
+  Game* game = Game::Instance();
+  _sceneGui = game != nullptr ? game->sceneGui.Get() : nullptr;
+  _overlayGui = _sceneGui ? _sceneGui->overlayGui.Get() : nullptr;
+  _currentTransitionAlpha = 1.0f;
+  if (_pendingSpecialTime > 0.0f) {
+    _transitionTime = _pendingSpecialTime;
+    _specialTimeActive = true;
+  }
+  _pendingSpecialTime = -1.0f;
+  if (_currentLevel == nullptr) return;  // an unlisted scene: default time, no colour or button
+  if (OverlayGUI* overlay = _overlayGui.Get()) overlay->SetOverlayColor(_currentLevel->transitionColor);
+  _framesToWaitAtStartOfLoad = 2;
+  if (!_specialTimeActive) _transitionTime = _currentLevel->transitionTime;
+  if (SceneGUI* gui = _sceneGui.Get()) {
+    if (_currentLevel->backButtonType == BackButtonType::None) {
+      gui->ShowBackButton(false);
+    } else {
+      gui->ShowBackButton(true);
+      if (_previousLevel != nullptr) gui->levelToLoadOnBackButton = _previousLevel;
+    }
+  }
+}
+
+void LevelManager::SetSpecialTransitionTime(float transitionTime) {
+  _transitionTime = transitionTime;
+  _specialTimeActive = true;
+  if (!_started) _pendingSpecialTime = transitionTime;
+}
+
+LevelType LevelManager::GetCurrentLevelType() const {
+  return _currentLevel != nullptr ? _currentLevel->levelType : LevelType::MonsterRoom;
+}
+
+LevelType LevelManager::GetPreviousLevelType() const {
+  return _previousLevel != nullptr ? _previousLevel->levelType : GetCurrentLevelType();
+}
+
+LevelData* LevelManager::GetLevelDataBySceneIndex(int sceneIndex) const {
+  for (const auto& l : levels) {
+    if (l && l->levelIndex == sceneIndex) return l.Get();
+  }
+  return nullptr;
+}
+
+void LevelManager::LoadLevelWithTransition(LevelData* level, const engine::Vector3& targetPosition, bool useTargetPosition) {
+  if (_levelToLoadAfterTransition != nullptr || level == nullptr) return;
+  engine::Debug::Log("level: leaving for '" + level->levelName + "'");
+  Room* room = CurrentRoom();
+  if (room != nullptr) room->OnRoomExit();
+  _levelToLoadAfterTransition = level;
+  if (OverlayGUI* overlay = _overlayGui.Get()) overlay->SetOverlayColor(level->transitionColor);
+  _currentTransitionAlpha = 0.0f;
+  _targetPosition = targetPosition;
+  _useTargetPosition = useTargetPosition;
+  if (room != nullptr) room->UpdateSaveData();
+  if (Game* game = Game::Instance()) game->SaveData();
+  engine::Debug::Log("level: room state saved");
+  if (SimplyTouch* touch = SimplyTouch::Instance()) touch->Deactivate();
+  const bool targetKind = level->levelType == LevelType::StartScreen || IsDoorTransitionKind(level->levelType);
+  if (targetKind && _currentLevel != nullptr && IsDoorTransitionKind(_currentLevel->levelType)) {
+    if (MusicPlayer* music = MusicPlayer::Instance()) music->StartTransitioningLoop(level->levelType == LevelType::StartScreen);
+  }
+  if (room != nullptr) room->OnRoomLeave();
+  engine::Debug::Log("level: room left; fading out");
+}
+
+void LevelManager::Update() {
+  if (_isLoadingScene && _asyncSceneLoad) {
+    PollSceneLoad();
+    if (!_asyncSceneLoadIsDone) return;
+  }
+  ProcessAndroidBackButton();
+  float step = std::min(engine::Time::deltaTime(), kMaxStep);
+  if (_framesToWaitAtStartOfLoad > 0) {
+    --_framesToWaitAtStartOfLoad;
+    step = 0.0f;
+  }
+  Fade(step);
+  const float overlayAlpha = _overlayGui ? _overlayGui->GetAlpha() : _currentTransitionAlpha;
+  AudioManager::levelLoadingVolume = 1.0f - overlayAlpha;
+}
+
+void LevelManager::PollSceneLoad() {
+  _asyncSceneLoadIsDone = _asyncSceneLoad->isDone();
+  LoadingScreen* screen = _loadingScreen.Get();
+  if (_asyncSceneLoad->progress() == 0.9f && screen != nullptr) screen->SetTargetActive(false);
+  // A missing loading screen counts as hidden, so the level still loads.
+  if ((screen == nullptr || !screen->IsActive()) && !_asyncSceneLoad->allowSceneActivation()) {
+    engine::Debug::Log("level: the loading screen let go; activating");
+    _asyncSceneLoad->SetAllowSceneActivation(true);
+  }
+}
+
+void LevelManager::Fade(float step) {
+  OverlayGUI* overlay = _overlayGui.Get();
+  const float time = _transitionTime > 0.0f ? _transitionTime : kDefaultTransitionTime;
+  if (_levelToLoadAfterTransition != nullptr) {
+    _currentTransitionAlpha += step / time;
+    if (_currentTransitionAlpha >= 1.0f) {
+      LevelData* target = _levelToLoadAfterTransition;
+      engine::Debug::Log("level: loading '" + target->levelName + "' behind the loading screen");
+      LoadLevelAsync(target);
+      if (LoadingScreen* screen = _loadingScreen.Get()) {
+        screen->ShowLoadingScreen(engine::Color::Approximately(target->transitionColor, engine::Color::White()));
+      }
+      _currentTransitionAlpha = 1.0f;
+      if (overlay != nullptr) overlay->SetOverlayAlpha(1.0f);
+    } else if (overlay != nullptr) {
+      overlay->SetOverlayAlpha(_currentTransitionAlpha);
+    }
+    return;
+  }
+  if (_currentTransitionAlpha <= 0.0f) return;
+  if (engine::Mathf::Approximately(_currentTransitionAlpha, 1.0f)) {
+    if (SimplyTouch* touch = SimplyTouch::Instance()) touch->Reactivate();
+    if (step > 0.0f) engine::Debug::Log("level: fading in");
+  }
+  _currentTransitionAlpha -= step / time;
+  if (_currentTransitionAlpha < 0.0f) {
+    if (MusicPlayer* music = MusicPlayer::Instance()) music->StopTransitioningLoop();
+    _specialTimeActive = false;
+    _transitionTime = _currentLevel != nullptr ? _currentLevel->transitionTime : kDefaultTransitionTime;
+    _currentTransitionAlpha = 0.0f;
+    if (overlay != nullptr) overlay->SetOverlayAlpha(0.0f);
+    engine::Debug::Log("level: fade in done");
+  } else if (overlay != nullptr) {
+    overlay->SetOverlayAlpha(_currentTransitionAlpha);
+  }
+}
+
+void LevelManager::LoadLevelAsync(LevelData* level) {
+  _previousLevel = _currentLevel;
+  _currentLevel = level;
+  _levelToLoadAfterTransition = nullptr;
+  if (!engine::SceneManager::Exists()) return;
+  _asyncSceneLoad = engine::SceneManager::LoadSceneAsync(level->levelIndex);
+  if (!_asyncSceneLoad) return;
+  _asyncSceneLoad->SetAllowSceneActivation(false);
+  _isLoadingScene = true;
+  _asyncSceneLoadIsDone = false;
+}
+
+void LevelManager::ProcessAndroidBackButton() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || _currentTransitionAlpha > 0.0f || _currentLevel == nullptr) return;
+  if (_currentLevel->levelType != LevelType::StartScreen) {
+    // No connected level: nothing to go back to.
+    LoadLevelWithTransition(_currentLevel->connectedPreviousLevel.Get(), engine::Vector3::Zero(), false);
+  } else if (!Facade::IsParentalLockVisible() && !Facade::IsModalOpen()) {
+    engine::Application::Quit();
+  }
+}
+
+void LevelManager::DebugLoadLevel(int levelIndex) {
+  if (MusicPlayer* music = MusicPlayer::Instance()) music->StopCurrentSong(true);
+  if (levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < levels.size() && levels[static_cast<std::size_t>(levelIndex)]) {
+    _currentLevel = levels[static_cast<std::size_t>(levelIndex)].Get();
+    if (_currentLevel->connectedPreviousLevel) _previousLevel = _currentLevel->connectedPreviousLevel.Get();
+  }
+  if (engine::SceneManager::Exists()) engine::SceneManager::LoadScene(levelIndex);
+}
+
+}  // namespace zanthe

@@ -1,0 +1,139 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/audio/audio_file.h"
+#include "engine/base/log.h"
+#include "engine/platform/worker_pool.h"
+
+namespace engine {
+namespace {
+
+WorkerPool* gDecodePool = nullptr;
+
+WorkerPool& DecodePool() { return gDecodePool != nullptr ? *gDecodePool : WorkerPool::Shared(); }
+
+std::string FileName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const auto dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+// Shared with the worker: the clip may unload or die while the decode runs.
+struct AudioClip::Decode {
+  JobHandle job;
+  std::vector<float> samples;
+  std::optional<AudioFileInfo> info;
+  std::string error;
+};
+
+AudioClip::AudioClip(std::string name, std::string filePath, int samples, int channels, int frequency)
+    : Asset(std::move(name)), filePath_(std::move(filePath)), samples_(samples), channels_(channels), frequency_(frequency) {}
+
+AudioClip::~AudioClip() = default;
+
+std::unique_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string* error, bool preloadAudioData) {
+  const auto info = ReadAudioFileInfo(path, error);
+  if (!info) return nullptr;
+  std::unique_ptr<AudioClip> clip(new AudioClip(FileName(path), path, static_cast<int>(info->frames),
+                                                info->channels, info->frequency));
+  clip->preload_ = preloadAudioData;
+  if (!preloadAudioData) return clip;
+  const auto decoded = DecodeAudioFile(path, clip->data_, error);
+  if (!decoded) return nullptr;
+  clip->samples_ = static_cast<int>(decoded->frames);
+  clip->state_ = AudioDataLoadState::Loaded;
+  return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels, int frequency,
+                                             std::string* error) {
+  if (lengthSamples < 1 || channels < 1 || channels > kMaxChannels || frequency < 1 || frequency > kMaxFrequency ||
+      static_cast<std::int64_t>(lengthSamples) * channels > kMaxTotalSamples) {
+    if (error != nullptr) *error = "AudioClip.Create: length, channels or frequency out of range";
+    return nullptr;
+  }
+  std::unique_ptr<AudioClip> clip(new AudioClip(std::move(name), {}, lengthSamples, channels, frequency));
+  clip->data_.assign(static_cast<std::size_t>(lengthSamples) * channels, 0.0f);
+  clip->state_ = AudioDataLoadState::Loaded;
+  return clip;
+}
+
+float AudioClip::length() const { return frequency_ > 0 ? static_cast<float>(samples_) / frequency_ : 0.0f; }
+
+AudioDataLoadState AudioClip::loadState() const {
+  Collect();
+  return state_;
+}
+
+void AudioClip::Collect() const {
+  if (decode_ == nullptr || !decode_->job.IsCompleted()) return;
+  std::shared_ptr<Decode> done = std::move(decode_);
+  if (done->info) {
+    data_ = std::move(done->samples);
+    samples_ = static_cast<int>(done->info->frames);
+    channels_ = done->info->channels;
+    frequency_ = done->info->frequency;
+    state_ = AudioDataLoadState::Loaded;
+  } else {
+    state_ = AudioDataLoadState::Failed;
+    Debug::LogError("AudioClip '" + name() + "': " + (done->error.empty() ? done->job.Error() : done->error));
+  }
+}
+
+bool AudioClip::LoadAudioData() {
+  if (filePath_.empty()) return true;
+  Collect();
+  if (state_ == AudioDataLoadState::Loaded || state_ == AudioDataLoadState::Loading) return true;
+  auto decode = std::make_shared<Decode>();
+  decode_ = decode;
+  state_ = AudioDataLoadState::Loading;
+  decode->job = DecodePool().Run([decode, path = filePath_] {
+    decode->info = DecodeAudioFile(path, decode->samples, &decode->error);
+  });
+  Collect();
+  return state_ != AudioDataLoadState::Failed;
+}
+
+bool AudioClip::UnloadAudioData() {
+  if (filePath_.empty()) return false;
+  decode_.reset();
+  data_.clear();
+  data_.shrink_to_fit();
+  state_ = AudioDataLoadState::Unloaded;
+  return true;
+}
+
+bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
+  Collect();
+  if (state_ != AudioDataLoadState::Loaded || offsetSamples < 0) return false;
+  const std::size_t start = static_cast<std::size_t>(offsetSamples) * channels_;
+  if (start > data_.size() || data.size() > data_.size() - start) return false;
+  // A NaN would poison every filter it passes through for good: store silence instead.
+  std::transform(data.begin(), data.end(), data_.begin() + static_cast<std::ptrdiff_t>(start),
+                 [](float s) { return std::isfinite(s) ? s : 0.0f; });
+  return true;
+}
+
+bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
+  Collect();
+  if (state_ != AudioDataLoadState::Loaded || offsetSamples < 0) return false;
+  const std::size_t start = static_cast<std::size_t>(offsetSamples) * channels_;
+  if (start > data_.size() || data.size() > data_.size() - start) return false;
+  std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(start), data.size(), data.begin());
+  return true;
+}
+
+std::span<const float> AudioClip::data() const {
+  Collect();
+  return state_ == AudioDataLoadState::Loaded ? std::span<const float>(data_) : std::span<const float>();
+}
+
+void AudioClip::SetDecodePool(WorkerPool* pool) { gDecodePool = pool; }
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "engine/audio/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_gain.h"
+#include "engine/platform/files.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMaxGroupPitch = 10.0f;
+constexpr float kMaxGroupVolume = 20.0f;  // dB
+
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+}  // namespace
+
+float* AudioEffectSettings::Field(std::string_view parameter) {
+  switch (type) {
+    case AudioEffectType::LowPass:
+    case AudioEffectType::HighPass:
+      if (parameter == "cutoff") return &cutoff;
+      if (parameter == "resonance") return &resonance;
+      return nullptr;
+    case AudioEffectType::Reverb:
+      if (parameter == "room") return &room;
+      if (parameter == "dryLevel") return &dryLevel;
+      if (parameter == "decayTime") return &decayTime;
+      return nullptr;
+    case AudioEffectType::Flanger:
+      if (parameter == "depth") return &depth;
+      if (parameter == "rate") return &rate;
+      if (parameter == "dryMix") return &dryMix;
+      if (parameter == "wetMix") return &wetMix;
+      return nullptr;
+  }
+  return nullptr;
+}
+
+void AudioMixerEffect::Process(std::span<float> stereo, int sampleRate) {
+  const AudioEffectSettings& s = settings;
+  switch (s.type) {
+    case AudioEffectType::LowPass:
+    case AudioEffectType::HighPass:
+      biquad.Configure(s.type == AudioEffectType::LowPass ? BiquadKind::LowPass : BiquadKind::HighPass, s.cutoff,
+                       s.resonance, sampleRate);
+      biquad.Process(stereo);
+      break;
+    case AudioEffectType::Reverb:
+      reverb.Configure(s.decayTime, sampleRate);
+      reverb.Process(stereo, MillibelsToGain(Finite(s.dryLevel, 0.0f)), MillibelsToGain(Finite(s.room, -10000.0f)));
+      break;
+    case AudioEffectType::Flanger:
+      flanger.Configure(sampleRate);
+      flanger.Process(stereo, s.depth, s.rate, Finite(s.dryMix, 0.5f), Finite(s.wetMix, 0.5f));
+      break;
+  }
+}
+
+// ---- groups -----------------------------------------------------------------------------------
+
+AudioMixerGroup::AudioMixerGroup(std::string name, AudioMixer* mixer, AudioMixerGroup* parent)
+    : Asset(std::move(name)), mixer_(mixer), parent_(parent) {}
+
+AudioMixer* AudioMixerGroup::audioMixer() const { return mixer_.Get(); }
+
+float AudioMixerGroup::effectivePitch() const {
+  float rate = 1.0f;
+  for (const AudioMixerGroup* g = this; g != nullptr; g = g->parent()) {
+    rate *= std::clamp(Finite(g->pitch_, 1.0f), 0.0f, kMaxGroupPitch);
+  }
+  return rate;
+}
+
+void AudioMixerGroup::Process(std::span<float> stereo, int sampleRate) {
+  for (AudioMixerEffect& effect : effects_) effect.Process(stereo, sampleRate);
+  const float target = DecibelsToGain(std::min(Finite(volume_, 0.0f), kMaxGroupVolume));
+  ApplyGainRamp(stereo, appliedGain_ < 0.0f ? target : appliedGain_, target);
+  appliedGain_ = target;
+}
+
+// ---- mixer ------------------------------------------------------------------------------------
+
+AudioMixer::AudioMixer(std::string name) : Asset(std::move(name)) {}
+
+AudioMixer::~AudioMixer() = default;
+
+std::unique_ptr<AudioMixer> AudioMixer::Load(const std::string& path, std::string* error) {
+  const auto text = Files::ReadText(path, 4u * 1024u * 1024u);
+  if (!text) {
+    if (error != nullptr) *error = "cannot read mixer file '" + path + "'";
+    return nullptr;
+  }
+  std::string parseError;
+  const auto json = ParseJson(*text, &parseError);
+  if (!json) {
+    if (error != nullptr) *error = "mixer file '" + path + "': " + parseError;
+    return nullptr;
+  }
+  return FromJson(*json, error);
+}
+
+float* AudioMixer::Resolve(const Target& target) {
+  AudioMixerGroup* group = target.group.Get();
+  if (group == nullptr) return nullptr;
+  if (target.effect < 0) return target.parameter == "pitch" ? &group->pitch_ : &group->volume_;
+  if (static_cast<std::size_t>(target.effect) >= group->effects_.size()) return nullptr;
+  return group->effects_[static_cast<std::size_t>(target.effect)].settings.Field(target.parameter);
+}
+
+float* AudioMixer::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < exposed_.size(); ++i) {
+    if (exposed_[i].name == name) return Resolve(targets_[i]);
+  }
+  return nullptr;
+}
+
+bool AudioMixer::SetFloat(std::string_view name, float value) {
+  float* target = Find(name);
+  if (target == nullptr || !std::isfinite(value)) return false;
+  *target = value;
+  return true;
+}
+
+bool AudioMixer::GetFloat(std::string_view name, float& value) const {
+  const float* target = Find(name);
+  if (target == nullptr) return false;
+  value = *target;
+  return true;
+}
+
+AudioMixerGroup* AudioMixer::FindGroup(std::string_view name) const {
+  for (const auto& h : groups_) {
+    if (AudioMixerGroup* g = h.Get(); g != nullptr && g->name() == name) return g;
+  }
+  return nullptr;
+}
+
+std::vector<AudioMixerGroup*> AudioMixer::groups() const {
+  std::vector<AudioMixerGroup*> out;
+  out.reserve(groups_.size());
+  for (const auto& h : groups_) {
+    if (AudioMixerGroup* g = h.Get()) out.push_back(g);
+  }
+  return out;
+}
+
+std::vector<std::unique_ptr<AudioMixerGroup>> AudioMixer::ReleaseGroups() {
+  std::vector<std::unique_ptr<AudioMixerGroup>> out;
+  out.swap(owned_);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// A triangle mesh in the object's local space (the shared mesh; at wake, the mesh filter's when
+// none is set). Rays hit front faces only (clockwise seen from outside, the mesh convention),
+// so a ray starting inside a closed mesh does not hit it. ClosestPoint returns the point itself
+// for points inside a closed mesh, else the nearest surface point.
+#include "engine/physics3d/collider.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class MeshCollider : public Collider {
+  ENGINE_OBJECT(MeshCollider, Collider)
+
+ public:
+  MeshCollider() = default;
+
+  Mesh* sharedMesh() const;
+  void SetSharedMesh(Mesh* mesh);
+  // Only stored: ray tests use the triangles either way.
+  bool convex() const { return convex_; }
+  void SetConvex(bool convex) { convex_ = convex, ShapeChanged(); }
+
+  template <class V>
+  void Visit(V& v) {
+    Collider::Visit(v);
+    v("sharedMesh", mesh_);
+    v("convex", convex_);
+  }
+
+ protected:
+  void Awake() override;
+  Bounds WorldBounds() const override;
+  bool RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+  Vector3 ClosestPointShape(const Vector3& point) const override;
+  bool ContainsPoint(const Vector3& point) const override;
+
+ private:
+  Mesh* MeshInUse() const;
+  Handle<Mesh> mesh_;
+  bool convex_ = false;
+};
+
+}  // namespace engine

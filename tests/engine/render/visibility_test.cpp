@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "engine/loop/runtime.h"
+#include "engine/object/game_object.h"
+#include "engine/object/transform.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+
+using namespace engine;
+
+namespace {
+
+Mesh* UnitQuad() {
+  static Mesh mesh("quad");
+  if (mesh.vertexCount() == 0) {
+    mesh.SetVertices({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}});
+    mesh.SetTriangles({0, 1, 2, 0, 2, 3});
+  }
+  return &mesh;
+}
+
+class VisibilityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::SetSize(1000, 1000, 160.0f);  // aspect 1: the view is 10 tan 30 = 5.77 wide each side at z = 0
+    GameObject* c = GameObject::Create("Camera");
+    c->transform()->SetPosition({0, 0, -10});
+    camera = c->AddComponent<Camera>();
+  }
+
+  void TearDown() override { Screen::ResetToDefaults(); }
+
+  MeshRenderer* MakeQuad(const Vector3& at, int layer = 0) {
+    GameObject* g = GameObject::Create("Quad");
+    g->transform()->SetPosition(at);
+    g->SetLayer(layer);
+    g->AddComponent<MeshFilter>()->SetSharedMesh(UnitQuad());
+    return g->AddComponent<MeshRenderer>();
+  }
+
+  void Frame() { runtime.Frame(0.02f); }
+
+  Runtime runtime{RuntimeOptions{0.02f}};
+  RenderSystem render{runtime};
+  Camera* camera = nullptr;
+};
+
+TEST_F(VisibilityTest, BoundsAgainstTheFrustum) {
+  struct Case {
+    Vector3 at;
+    bool visible;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, true},        // straight ahead
+      {{0, 0, -20}, false},     // behind the camera
+      {{0, 0, 2000}, false},    // past the far plane
+      {{40, 0, 0}, false},      // far off to the side
+      {{6.2f, 0, 0}, true},     // its left edge (5.7) pokes into the view
+      {{6.3f, 0, 0}, false},    // its left edge (5.8) is just outside
+      {{0, 0, -9.8f}, false},   // before the near plane
+  };
+  std::vector<MeshRenderer*> quads;
+  for (const Case& c : cases) quads.push_back(MakeQuad(c.at));
+  EXPECT_FALSE(quads[0]->isVisible());  // nothing rendered yet
+  Frame();
+  for (std::size_t i = 0; i < quads.size(); ++i) EXPECT_EQ(quads[i]->isVisible(), cases[i].visible) << i;
+}
+
+TEST_F(VisibilityTest, CullingMaskDisabledCamerasAndRenderers) {
+  MeshRenderer* onLayer3 = MakeQuad({0, 0, 0}, 3);
+  MeshRenderer* plain = MakeQuad({0, 0, 0}, 0);
+  camera->SetCullingMask(~(1 << 3));
+  Frame();
+  EXPECT_FALSE(onLayer3->isVisible());
+  EXPECT_TRUE(plain->isVisible());
+
+  GameObject* second = GameObject::Create("Second");
+  second->transform()->SetPosition({0, 0, -10});
+  second->AddComponent<Camera>()->SetCullingMask(1 << 3);
+  Frame();
+  EXPECT_TRUE(onLayer3->isVisible());  // any camera that renders the layer will do
+
+  plain->SetEnabled(false);
+  camera->SetEnabled(false);
+  Frame();
+  EXPECT_FALSE(plain->isVisible());
+  EXPECT_TRUE(onLayer3->isVisible());
+  second->SetActive(false);
+  Frame();
+  EXPECT_FALSE(onLayer3->isVisible());
+}
+
+TEST_F(VisibilityTest, NothingToDrawIsNeverVisible) {
+  GameObject* g = GameObject::Create("Empty");
+  auto* r = g->AddComponent<MeshRenderer>();  // no filter
+  auto* s = g->AddComponent<SpriteRenderer>();  // no sprite
+  Frame();
+  EXPECT_FALSE(r->isVisible());
+  EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(VisibilityTest, WorldBoundsFollowTheTransform) {
+  MeshRenderer* q = MakeQuad({3, 0, 0});
+  q->transform()->SetLocalScale({2, 4, 1});
+  q->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
+  const Bounds b = q->bounds();
+  EXPECT_NEAR(b.center.x, 3.0f, 1e-5f);
+  EXPECT_NEAR(b.size().x, 4.0f, 1e-4f);
+  EXPECT_NEAR(b.size().y, 2.0f, 1e-4f);
+}
+
+TEST_F(VisibilityTest, CameraHooksAndDrawRequestsAreRecordedPerFrame) {
+  std::vector<std::string> order;
+  GameObject* g = GameObject::Create("Front");
+  auto* front = g->AddComponent<Camera>();
+  front->SetDepth(5);
+  camera->SetDepth(-1);
+  auto pre = Camera::onPreRender().Add([&](Camera& c) { order.push_back("pre " + c.gameObject()->name()); });
+  auto post = Camera::onPostRender().Add([&](Camera& c) { order.push_back("post " + c.gameObject()->name()); });
+  Material material(nullptr);
+  Graphics::DrawMesh(UnitQuad(), Matrix4x4::Translate({0, 1, 0}), &material, 2);
+  EXPECT_EQ(Graphics::pending().size(), 1u);
+  Frame();
+  Camera::onPreRender().Remove(pre);
+  Camera::onPostRender().Remove(post);
+  EXPECT_EQ(order, (std::vector<std::string>{"pre Camera", "pre Front", "post Camera", "post Front"}));
+  ASSERT_EQ(Graphics::lastFrame().size(), 1u);
+  EXPECT_EQ(Graphics::lastFrame()[0].layer, 2);
+  EXPECT_TRUE(Graphics::pending().empty());
+  EXPECT_EQ(render.lastCameras(), (std::vector<Camera*>{camera, front}));
+  Frame();
+  EXPECT_TRUE(Graphics::lastFrame().empty());
+}
+
+}  // namespace
