@@ -4,6 +4,7 @@
 #include "audio/music_player.h"
 #include "core/device/aspect_manager.h"
 #include "core/device/device_lock_filter.h"
+#include "core/device/viewport_anchor.h"
 #include "core/device/zanthe_lock_filter_manager.h"
 #include "core/game/game.h"
 #include "core/game/overlay_gui.h"
@@ -11,6 +12,7 @@
 #include "core/game/room_markers.h"
 #include "core/game/scene_gui.h"
 #include "core/level/level_data.h"
+#include "core/level/level_loader_collider.h"
 #include "core/level/level_manager.h"
 #include "core/level/loading_screen.h"
 #include "engine/scene/component_registry.h"
@@ -31,6 +33,7 @@ void RegisterCoreTypes() {
   engine::RegisterComponent<SceneGUI>("SceneGUI");
   engine::RegisterComponent<OverlayGUI>("OverlayGUI");
   engine::RegisterComponent<LevelManager>("LevelManager");
+  engine::RegisterComponent<LevelLoaderCollider>("LevelLoaderCollider");
   engine::RegisterComponent<LoadingScreen>("LoadingScreen");
   engine::RegisterComponent<SimplyTouch>("SimplyTouch");
   engine::RegisterComponent<UiAnimationCurveButton>("UiAnimationCurveButton");
@@ -40,6 +43,9 @@ void RegisterCoreTypes() {
   engine::RegisterComponent<AspectManager>("AspectManager");
   engine::RegisterComponent<AspectRatioPositioner>("AspectRatioPositioner");
   engine::RegisterComponent<AspectRatioFilter>("AspectRatioFilter");
+  engine::RegisterComponent<GuiNotchPositioner>("GuiNotchPositioner");
+  engine::RegisterComponent<ViewportAnchor>("ViewportAnchor");
+  engine::RegisterComponent<ViewportAnchor3D>("ViewportAnchor3D");
   engine::RegisterComponent<DeviceLockFilterSwitchGameObjects>("DeviceLockFilterSwitchGameObjects");
   engine::RegisterDataAsset<LevelData>("LevelData");
   engine::RegisterDataAsset<SceneAudioHub>("SceneAudioHub");

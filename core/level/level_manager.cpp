@@ -32,6 +32,11 @@ Room* CurrentRoom() {
 
 }  // namespace
 
+bool LevelManager::PlaysDoorTransitionLoop(LevelType from, LevelType to, bool* fast) {
+  *fast = to == LevelType::StartScreen;
+  return (to == LevelType::StartScreen || IsDoorTransitionKind(to)) && IsDoorTransitionKind(from);
+}
+
 void LevelManager::ResetForTests() {
   _currentLevel = nullptr;
   _previousLevel = nullptr;
@@ -107,9 +112,9 @@ void LevelManager::LoadLevelWithTransition(LevelData* level, const engine::Vecto
   if (Game* game = Game::Instance()) game->SaveData();
   engine::Debug::Log("level: room state saved");
   if (SimplyTouch* touch = SimplyTouch::Instance()) touch->Deactivate();
-  const bool targetKind = level->levelType == LevelType::StartScreen || IsDoorTransitionKind(level->levelType);
-  if (targetKind && _currentLevel != nullptr && IsDoorTransitionKind(_currentLevel->levelType)) {
-    if (MusicPlayer* music = MusicPlayer::Instance()) music->StartTransitioningLoop(level->levelType == LevelType::StartScreen);
+  bool fast = false;
+  if (_currentLevel != nullptr && PlaysDoorTransitionLoop(_currentLevel->levelType, level->levelType, &fast)) {
+    if (MusicPlayer* music = MusicPlayer::Instance()) music->StartTransitioningLoop(fast);
   }
   if (room != nullptr) room->OnRoomLeave();
   engine::Debug::Log("level: room left; fading out");

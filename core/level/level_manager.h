@@ -50,6 +50,10 @@ class LevelManager : public SingleBehaviour<LevelManager> {
   // directly.
   void DebugLoadLevel(int levelIndex);
 
+  // Whether leaving `from` for `to` plays the music's door-transition loop; `fast` towards the
+  // start screen.
+  static bool PlaysDoorTransitionLoop(LevelType from, LevelType to, bool* fast);
+
   // Tests and the program start afresh.
   static void ResetForTests();
 

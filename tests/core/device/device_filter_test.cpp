@@ -3,6 +3,7 @@
 #include "core/device/aspect_manager.h"
 #include "core/device/device_lock_filter.h"
 #include "core/device/screen_resolution_manager.h"
+#include "core/device/viewport_anchor.h"
 #include "core/device/zanthe_lock_filter_manager.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/quality_settings.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/system_info.h"
+#include "engine/render/camera.h"
 
 using namespace zanthe;
 
@@ -162,4 +164,41 @@ TEST_F(DeviceTest, PositionerInterpolatesBetweenItsTwoPlacements) {
   EXPECT_NEAR(holder->transform()->position().x, 5.797f, 1e-2f);
   at.SetAspectPosition(2.0f);
   EXPECT_NEAR(holder->transform()->position().x, 10.0f, 1e-4f) << "clamped to the max placement";
+}
+
+TEST_F(DeviceTest, Anchor3DFollowsAScreenSizeChangeInTheNextFrame) {
+  engine::Runtime runtime;
+  engine::Screen::SetSize(1000, 1000, 0);
+  engine::GameObject* cam = engine::GameObject::Create("cam");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<engine::Camera>();
+  auto* anchor = engine::GameObject::Create("corner")->AddComponent<ViewportAnchor3D>();
+  anchor->XAnchor = 2;  // right edge
+  anchor->YAnchor = 1;
+  anchor->dist = 10.0f;
+  runtime.Frame(0.02f);
+  const float squareX = anchor->transform()->position().x;
+  EXPECT_GT(squareX, 0.0f);
+  engine::Screen::SetSize(2000, 1000, 0);
+  runtime.Frame(0.02f);
+  EXPECT_NEAR(anchor->transform()->position().x, 2.0f * squareX, 1e-3f) << "twice as wide, same height";
+}
+
+TEST_F(DeviceTest, NotchOffsetsComeFromTheSafeArea) {
+  engine::Runtime runtime;
+  engine::Screen::SetSize(1000, 500, 0);
+  engine::Screen::SetSafeArea({50, 0, 900, 500});  // 50 px cut off on each side
+  engine::GameObject* cam = engine::GameObject::Create("gui");
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(5);  // 10 units high, 20 wide: 50 px = 1 unit
+  auto* notch = engine::GameObject::Create("notch")->AddComponent<GuiNotchPositioner>();
+  notch->guiCamera = camera;
+  notch->mode = GuiNotchPositioner::Mode::Landscape;
+  EXPECT_TRUE(notch->GetIsNotched());
+  EXPECT_NEAR(notch->GetOffsetLeft(), 1.0f, 1e-3f);
+  EXPECT_NEAR(notch->GetOffsetRight(), -1.0f, 1e-3f);
+  EXPECT_NEAR(notch->GetOffsetTop(), 0.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(notch->GetNotchOffsetInPixels(), 50.0f);
+  EXPECT_FLOAT_EQ(notch->GetWidthSafeArePercentage(), 0.9f);
 }

@@ -167,3 +167,22 @@ TEST_F(LevelFlowTest, NoneLevelAndBackKeyWithoutAPreviousLevelDoNothing) {
   EXPECT_FALSE(LevelManager::Instance()->IsPreparingToLoadLevel()) << "the hall names no previous level";
   engine::Input::Reset();
 }
+
+TEST(DoorTransitionLoop, PlaysBetweenHubsAndCorridorsAndFastTowardsTheTitle) {
+  using T = LevelType;
+  struct Case {
+    T from, to;
+    bool plays, fast;
+  } cases[] = {{T::Corridor, T::Hub, true, false},         {T::Hub, T::StartScreen, true, true},
+               {T::Hub, T::Corridor, true, false},         {T::Corridor, T::Corridor, true, false},
+               {T::Corridor, T::MonsterRoom, false, false}, {T::MonsterRoom, T::Corridor, false, false},
+               {T::MonsterRoom, T::Hub, false, false},     {T::StartScreen, T::Hub, false, false}};
+  for (const Case& c : cases) {
+    bool fast = false;
+    EXPECT_EQ(LevelManager::PlaysDoorTransitionLoop(c.from, c.to, &fast), c.plays)
+        << static_cast<int>(c.from) << "->" << static_cast<int>(c.to);
+    if (c.plays) {
+      EXPECT_EQ(fast, c.fast);
+    }
+  }
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "core/level/level_loader_collider.h"
+#include "core/level/level_manager.h"
+#include "engine/loop/runtime.h"
+#include "engine/object/game_object.h"
+#include "engine/object/transform.h"
+#include "engine/physics3d/box_collider.h"
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+
+using namespace zanthe;
+using engine::TouchPhase;
+
+namespace {
+
+class Door : public engine::Behaviour, public IRequiredDoor {
+  ENGINE_OBJECT(Door, engine::Behaviour)
+ public:
+  bool open = false;
+  int opened = 0;
+  bool IsOpen() const override { return open; }
+  void Open() override { ++opened; }
+};
+
+class LevelLoaderTest : public ::testing::Test {
+ protected:
+  LevelLoaderTest() {
+    engine::Input::Reset();
+    engine::Screen::SetSize(1000, 1000, 0);
+    LevelManager::ResetForTests();
+    engine::GameObject* cam = engine::GameObject::Create("cam");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    cam->transform()->SetPosition({0, 0, -10});
+    touch = engine::GameObject::Create("touch")->AddComponent<SimplyTouch>();
+    touch->ForceTouchMode = true;
+    manager = engine::GameObject::Create("levels")->AddComponent<LevelManager>();
+    target.levelName = "Next";
+    engine::GameObject* loaderObject = engine::GameObject::Create("loader");
+    loaderObject->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
+    loader = loaderObject->AddComponent<LevelLoaderCollider>();
+    loader->levelToLoad = &target;
+    for (int i = 0; i < 3; ++i) Frame();  // the dispatcher starts after two frames
+    EXPECT_TRUE(touch->started());
+    while (manager->IsTransitioning()) Frame();
+  }
+  ~LevelLoaderTest() override {
+    runtime.Shutdown();
+    engine::Input::Reset();
+  }
+  void Frame() { runtime.Frame(0.02f); }
+  void Touch(int finger, TouchPhase phase, float x, float y) { engine::Input::Queue({finger, phase, {x, y}}); }
+
+  engine::Runtime runtime{engine::RuntimeOptions{0.02f}};
+  LevelData target;
+  SimplyTouch* touch = nullptr;
+  LevelManager* manager = nullptr;
+  LevelLoaderCollider* loader = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LevelLoaderTest, TwoFreshTouchesAreBothClaimedAndTheLastIsHeld) {
+  Touch(0, TouchPhase::Began, 500, 500);
+  Touch(1, TouchPhase::Began, 505, 505);
+  Frame();
+  ASSERT_NE(loader->heldTouch(), nullptr);
+  EXPECT_EQ(loader->heldTouch()->Index, 1);
+  for (STTouch* t : touch->activeTouch()) EXPECT_TRUE(t->Used);
+  Touch(1, TouchPhase::Ended, 505, 505);
+  Frame();
+  EXPECT_EQ(loader->heldTouch(), nullptr);
+  EXPECT_EQ(manager->GetLoadingLevelData(), &target) << "released over the loader: the level loads";
+}
+
+TEST_F(LevelLoaderTest, AClosedRequiredDoorKeepsTheLevelAndAnOpenOneIsOpenedFirst) {
+  Door* door = loader->gameObject()->AddComponent<Door>();
+  loader->requiredDoor = door;
+  Touch(0, TouchPhase::Began, 500, 500);
+  Frame();
+  Touch(0, TouchPhase::Ended, 500, 500);
+  Frame();
+  EXPECT_FALSE(manager->IsPreparingToLoadLevel());
+  door->open = true;
+  Frame();
+  Touch(0, TouchPhase::Began, 500, 500);
+  Frame();
+  Touch(0, TouchPhase::Ended, 500, 500);
+  Frame();
+  EXPECT_EQ(door->opened, 1);
+  EXPECT_TRUE(manager->IsPreparingToLoadLevel());
+}
+
+TEST_F(LevelLoaderTest, ReleasedAwayFromTheColliderLoadsNothing) {
+  Touch(0, TouchPhase::Began, 500, 500);
+  Frame();
+  Touch(0, TouchPhase::Moved, 900, 900);
+  Frame();
+  Touch(0, TouchPhase::Ended, 900, 900);
+  Frame();
+  EXPECT_FALSE(manager->IsPreparingToLoadLevel()) << "no walk to hand over to, and released elsewhere";
+}
