@@ -1,6 +1,10 @@
 # Shared settings for the project's own targets: warnings are errors here, never in dependencies.
 add_library(zanthe_options INTERFACE)
 target_compile_options(zanthe_options INTERFACE -Wall -Wextra -Werror)
+# GCC 12 at -O3 reports std::string concatenation as overlapping copies (a known false positive).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zanthe_options INTERFACE -Wno-restrict)
+endif()
 target_include_directories(zanthe_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(ZANTHE_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
