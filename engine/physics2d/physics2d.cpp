@@ -62,37 +62,20 @@ void Physics2D::SetMaxRotationSpeed(float degreesPerStep) {
 
 int Physics2D::GetLayerCollisionMask(int layer) {
   if (!ValidLayer(layer, "GetLayerCollisionMask")) return 0;
-  return static_cast<int>(detail::Settings().layerMasks[layer]);
+  return static_cast<int>(detail::Settings().layers.masks[layer]);
 }
 
 void Physics2D::SetLayerCollisionMask(int layer, int mask) {
   if (!ValidLayer(layer, "SetLayerCollisionMask")) return;
   detail::Settings2D& s = detail::Settings();
-  const auto bits = static_cast<std::uint32_t>(mask);
-  for (int other = 0; other < 32; ++other) {
-    const std::uint32_t bit = 1u << other;
-    const std::uint32_t back = 1u << layer;
-    if (bits & bit) {
-      s.layerMasks[layer] |= bit;
-      s.layerMasks[other] |= back;
-    } else {
-      s.layerMasks[layer] &= ~bit;
-      s.layerMasks[other] &= ~back;
-    }
-  }
+  s.layers.SetMask(layer, static_cast<std::uint32_t>(mask));
   ++s.version;
 }
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (!ValidLayer(layerA, "IgnoreLayerCollision") || !ValidLayer(layerB, "IgnoreLayerCollision")) return;
   detail::Settings2D& s = detail::Settings();
-  if (ignore) {
-    s.layerMasks[layerA] &= ~(1u << layerB);
-    s.layerMasks[layerB] &= ~(1u << layerA);
-  } else {
-    s.layerMasks[layerA] |= 1u << layerB;
-    s.layerMasks[layerB] |= 1u << layerA;
-  }
+  s.layers.Set(layerA, layerB, !ignore);
   ++s.version;
 }
 
@@ -100,7 +83,7 @@ bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) { return !Layers
 
 bool Physics2D::LayersCollide(int layerA, int layerB) {
   if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
-  return (detail::Settings().layerMasks[layerA] >> layerB) & 1u;
+  return detail::Settings().layers.Collide(layerA, layerB);
 }
 
 void Physics2D::SyncTransforms() { QueryWorld(); }

@@ -22,35 +22,20 @@ bool ValidLayer(int layer, const char* where) {
 
 int PhysicsWorld3D::GetLayerCollisionMask(int layer) {
   if (!ValidLayer(layer, "GetLayerCollisionMask")) return 0;
-  return static_cast<int>(detail::PhysicsSettings3D().layerMasks[layer]);
+  return static_cast<int>(detail::PhysicsSettings3D().layers.masks[layer]);
 }
 
 void PhysicsWorld3D::SetLayerCollisionMask(int layer, int mask) {
   if (!ValidLayer(layer, "SetLayerCollisionMask")) return;
   detail::Settings3D& s = detail::PhysicsSettings3D();
-  const auto bits = static_cast<std::uint32_t>(mask);
-  for (int other = 0; other < 32; ++other) {
-    if ((bits >> other) & 1u) {
-      s.layerMasks[layer] |= 1u << other;
-      s.layerMasks[other] |= 1u << layer;
-    } else {
-      s.layerMasks[layer] &= ~(1u << other);
-      s.layerMasks[other] &= ~(1u << layer);
-    }
-  }
+  s.layers.SetMask(layer, static_cast<std::uint32_t>(mask));
   ++s.version;
 }
 
 void PhysicsWorld3D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (!ValidLayer(layerA, "IgnoreLayerCollision") || !ValidLayer(layerB, "IgnoreLayerCollision")) return;
   detail::Settings3D& s = detail::PhysicsSettings3D();
-  if (ignore) {
-    s.layerMasks[layerA] &= ~(1u << layerB);
-    s.layerMasks[layerB] &= ~(1u << layerA);
-  } else {
-    s.layerMasks[layerA] |= 1u << layerB;
-    s.layerMasks[layerB] |= 1u << layerA;
-  }
+  s.layers.Set(layerA, layerB, !ignore);
   ++s.version;
 }
 
@@ -58,7 +43,7 @@ bool PhysicsWorld3D::GetIgnoreLayerCollision(int layerA, int layerB) { return !L
 
 bool PhysicsWorld3D::LayersCollide(int layerA, int layerB) {
   if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
-  return (detail::PhysicsSettings3D().layerMasks[layerA] >> layerB) & 1u;
+  return detail::PhysicsSettings3D().layers.Collide(layerA, layerB);
 }
 
 void PhysicsWorld3D::IgnoreCollision(const Collider* a, const Collider* b, bool ignore) {

@@ -13,6 +13,7 @@
 #include "engine/loop/system.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/seeded_random.h"
+#include "engine/base/layer_matrix.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/physics2d/collider2d.h"
@@ -33,12 +34,8 @@ struct Settings2D {
   Vector2 gravity{0.0f, -9.81f};
   float velocityThreshold = 1.0f;
   float maxRotationSpeed = 360.0f;  // degrees per step
-  std::uint32_t layerMasks[32];
+  LayerMatrix layers;
   int version = 0;  // bumped by every change a live world must pick up
-
-  Settings2D() {
-    for (auto& m : layerMasks) m = 0xFFFFFFFFu;
-  }
 };
 Settings2D& Settings();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/object.h"
+#include "engine/base/layer_matrix.h"
 #include "engine/loop/system.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
@@ -28,14 +29,10 @@ struct Body3DState;
 
 // Process-wide settings: they outlive every world.
 struct Settings3D {
-  std::uint32_t layerMasks[32];
+  LayerMatrix layers;
   std::set<std::uint64_t> ignoredPairs;  // collider id pairs, smaller id first
   std::vector<InstanceId> refilter;      // colliders whose contacts must be looked at again
   int version = 0;                       // bumped by matrix changes: every contact is looked at again
-
-  Settings3D() {
-    for (auto& m : layerMasks) m = 0xFFFFFFFFu;
-  }
 };
 Settings3D& PhysicsSettings3D();
 std::uint64_t ColliderPairKey(InstanceId a, InstanceId b);
