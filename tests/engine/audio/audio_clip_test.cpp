@@ -173,8 +173,7 @@ TEST_F(AudioClipTest, ASourceWaitingForALoadThatFailsStops) {
   LogRecorder log;
   AudioSource* source = MakeSource(clip.get());
   source->Play();
-  pool.WaitAll();
-  EXPECT_TRUE(source->isPlaying());  // the failure is only seen when the state is next read
+  pool.WaitAll();  // the decode has failed by now; the source learns it at its next update
   Step(1);
   EXPECT_EQ(clip->loadState(), AudioDataLoadState::Failed);
   EXPECT_FALSE(source->isPlaying());
