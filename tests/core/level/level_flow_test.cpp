@@ -17,6 +17,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/input.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/worker_pool.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/project_settings.h"
@@ -58,6 +59,7 @@ std::string FixtureDir() {
 class LevelFlowTest : public ::testing::Test {
  protected:
   LevelFlowTest() {
+    engine::WorkerPool::UseAsShared(&inlineJobs);  // loads finish on a known frame, not on a worker's time
     gHooks = &hooks;
     LevelManager::ResetForTests();
     dataDir = std::filesystem::temp_directory_path() / ("zanthe-level-" + std::to_string(::getpid()));
@@ -79,6 +81,7 @@ class LevelFlowTest : public ::testing::Test {
     ApplicationDataManager::ReleaseInstance();
     gHooks = nullptr;
     std::filesystem::remove_all(dataDir);
+    engine::WorkerPool::UseAsShared(nullptr);
   }
   void Frame(float dt = 1.0f / 60.0f) { runtime.Frame(dt); }
   // Frames until `done` holds; false after `limit` frames.
@@ -91,6 +94,7 @@ class LevelFlowTest : public ::testing::Test {
   }
   LevelData* Level(const char* path) { return engine::AssetDatabase::Load<LevelData>(path); }
 
+  engine::WorkerPool inlineJobs{0};
   std::vector<std::string> hooks;
   std::filesystem::path dataDir;
   engine::Runtime runtime;
