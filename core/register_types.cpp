@@ -15,6 +15,13 @@
 #include "core/level/level_loader_collider.h"
 #include "core/level/level_manager.h"
 #include "core/level/loading_screen.h"
+#include "core/rails/auto_increment_spline_time.h"
+#include "core/rails/ferrow_spline.h"
+#include "core/rails/spline_extension.h"
+#include "core/rails/spline_extension_direction_vector.h"
+#include "core/rails/spline_extension_event_area.h"
+#include "core/rails/spline_extension_trigger_area.h"
+#include "core/rails/spline_extension_value_curve.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/data_asset.h"
 #include "engine/register_engine_types.h"
@@ -47,6 +54,13 @@ void RegisterCoreTypes() {
   engine::RegisterComponent<ViewportAnchor>("ViewportAnchor");
   engine::RegisterComponent<ViewportAnchor3D>("ViewportAnchor3D");
   engine::RegisterComponent<DeviceLockFilterSwitchGameObjects>("DeviceLockFilterSwitchGameObjects");
+  engine::RegisterComponent<FerrowSpline>("FerrowSpline");
+  engine::RegisterComponent<SplineExtension>("SplineExtension");
+  engine::RegisterComponent<SplineExtensionDirectionVector>("SplineExtensionDirectionVector");
+  engine::RegisterComponent<SplineExtensionValueCurve>("SplineExtensionValueCurve");
+  engine::RegisterComponent<SplineExtensionTriggerArea>("SplineExtensionTriggerArea");
+  engine::RegisterComponent<SplineExtensionEventArea>("SplineExtensionEventArea");
+  engine::RegisterComponent<AutoIncrementSplineTime>("AutoIncrementSplineTime");
   engine::RegisterDataAsset<LevelData>("LevelData");
   engine::RegisterDataAsset<SceneAudioHub>("SceneAudioHub");
   engine::RegisterDataAsset<DeviceLockFilter>("DeviceLockFilter");

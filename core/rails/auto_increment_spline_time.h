@@ -1,0 +1,31 @@
+#pragma once
+// Scrolls a spline's time offset continuously (the spline applies it only with timeModulus).
+#include "core/framework/master_behaviour.h"
+#include "core/rails/ferrow_spline.h"
+
+namespace zanthe {
+
+class AutoIncrementSplineTime : public MasterBehaviour {
+  ENGINE_OBJECT(AutoIncrementSplineTime, MasterBehaviour)
+
+ public:
+  engine::Handle<FerrowSpline> spline;
+  float offsetSpeed = 0.1f;  // spline time per second
+
+  template <class V>
+  void Visit(V& v) {
+    v("spline", spline);
+    v("offsetSpeed", offsetSpeed);
+  }
+
+  void Setup() override;
+  void Tick() override;
+
+  float splineTimeOffset() const { return _splineTimeOffset; }
+
+ private:
+  float _splineTimeOffset = 0.0f;
+  float _smoothOffsetSpeed = 0.0f;
+};
+
+}  // namespace zanthe
