@@ -46,16 +46,23 @@ void SortedLimits(float a, float b, float& lower, float& upper) {
   upper = Mathf::Max(a, b);
 }
 
+
+// Both bodies and both anchors, as every anchored joint sets them.
+template <class Def>
+void SetAnchored(Def& d, const Joint2DBuild& build, Vector2 worldAnchor, Vector2 worldConnectedAnchor) {
+  d.bodyA = build.connected;
+  d.bodyB = build.own;
+  d.localAnchorA = Joint2DBuild::Local(build.connected, worldConnectedAnchor);
+  d.localAnchorB = Joint2DBuild::Local(build.own, worldAnchor);
+}
+
 }  // namespace
 
 // ---- fixed --------------------------------------------------------------------------------------
 
 void FixedJoint2D::CreateNative(Joint2DBuild& build) {
   b2WeldJointDef d;
-  d.bodyA = build.connected;
-  d.bodyB = build.own;
-  d.localAnchorA = Joint2DBuild::Local(build.connected, WorldConnectedAnchor());
-  d.localAnchorB = Joint2DBuild::Local(build.own, WorldAnchor());
+  SetAnchored(d, build, WorldAnchor(), WorldConnectedAnchor());
   d.referenceAngle = referenceAngle() * Mathf::Deg2Rad;
   b2AngularStiffness(d.stiffness, d.damping, frequency(), dampingRatio(), d.bodyA, d.bodyB);
   build.Create(d);
@@ -74,10 +81,7 @@ void FixedJoint2D::ApplyLive() {
 
 void SpringJoint2D::CreateNative(Joint2DBuild& build) {
   b2DistanceJointDef d;
-  d.bodyA = build.connected;
-  d.bodyB = build.own;
-  d.localAnchorA = Joint2DBuild::Local(build.connected, WorldConnectedAnchor());
-  d.localAnchorB = Joint2DBuild::Local(build.own, WorldAnchor());
+  SetAnchored(d, build, WorldAnchor(), WorldConnectedAnchor());
   d.length = Mathf::Max(distance(), b2_linearSlop);
   if (frequency() > 0.0f) {
     // A spring free to stretch and shrink: only its stiffness holds the length.
@@ -110,10 +114,7 @@ void SpringJoint2D::ApplyLive() {
 
 void SliderJoint2D::CreateNative(Joint2DBuild& build) {
   b2PrismaticJointDef d;
-  d.bodyA = build.connected;
-  d.bodyB = build.own;
-  d.localAnchorA = Joint2DBuild::Local(build.connected, WorldConnectedAnchor());
-  d.localAnchorB = Joint2DBuild::Local(build.own, WorldAnchor());
+  SetAnchored(d, build, WorldAnchor(), WorldConnectedAnchor());
   d.localAxisA = LocalAxis(build.connected, angle());
   d.referenceAngle = referenceAngle_ * Mathf::Deg2Rad;
   d.enableLimit = useLimits();
@@ -205,10 +206,7 @@ float WheelJoint2D::jointSpeed() const {
 
 void HingeJoint2D::CreateNative(Joint2DBuild& build) {
   b2RevoluteJointDef d;
-  d.bodyA = build.connected;
-  d.bodyB = build.own;
-  d.localAnchorA = Joint2DBuild::Local(build.connected, WorldConnectedAnchor());
-  d.localAnchorB = Joint2DBuild::Local(build.own, WorldAnchor());
+  SetAnchored(d, build, WorldAnchor(), WorldConnectedAnchor());
   d.referenceAngle = referenceAngle() * Mathf::Deg2Rad;
   d.enableLimit = useLimits();
   SortedLimits(limits().min * Mathf::Deg2Rad, limits().max * Mathf::Deg2Rad, d.lowerAngle, d.upperAngle);
@@ -271,10 +269,7 @@ void TargetJoint2D::ApplyLive() {
 
 void FrictionJoint2D::CreateNative(Joint2DBuild& build) {
   b2FrictionJointDef d;
-  d.bodyA = build.connected;
-  d.bodyB = build.own;
-  d.localAnchorA = Joint2DBuild::Local(build.connected, WorldConnectedAnchor());
-  d.localAnchorB = Joint2DBuild::Local(build.own, WorldAnchor());
+  SetAnchored(d, build, WorldAnchor(), WorldConnectedAnchor());
   d.maxForce = maxForce();
   d.maxTorque = maxTorque();
   build.Create(d);
