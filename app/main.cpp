@@ -6,6 +6,7 @@
 
 #include "app/host/animation_demo.h"
 #include "app/host/audio_demo.h"
+#include "app/host/demo_probe.h"
 #include "app/host/demo_scene.h"
 #include "app/host/journal.h"
 #include "app/host/options.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     sceneHost.emplace(runtime);
     error = sceneHost->LoadSceneFile(options->scene);
     if (!error.empty()) return Fail(error);
+    if (!options->watch.empty() && !app::WatchObjects(runtime, options->watch, &error)) return Fail(error);
   } else if (options->demo == "animation") {
     app::BuildAnimationDemo();
   } else if (options->demo == "audio") {

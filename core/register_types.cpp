@@ -1,11 +1,17 @@
 #include "core/register_types.h"
 
-#include "audio/audio_hub.h"
+#include "audio/audio_manager.h"
 #include "audio/music_player.h"
+#include "audio/register_sound_types.h"
+#include "core/camera/camera_controller.h"
+#include "core/camera/camera_target_controller.h"
+#include "core/character/character.h"
+#include "core/character/character_camera.h"
 #include "core/device/aspect_manager.h"
 #include "core/device/device_lock_filter.h"
 #include "core/device/viewport_anchor.h"
 #include "core/device/zanthe_lock_filter_manager.h"
+#include "core/game/corridor.h"
 #include "core/game/game.h"
 #include "core/game/overlay_gui.h"
 #include "core/game/room.h"
@@ -16,24 +22,56 @@
 #include "core/level/level_manager.h"
 #include "core/level/loading_screen.h"
 #include "core/rails/auto_increment_spline_time.h"
+#include "core/rails/create_rail_points_from_spline_direction_vectors.h"
 #include "core/rails/ferrow_spline.h"
+#include "core/rails/movement_controller_rail.h"
+#include "core/rails/rail.h"
+#include "core/rails/rail_camera_point.h"
+#include "core/rails/rail_connection_point.h"
+#include "core/rails/rail_manager.h"
 #include "core/rails/spline_extension.h"
 #include "core/rails/spline_extension_direction_vector.h"
 #include "core/rails/spline_extension_event_area.h"
 #include "core/rails/spline_extension_trigger_area.h"
 #include "core/rails/spline_extension_value_curve.h"
+#include "core/rails/spline_values_to_character.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/data_asset.h"
 #include "engine/register_engine_types.h"
-#include "input/buttons/ui_animation_curve_button.h"
+#include "engine/render/camera.h"
+#include "input/buttons/register_button_types.h"
 #include "input/touch/simply_touch.h"
 
 namespace zanthe {
 
+namespace {
+
+// The audio front sits below the game core; it asks the level flow and the game root through
+// these.
+void WireAudioFront() {
+  AudioManager::sceneLoadingQuery = [] {
+    LevelManager* levels = LevelManager::Instance();
+    return levels != nullptr && levels->IsLoadingScene();
+  };
+  AudioManager::mainCameraQuery = []() -> engine::Camera* {
+    Game* game = Game::Instance();
+    if (game != nullptr && game->mainCamera) return game->mainCamera.Get();
+    return engine::Camera::main();
+  };
+}
+
+}  // namespace
+
 void RegisterCoreTypes() {
   engine::RegisterEngineTypes();
+  RegisterSoundTypes();
+  RegisterMusicTypes();
+  RegisterButtonTypes();
+  WireAudioFront();
   engine::RegisterComponent<Game>("Game");
   engine::RegisterComponent<Room>("Room");
+  engine::RegisterComponent<CameraController>("CameraController");
+  engine::RegisterComponent<CameraTargetController>("CameraTargetController");
   engine::RegisterComponent<StartingPosition>("StartingPosition");
   engine::RegisterComponent<StartingPositionSetter>("StartingPositionSetter");
   engine::RegisterComponent<RoomCollidersController>("RoomCollidersController");
@@ -43,8 +81,6 @@ void RegisterCoreTypes() {
   engine::RegisterComponent<LevelLoaderCollider>("LevelLoaderCollider");
   engine::RegisterComponent<LoadingScreen>("LoadingScreen");
   engine::RegisterComponent<SimplyTouch>("SimplyTouch");
-  engine::RegisterComponent<UiAnimationCurveButton>("UiAnimationCurveButton");
-  engine::RegisterComponent<MusicPlayer>("MusicPlayer");
   engine::RegisterComponent<ZantheLockFilterManager>("ZantheLockFilterManager");
   engine::RegisterComponent<DeviceLock>("DeviceLock");
   engine::RegisterComponent<AspectManager>("AspectManager");
@@ -61,8 +97,18 @@ void RegisterCoreTypes() {
   engine::RegisterComponent<SplineExtensionTriggerArea>("SplineExtensionTriggerArea");
   engine::RegisterComponent<SplineExtensionEventArea>("SplineExtensionEventArea");
   engine::RegisterComponent<AutoIncrementSplineTime>("AutoIncrementSplineTime");
+  engine::RegisterComponent<SplineValuesToCharacter>("SplineValuesToCharacter");
+  engine::RegisterComponent<CreateRailPointsFromSplineDirectionVectors>("CreateRailPointsFromSplineDirectionVectors");
+  engine::RegisterComponent<Corridor>("Corridor");
+  engine::RegisterComponent<Rail>("Rail");
+  engine::RegisterComponent<RailCameraPoint>("RailCameraPoint");
+  engine::RegisterComponent<RailConnectionPoint>("RailConnectionPoint");
+  engine::RegisterComponent<MagicRailConnectionPoint>("MagicRailConnectionPoint");
+  engine::RegisterComponent<RailManager>("RailManager");
+  engine::RegisterComponent<MovementControllerRail>("MovementControllerRail");
+  engine::RegisterComponent<Character>("Character");
+  engine::RegisterComponent<CharacterCamera>("CharacterCamera");
   engine::RegisterDataAsset<LevelData>("LevelData");
-  engine::RegisterDataAsset<SceneAudioHub>("SceneAudioHub");
   engine::RegisterDataAsset<DeviceLockFilter>("DeviceLockFilter");
   engine::RegisterDataAsset<DeviceLockFilterAndroidGraphicsDevice>("DeviceLockFilterAndroidGraphicsDevice");
   engine::RegisterDataAsset<DeviceLockFilterResolution>("DeviceLockFilterResolution");

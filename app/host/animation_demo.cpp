@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/text.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
@@ -18,11 +19,7 @@ namespace {
 
 using engine::Debug;
 
-std::string Fixed(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-  return buf;
-}
+std::string Fixed(float v) { return engine::FormatFixed(v, 2); }
 
 // The clock's hand turns once a second and chimes half way round.
 constexpr const char* kClockClip = R"({

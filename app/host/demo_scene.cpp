@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/base/text.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/random.h"
@@ -16,11 +17,7 @@ namespace {
 
 using engine::Debug;
 
-std::string Fixed(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-  return buf;
-}
+std::string Fixed(float v) { return engine::FormatFixed(v, 2); }
 
 const char* PhaseName(engine::TouchPhase p) {
   switch (p) {

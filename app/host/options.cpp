@@ -1,5 +1,6 @@
 #include "app/host/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -36,9 +37,26 @@ const char* UsageText() {
       "  --demo NAME         run a built-in demo scene instead of the game (engine, animation, audio,\n"
       "                      physics)\n"
       "  --scene F           load the scene file F and run it; a broken file is an error\n"
+      "  --watch A,B         journal what the named objects of a --scene do (moves, button\n"
+      "                      presses, door openings)\n"
       "  --quiet             print no journal\n"
       "  --help              show this text\n";
 }
+
+namespace {
+
+std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    if (end > start) names.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+}  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
   Options o;
@@ -57,7 +75,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.quiet = true;
     } else if (a == "--frames" || a == "--seconds" || a == "--frame-time" || a == "--seed" ||
                a == "--touch-script" || a == "--data-dir" || a == "--device-profile" || a == "--audio-out" ||
-               a == "--demo" || a == "--scene" || a == "--level") {
+               a == "--demo" || a == "--scene" || a == "--level" || a == "--watch") {
       const std::string* v = value();
       if (v == nullptr) return fail(a + " needs a value");
       if (a == "--frames") {
@@ -82,6 +100,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       } else if (a == "--scene") {
         if (v->empty()) return fail("--scene needs a file name");
         o.scene = *v;
+      } else if (a == "--watch") {
+        o.watch = SplitNames(*v);
+        if (o.watch.empty()) return fail("--watch needs object names, comma separated");
       } else {
         o.deviceProfile = *v;
       }

@@ -18,6 +18,7 @@ struct Options {
   std::string audioOut;  // offline render of the sound to this WAV file
   std::string demo;      // a built-in demo scene to run instead of the default one
   std::string scene;     // a scene file to load and run instead of a demo
+  std::vector<std::string> watch;  // objects whose moves, presses and openings go to the journal
   int level = 2;         // build index the game starts at (the lobby)
   int seed = 0;
   bool quiet = false;

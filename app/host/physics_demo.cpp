@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/text.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/object/behaviour.h"
@@ -23,11 +24,7 @@ namespace {
 using engine::Debug;
 using engine::Vector2;
 
-std::string Fixed(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-  return buf;
-}
+std::string Fixed(float v) { return engine::FormatFixed(v, 2); }
 
 std::string At(Vector2 p) { return "(" + Fixed(p.x) + ", " + Fixed(p.y) + ")"; }
 

@@ -11,7 +11,9 @@
 #include "engine/scene/asset_database.h"
 #include "engine/scene/project_settings.h"
 #include "engine/scene/scene_manager.h"
+#include "audio/controllers/register_audio_controller_types.h"
 #include "core/register_types.h"
+#include "input/register_input_types.h"
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/kitchen/kitchen_rooms.h"
 #include "rooms/topfloor/topfloor_rooms.h"
@@ -29,6 +31,8 @@ int CountObjects(const engine::GameObject& g) {
 
 void RegisterGameTypes() {
   zanthe::RegisterCoreTypes();
+  zanthe::RegisterInputTypes();
+  zanthe::RegisterAudioControllerTypes();
   zanthe::RegisterKitchenTypes();
   zanthe::RegisterTopFloorTypes();
   zanthe::RegisterBasementTypes();

@@ -1,6 +1,7 @@
 #pragma once
 // The scene root of every level: sets the scene up, holds its cameras, character, interface and
 // save manager, sorts the room into typed references, and saves on a timer, pause and quit.
+#include "core/character/character.h"
 #include "core/device/aspect_manager.h"
 #include "core/framework/root_behaviour.h"
 #include "core/game/room.h"
@@ -19,7 +20,7 @@ class Game : public RootBehaviour<Game> {
   engine::Handle<AspectManager> aspectManager;
   engine::Handle<engine::Camera> mainCamera;
   engine::Handle<engine::Camera> guiCamera;
-  engine::Handle<engine::Component> character;
+  engine::Handle<Character> character;
   engine::Handle<SceneGUI> sceneGui;
   engine::Handle<engine::Template> musicPlayerPrefab;
 

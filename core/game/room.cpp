@@ -2,9 +2,14 @@
 
 #include "audio/audio_hub.h"
 #include "audio/music_player.h"
+#include "core/character/character.h"
 #include "core/game/game.h"
+#include "core/level/level_loader_collider.h"
 #include "core/level/level_manager.h"
+#include "core/rails/ferrow_spline.h"
+#include "core/rails/spline_extension_direction_vector.h"
 #include "core/save/tracking.h"
+#include "engine/math/random.h"
 
 namespace zanthe {
 
@@ -22,6 +27,55 @@ void Room::_LateSetup() {
 }
 
 void Room::OnRoomExit() { Tracking::OnExitRoom(_currentLevel != nullptr ? _currentLevel->levelName : std::string()); }
+
+namespace {
+
+// Puts the player on the spline at the point closest to `position`, looking along the spline's
+// direction keys there.
+void PlacePlayerOnSpline(Character* player, FerrowSpline* spline, SplineExtensionDirectionVector* dirVector,
+                         const engine::Vector3& position) {
+  if (player == nullptr || spline == nullptr) return;
+  const SplinePositionTime closest = spline->ClosestSplinePositionAndTime(position, 16);
+  const engine::Vector3 look = dirVector != nullptr ? dirVector->GetInterpolatedDirectionVector(closest.time)
+                                                    : engine::Vector3::Forward();
+  const engine::Quaternion rotation = look.SqrMagnitude() > 0.0f
+                                          ? engine::Quaternion::LookRotation(look, engine::Vector3::Up())
+                                          : engine::Quaternion::Identity();
+  player->SetRailMovementInfo(closest.time, closest.position, rotation);
+}
+
+}  // namespace
+
+IRoomDoor* Room::GetDoorWithLevel(const LevelData* level, const std::vector<IRoomDoor*>& doors) {
+  for (IRoomDoor* door : doors) {
+    const LevelLoaderCollider* loader = door != nullptr ? door->ConnectedLevelLoader() : nullptr;
+    if (loader != nullptr && loader->levelToLoad.Get() == level) return door;
+  }
+  return nullptr;
+}
+
+void Room::SetPlayerToDoor(Character* player, FerrowSpline* navigationSpline, SplineExtensionDirectionVector* dirVector,
+                           const std::vector<IRoomDoor*>& doors) {
+  const LevelData* previous = LevelManager::GetPreviousLevel();
+  if (previous == nullptr) return;
+  IRoomDoor* door = GetDoorWithLevel(previous, doors);
+  if (door == nullptr) return;
+  const engine::Vector3 doorPosition = door->ConnectedLevelLoader()->transform()->position();
+  PlacePlayerOnSpline(player, navigationSpline, dirVector, doorPosition);
+  FirstStepMoveDirection direction = door->GetFirstStepMoveDirection();
+  if (direction == FirstStepMoveDirection::Random) {
+    direction = engine::Random::value() < 0.5f ? FirstStepMoveDirection::Left : FirstStepMoveDirection::Right;
+  }
+  if (player != nullptr) player->SetFirstStepMovement(direction);
+  door->SetAsOpenAndClose(0.5f, 0.0f);
+  if (LevelManager* manager = LevelManager::Instance()) manager->SetTargetPosition(doorPosition);
+}
+
+void Room::SetPlayerToTransform(Character* player, FerrowSpline* navigationSpline,
+                                SplineExtensionDirectionVector* dirVector, const engine::Transform* positionTransform) {
+  if (positionTransform == nullptr) return;
+  PlacePlayerOnSpline(player, navigationSpline, dirVector, positionTransform->position());
+}
 
 void Room::PlayRoomMusic() {
   SceneAudioHub* hub = audioHub.Get();

@@ -3,12 +3,27 @@
 // state read after the late setup, and the hooks the level manager calls on a level change.
 #include "audio/audio_hub.h"
 #include "core/framework/master_behaviour.h"
+#include "core/rails/first_step_move_direction.h"
 
 namespace zanthe {
 
 class ApplicationDataManager;
+class Character;
+class FerrowSpline;
 class LevelData;
+class LevelLoaderCollider;
 class SceneAudioHub;
+class SplineExtensionDirectionVector;
+
+// What a room needs of a door to place the player at it (the door family implements it).
+class IRoomDoor {
+ public:
+  virtual ~IRoomDoor() = default;
+  virtual LevelLoaderCollider* ConnectedLevelLoader() const = 0;
+  virtual FirstStepMoveDirection GetFirstStepMoveDirection() const = 0;
+  // Shown open by `openAmount` (0..1) and closing after `delay` seconds.
+  virtual void SetAsOpenAndClose(float openAmount, float delay) = 0;
+};
 
 class Room : public MasterBehaviour {
   ENGINE_OBJECT(Room, MasterBehaviour)
@@ -44,6 +59,16 @@ class Room : public MasterBehaviour {
   virtual void UpdateSaveData() {}
   virtual void OnRoomLeave() {}
   virtual void LoadData() {}
+
+  // Places the player on the navigation spline at the door leading back to the previous level,
+  // with that door's first step; nothing changes without a previous level or such a door.
+  void SetPlayerToDoor(Character* player, FerrowSpline* navigationSpline, SplineExtensionDirectionVector* dirVector,
+                       const std::vector<IRoomDoor*>& doors);
+  // Places the player on the navigation spline at the point closest to the transform.
+  void SetPlayerToTransform(Character* player, FerrowSpline* navigationSpline, SplineExtensionDirectionVector* dirVector,
+                            const engine::Transform* positionTransform);
+  // The first door whose level loader leads to the level; none when there is none.
+  static IRoomDoor* GetDoorWithLevel(const LevelData* level, const std::vector<IRoomDoor*>& doors);
 
   void PlayRoomMusic();
   void PreloadRoomMusic();

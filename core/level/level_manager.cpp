@@ -132,6 +132,7 @@ void LevelManager::Update() {
     step = 0.0f;
   }
   Fade(step);
+  if (MusicPlayer* music = MusicPlayer::Instance()) music->SetTransitionAlpha(_currentTransitionAlpha);
   const float overlayAlpha = _overlayGui ? _overlayGui->GetAlpha() : _currentTransitionAlpha;
   AudioManager::levelLoadingVolume = 1.0f - overlayAlpha;
 }

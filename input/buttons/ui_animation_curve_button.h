@@ -1,35 +1,93 @@
 #pragma once
-// A touch button on a 3D collider, seen through a given camera. Only the hit test and the
-// press state are here yet; its animation curves come with the rest of the touch buttons.
-#include "core/framework/master_behaviour.h"
-#include "engine/physics3d/collider.h"
-#include "engine/render/camera.h"
-#include "engine/render/renderer.h"
-#include "input/touch/st_touch.h"
+// A screen button that answers with scale curves and sounds: it grows while pressed, shrinks
+// back when the finger leaves, shrinks away when released or removed, pops in when it appears
+// and bobs while idle.
+#include "audio/sa_effect.h"
+#include "engine/math/animation_curve.h"
+#include "engine/math/vector3.h"
+#include "input/buttons/ui_button.h"
+#include "input/buttons/ui_button_mode.h"
 
 namespace zanthe {
 
-class UiAnimationCurveButton : public MasterBehaviour {
-  ENGINE_OBJECT(UiAnimationCurveButton, MasterBehaviour)
+class UiAnimationCurveButton : public UiButton {
+  ENGINE_OBJECT(UiAnimationCurveButton, UiButton)
 
  public:
-  // Whether the touch's ray through `camera` hits the button's collider (within 100 units).
-  bool InterestedInTouch(const STTouch& touch, bool useUsedTouches, const engine::Camera* camera) const;
-  void Press(bool silent, bool animate);
-  void UpdateOnButton(bool onButton) { onButton_ = onButton; }
-  void Release(bool silent);
-  void ReleaseOutside(bool silent);
-  // Shows or hides the button's renderers.
-  void SetRendered(bool rendered);
+  engine::Handle<SAEffect> inSound;
+  engine::Handle<SAEffect> outSound;
+  engine::Handle<SAEffect> pressSound;
+  engine::Handle<SAEffect> appearSound;
+  engine::AnimationCurve scaleInCurve;
+  engine::AnimationCurve scaleOutCurve;
+  engine::AnimationCurve appearCurve;
+  engine::AnimationCurve removeCurve;
+  engine::AnimationCurve removeByPressCurve;
+  engine::AnimationCurve idlingCurve;
+  // The scaled part; without one nothing is scaled, shown or hidden.
+  engine::Handle<engine::Transform> buttonTransform;
+  engine::Handle<engine::GameObject> _buttonGameObject;
+  float _idleTime = 0.0f;
+  float _idleDuration = 0.0f;   // time of the idle curve's last key
+  float _scaleTimeStart = 0.0f;  // game time at which the current mode began
+  float _scaleInDuration = 0.3f;
+  float _scaleOutDuration = 0.2f;
+  float _scaleAppearDuration = 0.8f;
+  float _scaleRemoveDuration = 0.4f;
+  float _maxScaleSize = 1.2f;
+  engine::Vector3 _targetScale;
+  engine::Vector3 _initialScale;
+  bool _removeByPress = false;
+  UiButtonMode _mode = UiButtonMode::None;
+  bool _idleTimeDrivenExternally = false;
+  float _externalIdleTime = 0.0f;
+  float _scaleSize = 1.0f;
 
-  bool isPressed() const { return pressed_; }
-  bool isOnButton() const { return onButton_; }
-  int releaseCount() const { return releases_; }
+  template <class V>
+  void Visit(V& v) {
+    UiButton::Visit(v);
+    v("inSound", inSound);
+    v("outSound", outSound);
+    v("pressSound", pressSound);
+    v("appearSound", appearSound);
+    v("scaleInCurve", scaleInCurve);
+    v("scaleOutCurve", scaleOutCurve);
+    v("appearCurve", appearCurve);
+    v("removeCurve", removeCurve);
+    v("removeByPressCurve", removeByPressCurve);
+    v("idlingCurve", idlingCurve);
+    v("buttonTransform", buttonTransform);
+  }
+
+  using UiButton::Press;
+  using UiButton::Release;
+  void Press(bool playAnimation, bool activate) override;
+  void Release(bool playAnimation) override;
+  void Hide() override;
+  void OnOut() override;
+  void OnIn() override;
+
+  void Appear();
+  void Remove();
+  bool IsEnabled() const;
+  // From now on the idle clock is `t`, as last given.
+  void SetIdleTime(float t);
+
+  void Setup() override;
+  void Tick() override;
+
+ protected:
+  void Awake() override;
 
  private:
-  bool pressed_ = false;
-  bool onButton_ = false;
-  int releases_ = 0;
+  void StartMode(UiButtonMode mode);
+  float ModeDuration() const;
+  // The scale factor of the running mode at normalised time t.
+  float ScaleAt(float t) const;
+  float IdleClock();
+  void SetColliderEnabled(bool on);
+  void SetButtonActive(bool active);
+  void PlaySound(SAEffect* effect);
 };
 
 }  // namespace zanthe

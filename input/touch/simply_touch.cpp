@@ -164,6 +164,7 @@ bool STTouchProxy::Update() {
         touchPool_.pop_back();
         touchList_.push_back(t);
         t->Index = et.fingerId;
+        ++t->Generation;
         t->UserData.reset();
         t->State = STTouchState::Press;
         t->FramesDown = 0;

@@ -49,6 +49,9 @@ class STTouch {
   bool Used = false;
   int HolderLayer = 0;  // not reset when the record is reused
   std::any UserData;    // cleared at Press
+  // Bumped each time the pool hands the record to a new finger: a holder that kept the record
+  // past its release compares it to tell its own finger from the next one.
+  unsigned Generation = 0;
 
   // Age limit of the tap and slide tests, seconds.
   static inline float timeForTap = 0.2f;

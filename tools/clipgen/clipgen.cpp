@@ -1,5 +1,6 @@
 // clipgen: writes deterministic placeholder sounds until real ones exist.
 //   clipgen sample-set DIR                the small set the demo and the tests use
+//   clipgen sound-bank DIR                one clip per slot of the general sound bank
 //   clipgen tone|noise|loop|noise-loop SLOT FILE [SECONDS]
 //   clipgen stems SONG DIR [BARS] [BPM]   drum, bass and melody stems plus beat markers
 // Files ending in .ogg are written as Ogg Vorbis, anything else as 16-bit WAV; all mono (the
@@ -64,7 +65,7 @@ bool WriteMarkers(const std::string& path, const std::string& clipPath, const cl
     markers.push_back({{"sample", b * song.BeatSamples()}, {"type", b % 4 == 0 ? 1 : 0}});
   }
   const nlohmann::ordered_json doc = {{"type", "AudioMarkerData"}, {"audioClip", clipPath}, {"bpm", song.bpm},
-                                      {"frequency", kRate}, {"markers", markers}};
+                                      {"markers", markers}};
   std::ofstream out(path);
   out << doc.dump(1) << "\n";
   if (!out) std::fprintf(stderr, "clipgen: cannot write %s\n", path.c_str());
@@ -91,6 +92,46 @@ bool WriteSampleSet(const std::string& dir) {
          WriteStems("music", dir, 4, 120, "audio/placeholder/");
 }
 
+// The general bank's placeholder clips: every slot sounds, each with its own pitch or colour.
+struct BankClip {
+  const char* slot;  // also the file name and the synthesis seed
+  const char* kind;  // tone, noise, loop or noise-loop
+  float seconds;
+};
+
+constexpr BankClip kGeneralBank[] = {
+    {"window_ambience", "noise-loop", 2.0f},    {"lamp_ambience", "loop", 2.0f},
+    {"floor_squeak_1", "tone", 0.25f},          {"floor_squeak_2", "tone", 0.25f},
+    {"floor_squeak_3", "tone", 0.25f},          {"stairs_creaking_1", "tone", 0.3f},
+    {"stairs_creaking_2", "tone", 0.3f},        {"stairs_creaking_3", "tone", 0.3f},
+    {"door_open_init", "noise", 0.4f},          {"door_close", "noise", 0.3f},
+    {"pipe_do_it", "tone", 0.4f},               {"window_slide_end", "noise", 0.25f},
+    {"window_slide", "noise-loop", 1.0f},       {"lamp_tap", "tone", 0.15f},
+    {"wall_eyes", "tone", 0.5f},                {"lurker_run", "noise-loop", 1.0f},
+    {"lurker_spider_hide", "noise", 0.3f},      {"elevator_door_bell", "tone", 0.8f},
+    {"elevator_door_open", "noise", 0.6f},      {"elevator_door_close", "noise", 0.6f},
+    {"elevator_door_bell_in_elevator", "tone", 0.8f},
+    {"elevator_door_open_in_elevator", "noise", 0.6f},
+    {"elevator_door_close_in_elevator", "noise", 0.6f},
+    {"door_squeak_open", "tone", 0.5f},         {"door_squeak_close", "tone", 0.5f},
+};
+
+// Empty for an unknown kind.
+std::vector<float> Synthesise(const std::string& kind, const std::string& slot, float seconds) {
+  if (kind == "tone") return clipgen::Tone(slot, seconds);
+  if (kind == "noise") return clipgen::NoiseBurst(slot, seconds);
+  if (kind == "loop") return clipgen::ToneLoop(slot, seconds);
+  if (kind == "noise-loop") return clipgen::NoiseLoop(slot, seconds);
+  return {};
+}
+
+bool WriteSoundBank(const std::string& dir) {
+  for (const BankClip& c : kGeneralBank) {
+    if (!WriteSound(dir + "/" + c.slot + ".wav", Synthesise(c.kind, c.slot, c.seconds), 1)) return false;
+  }
+  return true;
+}
+
 template <class T>
 bool Number(const char* text, T& out) {
   const std::string s(text);
@@ -101,6 +142,7 @@ bool Number(const char* text, T& out) {
 int Usage() {
   std::fputs(
       "usage: clipgen sample-set DIR\n"
+      "       clipgen sound-bank DIR\n"
       "       clipgen tone|noise|loop|noise-loop SLOT FILE [SECONDS]\n"
       "       clipgen stems SONG DIR [BARS] [BPM]\n",
       stderr);
@@ -113,6 +155,7 @@ int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   if (command == "sample-set") return WriteSampleSet(argv[2]) ? 0 : 1;
+  if (command == "sound-bank") return WriteSoundBank(argv[2]) ? 0 : 1;
   if (command == "stems") {
     int bars = 4, bpm = 120;
     if ((argc > 4 && !Number(argv[4], bars)) || (argc > 5 && !Number(argv[5], bpm)) || bars > 64 || bpm > 400) {
@@ -124,17 +167,7 @@ int main(int argc, char** argv) {
   float seconds = command == "tone" || command == "noise" ? 0.3f : 2.0f;
   if (argc > 4 && (!Number(argv[4], seconds) || seconds > 60.0f)) return Usage();
   const std::string slot = argv[2], file = argv[3];
-  std::vector<float> samples;
-  if (command == "tone") {
-    samples = clipgen::Tone(slot, seconds);
-  } else if (command == "noise") {
-    samples = clipgen::NoiseBurst(slot, seconds);
-  } else if (command == "loop") {
-    samples = clipgen::ToneLoop(slot, seconds);
-  } else if (command == "noise-loop") {
-    samples = clipgen::NoiseLoop(slot, seconds);
-  } else {
-    return Usage();
-  }
+  const std::vector<float> samples = Synthesise(command, slot, seconds);
+  if (samples.empty()) return Usage();
   return WriteSound(file, samples, 1) ? 0 : 1;
 }

@@ -227,7 +227,9 @@ TEST_F(AudioMixerRenderTest, AParameterSetByNameChangesWhatIsHeard) {
   ASSERT_TRUE(mixer->SetFloat("lowpassfreq", 500.0f));
   Step(20);
   const float closed = Rms(30 * kFramesPerTick, 40 * kFramesPerTick);
-  EXPECT_NEAR(open, 0.5f / std::sqrt(2.0f), 0.02f);
+  // The tone's RMS through the group's own gain (the asset is tuned data, not a constant).
+  const float gain = std::pow(10.0f, mixer->FindGroup("Music")->volume() / 20.0f);
+  EXPECT_NEAR(open, gain * 0.5f / std::sqrt(2.0f), 0.02f * gain);
   EXPECT_LT(closed, open * 0.03f);
 }
 

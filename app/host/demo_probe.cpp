@@ -1,0 +1,109 @@
+#include "app/host/demo_probe.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/loop/runtime.h"
+#include "engine/object/game_object.h"
+#include "engine/object/transform.h"
+#include "input/buttons/st_collider_button.h"
+#include "input/interactibles/open_close_interactible.h"
+
+namespace app {
+
+using engine::Debug;
+using zanthe::STColliderButton;
+
+struct DemoProbe::ButtonHook {
+  engine::Handle<STColliderButton> button;
+  STColliderButton::STColliderButtonDelegate::Id press = 0;
+  STColliderButton::STColliderButtonDelegate::Id release = 0;
+  STColliderButton::STColliderButtonDelegate::Id cancel = 0;
+};
+
+namespace {
+
+std::string At(const engine::Vector3& p) {
+  return "(" + engine::FormatFixed(p.x, 2) + ", " + engine::FormatFixed(p.y, 2) + ", " +
+         engine::FormatFixed(p.z, 2) + ")";
+}
+
+}  // namespace
+
+void DemoProbe::Start() {
+  state_.assign(watch.size(), {});
+  for (size_t i = 0; i < watch.size(); ++i) {
+    engine::GameObject* g = watch[i].Get();
+    if (g == nullptr) continue;
+    state_[i].loggedPosition = g->transform()->position();
+    HookButton(*g);
+  }
+}
+
+void DemoProbe::HookButton(engine::GameObject& g) {
+  auto* button = g.GetComponent<STColliderButton>();
+  if (button == nullptr) return;
+  const std::string name = g.name();
+  auto say = [name](const char* what) {
+    return [name, what](STColliderButton*, zanthe::STTouch*) { Debug::Log("probe: button '" + name + "' " + what); };
+  };
+  hooks_.push_back({engine::Handle<STColliderButton>(button), button->OnSTColliderButtonPress.Add(say("pressed")),
+                    button->OnSTColliderButtonRelease.Add(say("released")),
+                    button->OnSTColliderButtonCancel.Add(say("cancelled"))});
+}
+
+void DemoProbe::Update() {
+  for (size_t i = 0; i < watch.size() && i < state_.size(); ++i) {
+    engine::GameObject* g = watch[i].Get();
+    if (g == nullptr) continue;
+    ReportMove(*g, state_[i]);
+    ReportDoor(*g, state_[i]);
+  }
+}
+
+void DemoProbe::ReportMove(engine::GameObject& g, Watched& w) {
+  const engine::Vector3 p = g.transform()->position();
+  if (moveStep <= 0.0f || engine::Vector3::Distance(p, w.loggedPosition) < moveStep) return;
+  w.loggedPosition = p;
+  Debug::Log("probe: '" + g.name() + "' at " + At(p));
+}
+
+void DemoProbe::ReportDoor(engine::GameObject& g, Watched& w) {
+  auto* door = g.GetComponent<zanthe::OpenCloseInteractible>();
+  if (door == nullptr || openStep <= 0.0f) return;
+  const float open = door->_currentOpenT;
+  const int step = static_cast<int>(std::lround(open / openStep));
+  if (step == w.loggedOpenStep) return;
+  w.loggedOpenStep = step;
+  Debug::Log("probe: door '" + g.name() + "' open " + engine::FormatFixed(open, 2));
+}
+
+void DemoProbe::OnDestroy() {
+  for (ButtonHook& h : hooks_) {
+    STColliderButton* b = h.button.Get();
+    if (b == nullptr) continue;
+    b->OnSTColliderButtonPress.Remove(h.press);
+    b->OnSTColliderButtonRelease.Remove(h.release);
+    b->OnSTColliderButtonCancel.Remove(h.cancel);
+  }
+  hooks_.clear();
+}
+
+bool WatchObjects(engine::Runtime& runtime, const std::vector<std::string>& names, std::string* error) {
+  std::vector<engine::Handle<engine::GameObject>> watched;
+  for (const std::string& name : names) {
+    engine::GameObject* g = runtime.FindGameObject(name);
+    if (g == nullptr) {
+      if (error != nullptr) *error = "--watch: no object named '" + name + "' in the scene";
+      return false;
+    }
+    watched.emplace_back(g);
+  }
+  engine::GameObject* probe = engine::GameObject::Create("Demo Probe");
+  probe->AddComponent<DemoProbe>()->watch = std::move(watched);
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// Feeds value curves laid on a spline into the player's walk, by the player's rail time:
+// the stairs value and the walk's speed value.
+#include "core/framework/master_behaviour.h"
+#include "core/rails/spline_extension_value_curve.h"
+
+namespace zanthe {
+
+class MovementControllerRail;
+
+class SplineValuesToCharacter : public MasterBehaviour {
+  ENGINE_OBJECT(SplineValuesToCharacter, MasterBehaviour)
+
+ public:
+  engine::Handle<MovementControllerRail> characterMovement;  // the player's, when unset
+  engine::Handle<SplineExtensionValueCurve> stairsValue;
+  engine::Handle<SplineExtensionValueCurve> movementSpeedValue;
+
+  template <class V>
+  void Visit(V& v) {
+    v("characterMovement", characterMovement);
+    v("stairsValue", stairsValue);
+    v("movementSpeedValue", movementSpeedValue);
+  }
+
+  void Setup() override;
+  void Tick() override;
+};
+
+}  // namespace zanthe

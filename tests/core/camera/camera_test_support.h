@@ -1,0 +1,188 @@
+#pragma once
+// A room with a swiping camera over three screens, the touch dispatcher, the game root, and a
+// fake drag controller, driven with exact 1/64 s frames on a 1000 x 1000 pixel screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/camera/camera_target_controller.h"
+#include "core/game/game.h"
+#include "core/game/player_drag_state.h"
+#include "core/level/level_manager.h"
+#include "core/register_types.h"
+#include "core/save/application_data_manager.h"
+#include "core/save/tracking.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/loop/runtime.h"
+#include "engine/object/game_object.h"
+#include "engine/platform/application.h"
+#include "engine/platform/input.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/screen.h"
+#include "engine/scene/asset_database.h"
+#include "engine/render/camera.h"
+
+namespace camera_testing {
+
+using namespace zanthe;
+using engine::TouchPhase;
+using engine::Vector3;
+
+inline constexpr float kDt = 1.0f / 64.0f;
+
+class FakeDragController : public engine::Behaviour, public IPlayerDragState {
+  ENGINE_OBJECT(FakeDragController, engine::Behaviour)
+ public:
+  bool dragging = false;
+  bool IsPlayerDraggingObject() const override { return dragging; }
+};
+
+// A listener below the camera: records whether each released touch reached it unclaimed.
+class TouchProbe : public engine::Behaviour {
+  ENGINE_OBJECT(TouchProbe, engine::Behaviour)
+ public:
+  std::vector<bool> releasedUnclaimed;
+  void OnTouch(SimplyTouch::TouchList& touches) {
+    for (STTouch* t : touches) {
+      if (t->State == STTouchState::Release) releasedUnclaimed.push_back(!t->Used);
+    }
+  }
+};
+
+// Finger x per frame from `from` to `to` in steps of `step` pixels (a slow finger), then the
+// release where it stopped.
+inline std::vector<float> SlowPath(float from, float to, float step = 10.0f) {
+  std::vector<float> xs{from};
+  const float dir = to > from ? 1.0f : -1.0f;
+  for (float x = from + dir * step; dir * (to - x) > -1e-3f; x += dir * step) xs.push_back(x);
+  if (xs.back() != to) xs.push_back(to);
+  xs.push_back(to);
+  return xs;
+}
+
+class CameraRoomTest : public ::testing::Test {
+ protected:
+  CameraRoomTest() {
+    RegisterCoreTypes();
+    // The core tests' asset folder: resources load from one place whichever test runs first.
+    const char* source = std::getenv("ZANTHE_SOURCE_DIR");
+    engine::AssetDatabase::SetRoot(std::string(source != nullptr ? source : ZANTHE_SOURCE_DIR) +
+                                   "/tests/core/level/fixtures");
+    engine::Input::Reset();
+    engine::Screen::SetSize(1000, 1000, 0);
+    LevelManager::ResetForTests();
+    Tracking::ClearSentEvents();
+    Tracking::CurrentScreen = 0;
+    dataDir_ = std::filesystem::temp_directory_path() / ("zanthe-camera-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dataDir_);
+    engine::Application::SetPersistentDataPath(dataDir_.string());
+    engine::PlayerPrefs::SetStoragePath((dataDir_ / "settings.json").string());
+    logListener_ = engine::Debug::SubscribeThreaded([this](const engine::LogMessage& m) {
+      std::lock_guard lock(logMutex_);
+      if (m.type == engine::LogType::Warning) warnings_.push_back(m.message);
+    });
+
+    touch = engine::GameObject::Create("touch")->AddComponent<SimplyTouch>();
+    touch->ForceTouchMode = true;
+    game = engine::GameObject::Create("game")->AddComponent<Game>();
+    room = engine::GameObject::Create("room")->AddComponent<Room>();
+    drag = room->gameObject()->AddComponent<FakeDragController>();
+    room->touchController = drag;
+    game->SetCurrentRoom(room);
+
+    engine::GameObject* camObject = engine::GameObject::Create("camera");
+    cam = camObject->AddComponent<engine::Camera>();
+    cam->SetFieldOfView(60.0f);
+    controller = camObject->AddComponent<CameraTargetController>();
+    controller->mainCamera = cam;
+    const float fovs[] = {60.0f, 40.0f, 50.0f};
+    for (int i = 0; i < 3; ++i) {
+      engine::GameObject* spot = engine::GameObject::Create("screen " + std::to_string(i));
+      spot->transform()->SetPosition(ScreenPosition(i));
+      CameraTarget target;
+      target.transform = spot->transform();
+      target.fieldOfView = fovs[i];
+      controller->targets.push_back(target);
+    }
+    controller->targetStartIndex = 1;
+    camObject->transform()->SetPosition(ScreenPosition(1));
+
+    probe = engine::GameObject::Create("probe")->AddComponent<TouchProbe>();
+    touch->AddTouchDelegate(engine::Bind<&TouchProbe::OnTouch>(probe), STTouchPriority::ROOM_SIDESCROLL - 1);
+  }
+
+  ~CameraRoomTest() override {
+    runtime.Shutdown();
+    engine::Debug::Unsubscribe(logListener_);
+    engine::Input::Reset();
+    engine::Screen::ResetToDefaults();
+    ApplicationDataManager::ReleaseInstance();
+    engine::PlayerPrefs::SetStoragePath("");
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+
+  static Vector3 ScreenPosition(int i) { return Vector3(10.0f * static_cast<float>(i), 1.0f, -5.0f); }
+
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) runtime.Frame(kDt);
+  }
+  // Past the dispatcher's two waiting frames; the camera has initialised.
+  void Start() {
+    Frame(3);
+    ASSERT_TRUE(touch->started());
+    ASSERT_NE(controller->activeCameraTarget(), nullptr);
+  }
+  // Frames until `done` holds; false after `limit` frames.
+  bool RunUntil(const std::function<bool()>& done, int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  void Touch(int finger, TouchPhase phase, float x, float y) { engine::Input::Queue({finger, phase, {x, y}}); }
+  // One frame per entry: a press at the first x, holds at the middle ones, a release at the last.
+  void Drag(const std::vector<float>& xs, float y = 500.0f, bool vertical = false) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const TouchPhase phase =
+          i == 0 ? TouchPhase::Began : (i + 1 == xs.size() ? TouchPhase::Ended : TouchPhase::Moved);
+      if (vertical) {
+        Touch(0, phase, y, xs[i]);
+      } else {
+        Touch(0, phase, xs[i], y);
+      }
+      Frame();
+    }
+  }
+  float PanTime() const { return controller->activeCameraTarget()->time; }
+  Vector3 CameraPosition() const { return controller->transform()->position(); }
+  std::vector<std::string> Warnings() {
+    std::lock_guard lock(logMutex_);
+    return warnings_;
+  }
+
+  engine::Runtime runtime{engine::RuntimeOptions{kDt}};
+  SimplyTouch* touch = nullptr;
+  Game* game = nullptr;
+  Room* room = nullptr;
+  FakeDragController* drag = nullptr;
+  engine::Camera* cam = nullptr;
+  CameraTargetController* controller = nullptr;
+  TouchProbe* probe = nullptr;
+
+ private:
+  std::filesystem::path dataDir_;
+  engine::Debug::ListenerId logListener_ = 0;
+  std::mutex logMutex_;
+  std::vector<std::string> warnings_;
+};
+
+}  // namespace camera_testing

@@ -1,0 +1,90 @@
+#pragma once
+// What every test that runs scenes sets up and puts back: background jobs run inline (a load
+// finishes on a known frame), an empty input queue, a known screen, a private folder for the
+// save file and settings, and the asset root. Declare it before the runtime in a fixture, so it
+// is torn down after the runtime.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/save/application_data_manager.h"
+#include "engine/loop/runtime.h"
+#include "engine/platform/application.h"
+#include "engine/platform/input.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/touch_script.h"
+#include "engine/platform/worker_pool.h"
+#include "engine/scene/asset_database.h"
+#include "engine/scene/project_settings.h"
+#include "engine/scene/scene_manager.h"
+
+namespace testing_support {
+
+// A path inside the source tree.
+inline std::string SourcePath(const std::string& relative) {
+  const char* root = std::getenv("ZANTHE_SOURCE_DIR");
+  return std::string(root != nullptr ? root : ZANTHE_SOURCE_DIR) + "/" + relative;
+}
+
+inline std::string AssetsDir() { return SourcePath("assets"); }
+
+class GameSandbox {
+ public:
+  // `name` keeps parallel test programs out of each other's data folders.
+  explicit GameSandbox(const std::string& name, const std::string& assetRoot = AssetsDir(),
+                       int screenWidth = 1920, int screenHeight = 1080) {
+    engine::WorkerPool::UseAsShared(&inlineJobs_);
+    engine::Input::Reset();
+    engine::Screen::SetSize(screenWidth, screenHeight, 0.0f);
+    std::string pattern = (std::filesystem::temp_directory_path() / ("zanthe-" + name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder for " << name;
+    dataDir_ = pattern;
+    engine::Application::SetPersistentDataPath(dataDir_.string());
+    engine::PlayerPrefs::SetStoragePath((dataDir_ / "settings.json").string());
+    engine::AssetDatabase::SetRoot(assetRoot);
+    assetRoot_ = assetRoot;
+  }
+  ~GameSandbox() {
+    zanthe::ApplicationDataManager::ReleaseInstance();
+    engine::Input::Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+    engine::WorkerPool::UseAsShared(nullptr);
+  }
+  GameSandbox(const GameSandbox&) = delete;
+  GameSandbox& operator=(const GameSandbox&) = delete;
+
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  // The root's project settings applied to `runtime`, and a scene manager over its build list.
+  std::unique_ptr<engine::SceneManager> ApplyProjectSettings(engine::Runtime& runtime) const {
+    std::string error;
+    auto settings = engine::ProjectSettings::Load(assetRoot_ + "/project_settings.json", &error);
+    if (!settings) {
+      ADD_FAILURE() << error;
+      return std::make_unique<engine::SceneManager>(runtime, std::vector<engine::BuildScene>{});
+    }
+    settings->Apply(runtime);
+    return std::make_unique<engine::SceneManager>(runtime, settings->buildScenes);
+  }
+
+ private:
+  engine::WorkerPool inlineJobs_{0};
+  std::filesystem::path dataDir_;
+  std::string assetRoot_;
+};
+
+// Queues a touch script from a file.
+inline ::testing::AssertionResult PlayTouchScript(const std::string& path) {
+  std::string why;
+  auto script = engine::TouchScript::Load(path, &why);
+  if (!script) return ::testing::AssertionFailure() << path << ": " << why;
+  engine::Input::PlayScript(std::move(*script));
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace testing_support
