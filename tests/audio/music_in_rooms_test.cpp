@@ -95,6 +95,7 @@ TEST_F(MusicInRoomsTest, MusicCarriesAcrossALevelChangeWithTheDoorLoop) {
   Frames(2);
   MusicPlayer* player = MusicPlayer::Instance();
   ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->IsPlaying()) << "the corridor plays its song before the door is used";
   bool loopSounded = false;
   for (int i = 0; i < 180; ++i) {
     Frames(1);
@@ -110,4 +111,6 @@ TEST_F(MusicInRoomsTest, MusicCarriesAcrossALevelChangeWithTheDoorLoop) {
   EXPECT_TRUE(loopSounded) << "the door loop is heard over the transition";
   EXPECT_FALSE(player->isTransitioningLoopPlaying()) << "and let go once the lobby has faded in";
   EXPECT_TRUE(player->IsPlaying()) << "the lobby's song plays on";
+  EXPECT_EQ(std::count(log.begin(), log.end(), std::string("music: the song's tracks start together")), 1)
+      << "the corridor and the lobby share their song: it carries on and is not started again";
 }

@@ -16,18 +16,15 @@
 #include "core/game/room.h"
 #include "core/level/level_manager.h"
 #include "core/register_types.h"
-#include "core/save/application_data_manager.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_system.h"
 #include "engine/loop/runtime.h"
-#include "engine/platform/application.h"
 #include "engine/platform/input.h"
-#include "engine/platform/player_prefs.h"
 #include "engine/platform/worker_pool.h"
 #include "engine/scene/asset_database.h"
-#include "engine/scene/project_settings.h"
 #include "engine/scene/scene_manager.h"
 #include "input/register_input_types.h"
+#include "tests/support/game_sandbox.h"
 
 namespace zanthe {
 namespace {
@@ -146,27 +143,16 @@ class LobbySoundTest : public SoundBanksTest {
 
   LobbySoundTest() {
     LevelManager::ResetForTests();
-    dataDir = std::filesystem::temp_directory_path() / ("zanthe-sfx-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::PlayerPrefs::SetStoragePath((dataDir / "settings.json").string());
     RegisterInputTypes();
     auto out = std::make_unique<engine::HeadlessAudioOutput>(48000, true);
     output = out.get();
     engine::AudioSystem::Instance().SetOutput(std::move(out));
-    std::string error;
-    auto settings = engine::ProjectSettings::Load(engine::AssetDatabase::root() + "/project_settings.json", &error);
-    EXPECT_TRUE(settings) << error;
-    settings->Apply(runtime);
-    scenes = std::make_unique<engine::SceneManager>(runtime, settings->buildScenes);
+    scenes = sandbox.ApplyProjectSettings(runtime);
   }
   ~LobbySoundTest() override {
-    engine::Input::Reset();
     runtime.Shutdown();
     scenes.reset();
     engine::AudioSystem::Instance().SetOutput(nullptr);
-    ApplicationDataManager::ReleaseInstance();
-    std::filesystem::remove_all(dataDir);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runtime.Frame(1.0f / 60.0f);
@@ -177,7 +163,7 @@ class LobbySoundTest : public SoundBanksTest {
     return peak;
   }
 
-  std::filesystem::path dataDir;
+  testing_support::GameSandbox sandbox{"sfx"};
   engine::Runtime runtime;
   std::unique_ptr<engine::SceneManager> scenes;
   engine::HeadlessAudioOutput* output = nullptr;

@@ -36,9 +36,11 @@ class GameSandbox {
  public:
   // `name` keeps parallel test programs out of each other's data folders.
   explicit GameSandbox(const std::string& name, const std::string& assetRoot = AssetsDir(),
-                       int screenWidth = 1920, int screenHeight = 1080) {
+                       int screenWidth = engine::Screen::kDesktopWidth,
+                       int screenHeight = engine::Screen::kDesktopHeight) {
     engine::WorkerPool::UseAsShared(&inlineJobs_);
     engine::Input::Reset();
+    engine::Screen::ResetToDefaults();
     engine::Screen::SetSize(screenWidth, screenHeight, 0.0f);
     std::string pattern = (std::filesystem::temp_directory_path() / ("zanthe-" + name + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder for " << name;
@@ -51,6 +53,7 @@ class GameSandbox {
   ~GameSandbox() {
     zanthe::ApplicationDataManager::ReleaseInstance();
     engine::Input::Reset();
+    engine::PlayerPrefs::SetStoragePath("");
     std::error_code ignored;
     std::filesystem::remove_all(dataDir_, ignored);
     engine::WorkerPool::UseAsShared(nullptr);
