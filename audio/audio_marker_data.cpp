@@ -24,6 +24,9 @@ void AudioMarkerData::ResetTriggers() {
 
 void AudioMarkerData::SetAudioMarkersToAudioSample(std::int32_t currentSample) {
   for (SampleMarker& m : markers) m.triggered = m.sample < currentSample;
+  // The jump is the new reference: a jump back must not read as a loop and re-arm the markers
+  // just marked as passed.
+  _previousSample = currentSample;
 }
 
 std::vector<SampleMarker> AudioMarkerData::GetMarkersByType(std::int32_t markerType) const {

@@ -52,7 +52,7 @@ class AudioMarkerData : public engine::Asset {
   // Without a subscriber nothing changes, the remembered position included.
   void AudioMarkerUpdate(std::int32_t timeSamples);
   void ResetTriggers();
-  // After a jump: only the markers at or after currentSample will fire.
+  // After a jump (either way): only the markers at or after currentSample will fire.
   void SetAudioMarkersToAudioSample(std::int32_t currentSample);
   // Copies (not triggered) in list order.
   std::vector<SampleMarker> GetMarkersByType(std::int32_t markerType) const;

@@ -1,6 +1,7 @@
 #include "audio/music_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "audio/note_sequence.h"
@@ -150,21 +151,25 @@ float MusicPlayer::GetMusicTime() const {
   return 0.0f;
 }
 
+// Volumes, pans and filter values that are not numbers are ignored: eased toward, they would
+// drift the music away for good.
 void MusicPlayer::SetMasterVolume(float volume, float smoothSpeed) {
-  if (_currentMusicLoops.empty()) return;
+  if (_currentMusicLoops.empty() || !std::isfinite(volume) || !std::isfinite(smoothSpeed)) return;
   for (auto& loop : _currentMusicLoops) loop->volume = volume;
   _volumeSmoothSpeed = smoothSpeed;
 }
 
 void MusicPlayer::SetMasterPan(float pan) {
+  if (!std::isfinite(pan)) return;
   for (auto& loop : _currentMusicLoops) loop->pan = pan;
 }
 
 void MusicPlayer::SetClipVolumeImmediately(float volume) {
+  if (!std::isfinite(volume)) return;
   for (auto& loop : _currentMusicLoops) {
     if (!loop->clip) continue;
     loop->volume = volume;
-    loop->smoothedVolume = volume;
+    loop->smoothedVolume = Mathf::Clamp01(volume);
     if (loop->source) WriteVolume(*loop);
   }
 }
@@ -186,6 +191,7 @@ void MusicPlayer::SetMixer(const char* name, float normalised) {
 }
 
 void MusicPlayer::SetParameter(float& target, float& current, const char* name, float value, bool setImmediate) {
+  if (!std::isfinite(value)) return;
   target = value;
   if (!setImmediate) return;
   current = value;
@@ -300,7 +306,8 @@ void MusicPlayer::UpdateTrack(MusicLoop& loop, float dt) {
     const float m = _currentMusicLevelMultiplier;
     loop.smoothedVolume = m > 0.0f ? std::min(1.0f, source->volume() / m) : source->volume();
   }
-  loop.smoothedVolume = Mathf::MoveTowards(loop.smoothedVolume, loop.volume, _volumeSmoothSpeed * dt);
+  // Held within a source's own range, so a target outside it eases back as from the source's volume.
+  loop.smoothedVolume = Mathf::Clamp01(Mathf::MoveTowards(loop.smoothedVolume, loop.volume, _volumeSmoothSpeed * dt));
   WriteVolume(loop);
   source->SetPanStereo(Mathf::MoveTowards(source->panStereo(), loop.pan, 10.0f * dt));
   if (AudioMarkerData* markers = _audioMarkerData.Get(); markers != nullptr && source->isPlaying()) {

@@ -146,7 +146,8 @@ void SimplyAudio::PlayEffect(SAEffect* effect, const engine::Vector3& position) 
   }
 }
 
-engine::Routine SimplyAudio::SequenceRoutine(engine::Handle<SASource> source,
+// Ends once the source has been handed to another play, so the next clip cannot cut it.
+engine::Routine SimplyAudio::SequenceRoutine(SASourceHandle source,
                                              engine::Handle<SAEffect> effect, float volume,
                                              float pitch) {
   const std::size_t count = effect ? effect->Clips.size() : 0;
@@ -164,7 +165,7 @@ engine::Routine SimplyAudio::SequenceRoutine(engine::Handle<SASource> source,
 SASourceHandle SimplyAudio::PlaySequence(SAEffect* effect, float volume, float pitch) {
   SASource* s = effect != nullptr ? TakeEffectSource(*effect) : nullptr;
   if (s == nullptr) return {};
-  StartRoutine(SequenceRoutine(s, effect, volume, pitch));
+  StartRoutine(SequenceRoutine({s, s->PlayID}, effect, volume, pitch));
   return {s, s->PlayID};
 }
 

@@ -89,7 +89,7 @@ class SimplyAudio : public SingleBehaviour<SimplyAudio> {
   bool OutOfListenerRange(const SABase* asset, const engine::Vector3& position) const;
   void PlayPositioned(SAEffect* effect, const engine::Vector3& position);
   engine::Routine PlayPositionedRoutine(engine::Handle<SAEffect> effect, engine::Vector3 position);
-  engine::Routine SequenceRoutine(engine::Handle<SASource> source, engine::Handle<SAEffect> effect,
+  engine::Routine SequenceRoutine(SASourceHandle source, engine::Handle<SAEffect> effect,
                                   float volume, float pitch);
   bool poolsMade_ = false;
 };

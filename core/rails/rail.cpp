@@ -102,6 +102,8 @@ void Rail::MeasureSegments() {
 
 float Rail::SpeedFactorAt(float time) const {
   if (_segmentDistances.empty()) return 1.0f;
+  // A time before the start (a projection just below 0) takes the last segment's factor.
+  if (time < 0.0f) return _segmentDistances.back();
   for (std::size_t i = 0; i < _segmentNodeTimes.size(); ++i) {
     if (_segmentNodeTimes[i] > time) return _segmentDistances[i == 0 ? 0 : i - 1];
   }

@@ -25,15 +25,19 @@ void STColliderButton::OnDisable() {
 void STColliderButton::OnDestroy() { Unregister(); }
 
 void STColliderButton::Register() {
-  if (SimplyTouch* st = SimplyTouch::Instance()) st->AddTouchDelegate(engine::Bind<&STColliderButton::OnTouch>(this), Priority);
+  SimplyTouch* st = SimplyTouch::Instance();
+  if (st == nullptr) return;
+  st->AddTouchDelegate(engine::Bind<&STColliderButton::OnTouch>(this), Priority);
+  registeredWith_ = st;
 }
 
 void STColliderButton::Unregister() {
-  if (SimplyTouch* st = SimplyTouch::Instance()) st->RemoveTouchDelegate(engine::Bind<&STColliderButton::OnTouch>(this));
+  if (SimplyTouch* st = registeredWith_.Get()) st->RemoveTouchDelegate(engine::Bind<&STColliderButton::OnTouch>(this));
+  registeredWith_.Reset();
 }
 
 void STColliderButton::DropTouch() {
-  if (touch != nullptr) touch->Used = false;
+  if (touch != nullptr && !TouchGone()) touch->Used = false;
   touch = nullptr;
 }
 
@@ -45,6 +49,10 @@ void STColliderButton::Disable() {
 void STColliderButton::ReleaseTouch() {
   STTouch* t = touch;
   if (t == nullptr) return;
+  if (TouchGone()) {
+    touch = nullptr;  // nothing left to un-claim or report
+    return;
+  }
   t->Used = false;
   OnSTColliderButtonMouseout.Invoke(this, t);
   touch = nullptr;
@@ -64,6 +72,7 @@ bool STColliderButton::Hits(const STTouch& t) const {
 
 void STColliderButton::OnTouch(SimplyTouch::TouchList& touches) {
   if (!enabled) return;
+  if (touch != nullptr && TouchGone()) touch = nullptr;
   if (touch != nullptr) {
     UpdateCaptured();
     return;
@@ -79,10 +88,7 @@ void STColliderButton::OnTouch(SimplyTouch::TouchList& touches) {
     } else {
       // A record this button's layer captured before may come back to it while held.
       if (t->State == STTouchState::Hold && t->HolderLayer == layer && Hits(*t)) {
-        touch = t;
-        t->Used = true;
-        isInside = true;
-        OnSTColliderButtonPress.Invoke(this, t);
+        Take(t);
         return;
       }
       continue;
@@ -95,9 +101,16 @@ void STColliderButton::OnTouch(SimplyTouch::TouchList& touches) {
 }
 
 void STColliderButton::Capture(STTouch* t) {
+  t->HolderLayer = gameObject()->layer();
+  Take(t);
+}
+
+void STColliderButton::Take(STTouch* t) {
   touch = t;
   t->Used = true;
-  t->HolderLayer = gameObject()->layer();
+  SimplyTouch* source = SimplyTouch::Instance();
+  touchSource_ = source;
+  hadTouchSource_ = source != nullptr;
   isInside = true;
   OnSTColliderButtonPress.Invoke(this, t);
 }

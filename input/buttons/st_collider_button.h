@@ -72,11 +72,20 @@ class STColliderButton : public engine::Behaviour {
   bool Hits(const STTouch& t) const;
   void UpdateCaptured();
   void Capture(STTouch* t);
+  // Holds `t` as the captured touch and raises the press event.
+  void Take(STTouch* t);
+  // The captured record went with the dispatcher that owned it.
+  bool TouchGone() const { return hadTouchSource_ && !touchSource_; }
   void DropTouch();
   void Register();
   void Unregister();
 
   bool started_ = false;
+  // The dispatcher the handler went to, even once it is disabled and no longer the instance.
+  engine::Handle<SimplyTouch> registeredWith_;
+  // The dispatcher whose records the captured touch is one of.
+  engine::Handle<SimplyTouch> touchSource_;
+  bool hadTouchSource_ = false;
 };
 
 }  // namespace zanthe

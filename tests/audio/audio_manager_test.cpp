@@ -167,6 +167,10 @@ TEST_F(AudioManagerTest, LoopsFollowTheLevelLoadingVolume) {
     Step();
   }
   EXPECT_EQ(h->Source->volume(), 0.0f);
+  // The overlay alone does not gate one-shots: only a pending scene load does.
+  SASourceHandle effect = AudioManager::PlayEffect(Effect(), 0.0f, 1.0f);
+  ASSERT_TRUE(effect);
+  EXPECT_FLOAT_EQ(effect->Source->volume(), 1.0f);
 }
 
 // ---- loading gate -------------------------------------------------------------------------

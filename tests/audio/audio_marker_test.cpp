@@ -87,6 +87,23 @@ TEST(AudioMarkerData, AJumpMarksOnlyTheMarkersBehindTheNewPosition) {
   EXPECT_EQ(Triggered(*data), (std::vector<int>{10000, 49999, 50000, 60000}));
 }
 
+TEST(AudioMarkerData, AJumpBackMarksTheMarkersBehindItAndIsNotTakenForALoop) {
+  auto data = Markers({10000, 49999, 60000});
+  int calls = 0;
+  data->OnMarkerTrigger.Add([&] { ++calls; });
+  data->AudioMarkerUpdate(90000);
+  ASSERT_EQ(calls, 1);
+  data->SetAudioMarkersToAudioSample(50000);  // a rewind, e.g. a stem resynced to the song
+  data->AudioMarkerUpdate(50800);
+  EXPECT_EQ(calls, 1) << "nothing below 50000 fires again";
+  EXPECT_EQ(Triggered(*data), (std::vector<int>{10000, 49999}));
+  data->AudioMarkerUpdate(60001);
+  EXPECT_EQ(calls, 2);
+  data->AudioMarkerUpdate(20000);  // a real wrap still re-arms
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(Triggered(*data), (std::vector<int>{10000}));
+}
+
 TEST(AudioMarkerData, HandlersMayRemoveThemselvesOrOthersWhileFiring) {
   auto data = Markers({10, 20});
   int first = 0, second = 0;

@@ -121,6 +121,55 @@ TEST_F(MusicPlayerTest, TrackVolumesEaseAtTheGivenSpeedAndPansAtTenPerSecond) {
   EXPECT_FLOAT_EQ(loop->volume, 0.4f);
 }
 
+TEST_F(MusicPlayerTest, TargetsOutsideTheSourcesRangeEaseBackFromItsEdge) {
+  MusicPlayer* player = MakePlayer();
+  MusicLoop* loop = player->SetMusicTrack(Keep(music_test::MadeClip("song")), true);
+  struct Case {
+    float beyond, back, expected;
+  } cases[] = {{1.5f, 0.5f, 1.0f - 6 * 3.0f * kFrame}, {-1.0f, 1.0f, 6 * 3.0f * kFrame}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.beyond);
+    player->SetMasterVolume(c.beyond, 10.0f);
+    Frames(60);
+    player->SetMasterVolume(c.back, 3.0f);
+    Frames(6);
+    EXPECT_NEAR(loop->source->volume(), c.expected, 1e-4f);
+  }
+  player->SetClipVolumeImmediately(2.0f);
+  player->SetMasterVolume(0.5f, 3.0f);
+  Frames(6);
+  EXPECT_NEAR(loop->source->volume(), 1.0f - 6 * 3.0f * kFrame, 1e-4f);
+}
+
+TEST_F(MusicPlayerTest, ValuesThatAreNotNumbersLeaveTheMusicAsItWas) {
+  MusicPlayer* player = MakePlayer();
+  MusicLoop* loop = player->SetMusicTrack(Keep(music_test::MadeClip("song")), true);
+  player->SetMasterVolume(0.8f, 10.0f);
+  player->SetMasterPan(-0.5f);
+  player->SetLowpassCutoff(0.5f, true);
+  player->SetHighpassCutoff(0.25f, true);
+  player->SetReverb(0.5f, true);
+  Frames(60);
+  for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    player->SetMasterVolume(bad, 10.0f);
+    player->SetMasterVolume(0.8f, bad);
+    player->SetClipVolumeImmediately(bad);
+    player->SetMasterPan(bad);
+    player->SetLowpassCutoff(bad, false);
+    player->SetHighpassCutoff(bad, true);
+    player->SetReverb(bad, false);
+  }
+  Frames(30);
+  EXPECT_NEAR(loop->source->volume(), 0.8f, 1e-5f);
+  EXPECT_NEAR(loop->source->panStereo(), -0.5f, 1e-5f);
+  EXPECT_NEAR(Mixer("lowpassfreq"), 11000.0f, 1e-2f);
+  EXPECT_NEAR(Mixer("highpassfreq"), 5500.0f, 1e-2f);
+  EXPECT_NEAR(Mixer("reverb"), -4000.0f, 1e-2f);
+  player->SetMasterVolume(0.2f, 3.0f);
+  Frames(1);
+  EXPECT_NEAR(loop->source->volume(), 0.8f - 3.0f * kFrame, 1e-4f) << "the smoothing speed was kept too";
+}
+
 TEST_F(MusicPlayerTest, TheMusicLevelScalesTheEasedVolumeWithoutCompounding) {
   MusicPlayer* player = MakePlayer();
   MusicLoop* loop = player->SetMusicTrack(Keep(music_test::MadeClip("song")), true);

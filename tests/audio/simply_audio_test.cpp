@@ -295,5 +295,21 @@ TEST_F(SimplyAudioTest, SequencePlaysEveryClipInOrder) {
   EXPECT_TRUE(h->Source->isPlaying());
 }
 
+TEST_F(SimplyAudioTest, SequenceLetsGoOfASourceHandedToAnotherPlay) {
+  SimplyAudio* audio = MakeEngine(1, 0);
+  engine::AudioClip* first = Clip(440.0f, engine::audio_test::kRate / 8);
+  engine::AudioClip* second = Clip(660.0f, engine::audio_test::kRate / 8);
+  SASourceHandle sequence = audio->PlaySequence(Effect({first, second}), 1.0f, -1.0f);
+  ASSERT_TRUE(sequence);
+  SASource* shared = sequence.Get();
+  Step();
+  engine::AudioClip* other = Clip(880.0f);
+  SASourceHandle newer = audio->PlayEffect(Effect({other}), 1.0f, -1.0f);
+  ASSERT_EQ(newer.Get(), shared) << "the only effect source";
+  StepTo(engine::Time::time() + 0.3f);
+  EXPECT_EQ(newer->Source->clip(), other) << "the sequence's next clip must not cut the newer play";
+  EXPECT_TRUE(newer->Source->isPlaying());
+}
+
 }  // namespace
 }  // namespace zanthe::sound_test

@@ -135,6 +135,72 @@ TEST_F(CameraRoomTest, NoScreenPastEitherEnd) {
   EXPECT_EQ(Tracking::ScreenChanges(), (std::vector<int>{2, 1}));
 }
 
+TEST_F(CameraRoomTest, ASwipeTowardsNextOnTheLastScreenOnlyPullsAndEasesBack) {
+  controller->targetStartIndex = 2;
+  Start();
+  Touch(0, TouchPhase::Began, 500, 500);
+  Frame();
+  Touch(0, TouchPhase::Moved, 800, 500);
+  Frame();
+  EXPECT_FLOAT_EQ(controller->cameraOffset(), 0.3f);
+  Touch(0, TouchPhase::Ended, 800, 500);
+  Frame();
+  EXPECT_EQ(controller->GetCurrentTargetIndex(), 2);
+  EXPECT_EQ(controller->heldTouch(), nullptr);
+  EXPECT_TRUE(touch->IsRunning()) << "no pan, so touch stays on";
+  EXPECT_TRUE(Tracking::ScreenChanges().empty());
+  const float afterRelease = controller->cameraOffset();
+  EXPECT_GT(afterRelease, 0.0f);
+  Frame();
+  // Settled, the pull eases back at 8 per second.
+  EXPECT_NEAR(controller->cameraOffset(), afterRelease * (1.0f - 8.0f * kDt), 1e-6f);
+  Frame(120);
+  EXPECT_NEAR(controller->cameraOffset(), 0.0f, 1e-4f);
+  ExpectNear(CameraPosition(), ScreenPosition(2), 1e-3f);
+}
+
+TEST_F(CameraRoomTest, NextHalfwayThroughAPanContinuesFromTheMirroredTime) {
+  controller->targetStartIndex = 0;
+  controller->moveTime = 1.0f;
+  Start();
+  controller->Next();
+  // 0.40625 s of a 1 s pan: exact in binary, so the mirrored time is exact too.
+  Frame(26);
+  ASSERT_FLOAT_EQ(PanTime(), 26.0f / 64.0f);
+  controller->Next();
+  EXPECT_FLOAT_EQ(PanTime(), 38.0f / 64.0f);
+  EXPECT_EQ(controller->previousTargetIndex(), 1);
+  EXPECT_EQ(controller->GetCurrentTargetIndex(), 2);
+  Frame();
+  EXPECT_FLOAT_EQ(PanTime(), 39.0f / 64.0f);
+  ASSERT_TRUE(RunUntil([&] { return touch->IsRunning(); }));
+  Frame(120);
+  ExpectNear(CameraPosition(), ScreenPosition(2), 1e-3f);
+  EXPECT_EQ(Tracking::ScreenChanges(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(CameraRoomTest, TheTutorialPanRunsOnItsOwnDurationAndCurve) {
+  controller->targets[2].transform->SetRotation(engine::Quaternion::Euler(0, 30, 0));
+  controller->tutorialPanTimeDuration = 2.0f;
+  // Held at the start screen for the whole tutorial pan, so its end is visible as a jump.
+  controller->tutorialPanCurve = engine::AnimationCurve::Constant(0, 1, 0);
+  Start();
+  controller->DoTutorialPan();
+  ASSERT_TRUE(controller->isDoingTutorialPan());
+  EXPECT_EQ(controller->GetCurrentTargetIndex(), 2);
+  Frame(64);
+  EXPECT_FLOAT_EQ(PanTime(), 0.5f) << "2 s, not the 0.5 s of a swipe";
+  EXPECT_TRUE(controller->isDoingTutorialPan());
+  ExpectNear(CameraPosition(), ScreenPosition(1), 1e-4f);
+  Frame(64);
+  EXPECT_FALSE(controller->isDoingTutorialPan()) << "ends when the pan time reaches 1";
+  EXPECT_TRUE(touch->IsRunning());
+  Frame(120);
+  ExpectNear(CameraPosition(), ScreenPosition(2), 1e-3f);
+  EXPECT_LT(engine::Quaternion::Angle(controller->transform()->rotation(), engine::Quaternion::Euler(0, 30, 0)), 0.1f)
+      << "the camera turns to the screen's rotation";
+}
+
 TEST_F(CameraRoomTest, TouchIsOffDuringThePanAndBackOnArrival) {
   Start();
   Drag(SlowPath(500, 700));

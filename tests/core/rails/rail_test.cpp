@@ -67,6 +67,23 @@ TEST_F(RailTest, SpeedFactorsMakeTheWalkUniformOverUnevenSegments) {
   EXPECT_NEAR(rail->transitionMargin(), 1.0f / total, 1e-4f);
 }
 
+TEST_F(RailTest, ATimeJustBeforeTheStartAdvancesAtTheLastSegmentsSpeed) {
+  // Projections near the start can land a hair below 0; such a time matches no node.
+  Rail* rail = MakeRail("uneven", {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}});
+  const Quaternion r1 = Quaternion::Identity();
+  const Quaternion r2 = Quaternion::Euler(0, 90, 0);
+  rail_test::AddCameraPoint(*rail, 0.0f, r1);
+  rail_test::AddCameraPoint(*rail, 0.5f, r2);
+  Frame();
+  RailMovementInfo info = On(rail, 0.0f);
+  info.time = -0.001f;
+  // At the last segment's factor this drag advances the time by 0.2 (the first's would give 0.599).
+  const float drag = 0.2f * 2.994f / kDt;
+  info = rail->ResolveRailMovement(info, {drag, 0.0f}, Vector3::Forward());
+  const float advanced = -0.001f + 0.2f;
+  EXPECT_TRUE(SameRotation(info.rotation, Quaternion::Lerp(r1, r2, advanced / 0.5f), 1e-3f));
+}
+
 TEST_F(RailTest, ZeroLengthSegmentsAndRailsGiveNoInfiniteSpeeds) {
   Rail* kinked = MakeRail("kinked", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}});
   Rail* point = MakeRail("point", {{3, 3, 3}, {3, 3, 3}});

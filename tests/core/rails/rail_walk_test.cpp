@@ -119,6 +119,19 @@ TEST_F(RailWalkTest, DraggingUpCrouchesToTheSpeedFloorAndLowersTheEye) {
   EXPECT_LT(player->transform()->position().y, -1.0f);
 }
 
+TEST_F(RailWalkTest, ALoweredEyeTiltsTheViewUpByTwiceTheOffsetInDegrees) {
+  Build({5, 0, 0});
+  walk->velocity = 20.0f;  // the view settles on its goal within the test
+  Drag(0, 200, 200, 0, 20, 50, false);
+  for (int i = 0; i < 120; ++i) Frame();
+  const float offset = walk->verticalPositionOffset();
+  ASSERT_GT(offset, 1.6f);
+  const Vector3 forward = player->transform()->forward();
+  const float pitchUp = std::asin(forward.y) * engine::Mathf::Rad2Deg;
+  EXPECT_NEAR(pitchUp, 2.0f * offset, 0.05f);
+  EXPECT_NEAR(forward.x, 0.0f, 1e-3f) << "no look-around without a sideways drag";
+}
+
 TEST_F(RailWalkTest, DuringALevelChangeDragsStopAndThePlayerDriftsToTheDoor) {
   Build({5, 0, 0});
   zanthe::LevelData next;

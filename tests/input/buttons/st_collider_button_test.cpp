@@ -234,4 +234,29 @@ TEST_F(ColliderButtonTest, ListensOnlyWhileEnabledAndActiveAndNotAfterDestructio
   EXPECT_TRUE(dispatcher->touchDelegates().empty());
 }
 
+TEST_F(ColliderButtonTest, ADestroyedButtonLeavesADisabledDispatcherToo) {
+  // A switched-off dispatcher is no longer the instance but keeps its list for when it is back.
+  dispatcher->SetEnabled(false);
+  engine::Object::Destroy(button->gameObject());
+  Frame();
+  dispatcher->SetEnabled(true);
+  EXPECT_TRUE(dispatcher->touchDelegates().empty());
+  Touch(TouchPhase::Began, kOn);
+  Touch(TouchPhase::Ended, kOn);
+  EXPECT_EQ(Events(), "");
+}
+
+TEST_F(ColliderButtonTest, AHeldButtonOutlivingItsDispatcherLetsGoWithoutTouchingTheRecord) {
+  Touch(TouchPhase::Began, kOn);
+  ASSERT_TRUE(button->IsDown());
+  engine::Object::Destroy(dispatcher->gameObject());  // its records go with it
+  Frame();
+  button->ReleaseTouch();
+  EXPECT_FALSE(button->IsDown());
+  EXPECT_EQ(Events(), "press") << "no record is left to report";
+  Touch(TouchPhase::Began, kOn);
+  button->Disable();
+  EXPECT_FALSE(button->IsDown());
+}
+
 }  // namespace

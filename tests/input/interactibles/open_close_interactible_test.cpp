@@ -323,3 +323,43 @@ TEST_F(OpenCloseTest, TwoPressesInOneFrameAreBothClaimedAndTheLastIsHeld) {
   Frame();
   EXPECT_TRUE(door->_playerWantsOpen) << "one tap: one toggle";
 }
+
+TEST_F(OpenCloseTest, ADoorThatCannotBeDraggedTreatsAVerticalMoveAsARestingFinger) {
+  door->canBeDragged = false;
+  const engine::Vector2 start{500, 300};
+  Touch(TouchPhase::Began, start);
+  Touch(TouchPhase::Moved, start + engine::Vector2{0, 200});
+  EXPECT_FALSE(door->_playerDragging);
+  EXPECT_NE(door->_touch, nullptr) << "a vertical move is no hand-over";
+  Frame();
+  EXPECT_FLOAT_EQ(door->_currentOpenT, 0.15f) << "it peeks";
+  Touch(TouchPhase::Ended, start + engine::Vector2{0, 200});
+  EXPECT_FALSE(door->_playerDidDrag);
+  EXPECT_TRUE(door->_playerWantsOpen) << "lifted over it: a tap";
+}
+
+TEST_F(OpenCloseTest, AnInvertedDragOpensDownwards) {
+  door->_invertDrag = true;
+  const engine::Vector2 start{500, 700};
+  Touch(TouchPhase::Began, start);
+  Touch(TouchPhase::Moved, start + engine::Vector2{0, -60});
+  Touch(TouchPhase::Moved, start + engine::Vector2{0, -250});
+  EXPECT_NEAR(door->_dragOpenT, 0.3f, 1e-4f);
+  Touch(TouchPhase::Stationary, start + engine::Vector2{0, -250});
+  Touch(TouchPhase::Ended, start + engine::Vector2{0, -310});
+  EXPECT_NEAR(door->_slamSlideValue, 0.06f, 1e-5f) << "a downward flick slides it open";
+}
+
+TEST_F(OpenCloseTest, DragsStayWithinTheDragLimitsAndHandOverAtTheUpperOne) {
+  door->_dragMinMax = {0.0f, 0.6f};
+  const engine::Vector2 start{500, 200};
+  Touch(TouchPhase::Began, start);
+  Touch(TouchPhase::Moved, start + engine::Vector2{0, 60});
+  Touch(TouchPhase::Moved, start + engine::Vector2{0, 700});
+  EXPECT_FLOAT_EQ(door->_dragOpenT, 0.6f);
+  for (int i = 0; i < 40 && door->_touch != nullptr; ++i) Touch(TouchPhase::Moved, start + engine::Vector2{0, 700});
+  EXPECT_EQ(door->_touch, nullptr) << "at the limit with a long vertical move: handed over";
+  EXPECT_FLOAT_EQ(door->_currentOpenT, 0.6f);
+  EXPECT_TRUE(door->_playerWantsOpen);
+  EXPECT_EQ(walk->given.size(), 1u);
+}
