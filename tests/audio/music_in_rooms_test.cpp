@@ -36,7 +36,6 @@ class MusicInRoomsTest : public music_test::MusicTest {
  protected:
   MusicInRoomsTest() {
     LevelManager::ResetForTests();
-    engine::Application::SetPersistentDataPath(dataDir.string());
     RegisterCoreTypes();
     RegisterInputTypes();
     RegisterSoundTypes();
@@ -54,11 +53,9 @@ class MusicInRoomsTest : public music_test::MusicTest {
   }
   ~MusicInRoomsTest() override {
     engine::Debug::Unsubscribe(logId);
-    engine::Input::Reset();
     runtime.Shutdown();
     scenes.reset();
     engine::AudioSystem::Instance().SetOutput(nullptr);
-    ApplicationDataManager::ReleaseInstance();
   }
   float Peak() const {
     float peak = 0.0f;

@@ -4,9 +4,7 @@
 // store, the placeholder music mixer and a music player wired to it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
-#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -19,6 +17,7 @@
 #include "engine/object/game_object.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/worker_pool.h"
+#include "tests/support/game_sandbox.h"
 
 namespace music_test {
 
@@ -65,11 +64,7 @@ class GatedDecodes {
 class MusicTest : public ::testing::Test {
  protected:
   MusicTest() {
-    engine::WorkerPool::UseAsShared(&inlinePool);
     engine::AudioClip::SetDecodePool(&inlinePool);
-    dataDir = std::filesystem::temp_directory_path() / ("zanthe-music-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    engine::PlayerPrefs::SetStoragePath((dataDir / "settings.json").string());
     engine::PlayerPrefs::DeleteAll();
     std::string error;
     mixer = engine::AudioMixer::Load(PlaceholderPath("music_mixer.json"), &error);
@@ -78,8 +73,6 @@ class MusicTest : public ::testing::Test {
   ~MusicTest() override {
     runtime.Shutdown();
     engine::AudioClip::SetDecodePool(nullptr);
-    engine::WorkerPool::UseAsShared(nullptr);
-    std::filesystem::remove_all(dataDir);
   }
 
   // A player on its own object; it starts (reads the music switch) in the next frame.
@@ -108,8 +101,8 @@ class MusicTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) runtime.Frame(kFrame);
   }
 
-  engine::WorkerPool inlinePool{0};
-  std::filesystem::path dataDir;
+  testing_support::GameSandbox sandbox{"music", ""};
+  engine::WorkerPool inlinePool{0};  // clip decodes
   engine::Runtime runtime;
   std::unique_ptr<engine::AudioMixer> mixer;
   std::vector<std::unique_ptr<engine::AudioClip>> clips;

@@ -34,7 +34,8 @@ inline std::string AssetsDir() { return SourcePath("assets"); }
 
 class GameSandbox {
  public:
-  // `name` keeps parallel test programs out of each other's data folders.
+  // `name` keeps parallel test programs out of each other's data folders. An empty `assetRoot`
+  // leaves the root as it is (assets are cached by path for the whole process).
   explicit GameSandbox(const std::string& name, const std::string& assetRoot = AssetsDir(),
                        int screenWidth = engine::Screen::kDesktopWidth,
                        int screenHeight = engine::Screen::kDesktopHeight) {
@@ -47,8 +48,8 @@ class GameSandbox {
     dataDir_ = pattern;
     engine::Application::SetPersistentDataPath(dataDir_.string());
     engine::PlayerPrefs::SetStoragePath((dataDir_ / "settings.json").string());
-    engine::AssetDatabase::SetRoot(assetRoot);
-    assetRoot_ = assetRoot;
+    if (!assetRoot.empty()) engine::AssetDatabase::SetRoot(assetRoot);
+    assetRoot_ = assetRoot.empty() ? engine::AssetDatabase::root() : assetRoot;
   }
   ~GameSandbox() {
     zanthe::ApplicationDataManager::ReleaseInstance();

@@ -2,10 +2,8 @@
 // A room with a swiping camera over three screens, the touch dispatcher, the game root, and a
 // fake drag controller, driven with exact 1/64 s frames on a 1000 x 1000 pixel screen.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -16,18 +14,16 @@
 #include "core/game/player_drag_state.h"
 #include "core/level/level_manager.h"
 #include "core/register_types.h"
-#include "core/save/application_data_manager.h"
 #include "core/save/tracking.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/application.h"
 #include "engine/platform/input.h"
-#include "engine/platform/player_prefs.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/asset_database.h"
 #include "engine/render/camera.h"
+#include "tests/support/game_sandbox.h"
 
 namespace camera_testing {
 
@@ -71,19 +67,9 @@ class CameraRoomTest : public ::testing::Test {
  protected:
   CameraRoomTest() {
     RegisterCoreTypes();
-    // The core tests' asset folder: resources load from one place whichever test runs first.
-    const char* source = std::getenv("ZANTHE_SOURCE_DIR");
-    engine::AssetDatabase::SetRoot(std::string(source != nullptr ? source : ZANTHE_SOURCE_DIR) +
-                                   "/tests/core/level/fixtures");
-    engine::Input::Reset();
-    engine::Screen::SetSize(1000, 1000, 0);
     LevelManager::ResetForTests();
     Tracking::ClearSentEvents();
     Tracking::CurrentScreen = 0;
-    dataDir_ = std::filesystem::temp_directory_path() / ("zanthe-camera-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir_);
-    engine::Application::SetPersistentDataPath(dataDir_.string());
-    engine::PlayerPrefs::SetStoragePath((dataDir_ / "settings.json").string());
     logListener_ = engine::Debug::SubscribeThreaded([this](const engine::LogMessage& m) {
       std::lock_guard lock(logMutex_);
       if (m.type == engine::LogType::Warning) warnings_.push_back(m.message);
@@ -121,12 +107,6 @@ class CameraRoomTest : public ::testing::Test {
   ~CameraRoomTest() override {
     runtime.Shutdown();
     engine::Debug::Unsubscribe(logListener_);
-    engine::Input::Reset();
-    engine::Screen::ResetToDefaults();
-    ApplicationDataManager::ReleaseInstance();
-    engine::PlayerPrefs::SetStoragePath("");
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
   }
 
   static Vector3 ScreenPosition(int i) { return Vector3(10.0f * static_cast<float>(i), 1.0f, -5.0f); }
@@ -169,6 +149,8 @@ class CameraRoomTest : public ::testing::Test {
     return warnings_;
   }
 
+  // The core tests' asset folder: resources load from one place whichever test runs first.
+  testing_support::GameSandbox sandbox{"camera", testing_support::SourcePath("tests/core/level/fixtures"), 1000, 1000};
   engine::Runtime runtime{engine::RuntimeOptions{kDt}};
   SimplyTouch* touch = nullptr;
   Game* game = nullptr;
@@ -179,7 +161,6 @@ class CameraRoomTest : public ::testing::Test {
   TouchProbe* probe = nullptr;
 
  private:
-  std::filesystem::path dataDir_;
   engine::Debug::ListenerId logListener_ = 0;
   std::mutex logMutex_;
   std::vector<std::string> warnings_;

@@ -11,6 +11,7 @@
 #include "engine/base/object.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
+#include "tests/support/math_expect.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ using zanthe::FerrowSpline;
 constexpr float kEps = 1e-4f;
 
 void ExpectNear(const Vector3& a, const Vector3& b, float eps = kEps) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
+  testing_support::ExpectNear(a, b, eps);
 }
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

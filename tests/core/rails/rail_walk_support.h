@@ -3,9 +3,6 @@
 // dispatcher, level manager, rail manager, one rail along x and the player looking along +z.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "core/character/character.h"
@@ -14,16 +11,14 @@
 #include "core/level/level_manager.h"
 #include "core/rails/movement_controller_rail.h"
 #include "core/rails/rail_manager.h"
-#include "core/save/application_data_manager.h"
 #include "engine/base/log.h"
 #include "engine/loop/runtime.h"
-#include "engine/platform/application.h"
 #include "engine/platform/input.h"
-#include "engine/platform/player_prefs.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "input/touch/simply_touch.h"
 #include "tests/core/rails/rail_test_support.h"
+#include "tests/support/game_sandbox.h"
 
 namespace rail_test {
 
@@ -32,13 +27,7 @@ class RailWalkTest : public ::testing::Test {
   static constexpr float kDt = 1.0f / 60.0f;
 
   RailWalkTest() {
-    engine::Input::Reset();
-    engine::Screen::SetSize(1000, 1000, 0);
     zanthe::LevelManager::ResetForTests();
-    dataDir = std::filesystem::temp_directory_path() / ("zanthe-rails-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::PlayerPrefs::SetStoragePath((dataDir / "settings.json").string());
     logId = engine::Debug::SubscribeMain([this](const engine::LogMessage& m) {
       if (m.type == engine::LogType::Warning) warnings.push_back(m.message);
     });
@@ -46,9 +35,6 @@ class RailWalkTest : public ::testing::Test {
   ~RailWalkTest() override {
     runtime.Shutdown();
     engine::Debug::Unsubscribe(logId);
-    engine::Input::Reset();
-    zanthe::ApplicationDataManager::ReleaseInstance();
-    std::filesystem::remove_all(dataDir);
   }
 
   // Builds the scene; `corridor` false puts a plain room in charge. Runs until the fade-in ends.
@@ -99,8 +85,8 @@ class RailWalkTest : public ::testing::Test {
   }
   float RailX() const { return walk->railMovementInfo().position.x; }
 
+  testing_support::GameSandbox sandbox{"rails", "", 1000, 1000};
   engine::Runtime runtime;
-  std::filesystem::path dataDir;
   engine::Debug::ListenerId logId = 0;
   std::vector<std::string> warnings;
   zanthe::Game* game = nullptr;

@@ -1,14 +1,13 @@
 #include "engine/math/matrix4x4.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/math_expect.h"
 
 namespace engine {
 namespace {
 
 void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
+  testing_support::ExpectNear(a, b, eps);
 }
 
 void ExpectNear(const Matrix4x4& a, const Matrix4x4& b, float eps = 1e-4f) {

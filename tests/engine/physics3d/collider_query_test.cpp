@@ -11,6 +11,7 @@
 #include "engine/physics3d/mesh_collider.h"
 #include "engine/physics3d/physics.h"
 #include "engine/physics3d/sphere_collider.h"
+#include "tests/support/math_expect.h"
 
 using namespace engine;
 
@@ -43,9 +44,7 @@ class ColliderQueryTest : public ::testing::Test {
     return g->AddComponent<T>();
   }
   static void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
+    testing_support::ExpectNear(a, b, eps);
   }
   Runtime runtime{RuntimeOptions{0.02f}};
 };

@@ -5,6 +5,7 @@
 #include "engine/object/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "tests/support/math_expect.h"
 
 using namespace engine;
 
@@ -21,9 +22,7 @@ class CameraTest : public ::testing::Test {
   void TearDown() override { Screen::ResetToDefaults(); }
 
   static void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
+    testing_support::ExpectNear(a, b, eps);
   }
 
   Runtime runtime{RuntimeOptions{0.02f}};

@@ -1,28 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "core/character/character.h"
 #include "core/game/game.h"
 #include "core/level/level_loader_collider.h"
 #include "core/level/level_manager.h"
 #include "core/register_types.h"
-#include "core/save/application_data_manager.h"
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/physics3d/box_collider.h"
-#include "engine/platform/application.h"
 #include "engine/platform/input.h"
-#include "engine/platform/player_prefs.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "input/interactibles/open_close_interactible.h"
 #include "tests/input/buttons/touch_scene.h"
+#include "tests/support/game_sandbox.h"
 
 using namespace zanthe;
 using engine::TouchPhase;
@@ -45,11 +41,6 @@ class OpenCloseTest : public ::testing::Test {
   OpenCloseTest() {
     LevelManager::ResetForTests();
     RegisterCoreTypes();
-    dataDir = std::filesystem::temp_directory_path() / ("zanthe-door-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::PlayerPrefs::SetStoragePath((dataDir / "settings.json").string());
-
     engine::GameObject* player = engine::GameObject::Create("player");
     walk = player->AddComponent<FakeWalk>();
     player->AddComponent<Character>()->movement = walk;
@@ -70,9 +61,6 @@ class OpenCloseTest : public ::testing::Test {
   }
   ~OpenCloseTest() override {
     runtime.Shutdown();
-    engine::Input::Reset();
-    ApplicationDataManager::ReleaseInstance();
-    std::filesystem::remove_all(dataDir);
   }
   void Frame() { runtime.Frame(kFrame); }
   void Frames(int n) {
@@ -90,8 +78,8 @@ class OpenCloseTest : public ::testing::Test {
     return dispatcher->GetIndexOfTouchDelegate(engine::Bind<&OpenCloseInteractible::OnTouch>(door)) >= 0;
   }
 
+  testing_support::GameSandbox sandbox{"door", "", 1000, 1000};
   engine::Runtime runtime{engine::RuntimeOptions{kFrame}};
-  std::filesystem::path dataDir;
   FakeWalk* walk = nullptr;
   Game* game = nullptr;
   SimplyTouch* dispatcher = nullptr;
