@@ -38,6 +38,7 @@ void DemoProbe::Start() {
     engine::GameObject* g = watch[i].Get();
     if (g == nullptr) continue;
     state_[i].loggedPosition = g->transform()->position();
+    state_[i].door = g->GetComponent<zanthe::OpenCloseInteractible>();
     HookButton(*g);
   }
 }
@@ -70,8 +71,8 @@ void DemoProbe::ReportMove(engine::GameObject& g, Watched& w) {
   Debug::Log("probe: '" + g.name() + "' at " + At(p));
 }
 
-void DemoProbe::ReportDoor(engine::GameObject& g, Watched& w) {
-  auto* door = g.GetComponent<zanthe::OpenCloseInteractible>();
+void DemoProbe::ReportDoor(const engine::GameObject& g, Watched& w) {
+  const zanthe::OpenCloseInteractible* door = w.door.Get();
   if (door == nullptr || openStep <= 0.0f) return;
   const float open = door->_currentOpenT;
   const int step = static_cast<int>(std::lround(open / openStep));

@@ -12,6 +12,9 @@
 namespace engine {
 class Runtime;
 }
+namespace zanthe {
+class OpenCloseInteractible;
+}
 
 namespace app {
 
@@ -38,13 +41,14 @@ class DemoProbe : public engine::Behaviour {
  private:
   struct Watched {
     engine::Vector3 loggedPosition;
+    engine::Handle<zanthe::OpenCloseInteractible> door;
     int loggedOpenStep = 0;
   };
   struct ButtonHook;
 
   void HookButton(engine::GameObject& g);
   void ReportMove(engine::GameObject& g, Watched& w);
-  void ReportDoor(engine::GameObject& g, Watched& w);
+  void ReportDoor(const engine::GameObject& g, Watched& w);
 
   std::vector<Watched> state_;
   std::vector<ButtonHook> hooks_;
