@@ -21,6 +21,10 @@ function(zanthe_library name)
   foreach(_sub ${ARG_EXCLUDE})
     list(FILTER _src EXCLUDE REGEX "^${ARG_DIR}/${_sub}/")
   endforeach()
+  file(RELATIVE_PATH _dir ${PROJECT_SOURCE_DIR} ${ARG_DIR})
+  string(REPLACE ";" "," _exclude "${ARG_EXCLUDE}")
+  string(REPLACE ";" "," _deps "${ARG_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY ZANTHE_LAYER_MAP "${name}|${_dir}|${_exclude}|${_deps}")
   if(_src)
     add_library(${name} STATIC ${_src})
     target_link_libraries(${name} PUBLIC zanthe_options ${ARG_DEPS})
@@ -43,4 +47,11 @@ function(zanthe_tests name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "ZANTHE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Writes the libraries' folders and declared dependencies for the layer check (scripts/check_layers).
+function(zanthe_write_layer_map file)
+  get_property(_map GLOBAL PROPERTY ZANTHE_LAYER_MAP)
+  string(REPLACE ";" "\n" _text "${_map}")
+  file(WRITE ${file} "${_text}\n")
 endfunction()

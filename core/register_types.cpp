@@ -1,8 +1,5 @@
 #include "core/register_types.h"
 
-#include "audio/audio_manager.h"
-#include "audio/music_player.h"
-#include "audio/register_sound_types.h"
 #include "core/camera/camera_controller.h"
 #include "core/camera/camera_target_controller.h"
 #include "core/character/character.h"
@@ -37,37 +34,10 @@
 #include "core/rails/spline_values_to_character.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/data_asset.h"
-#include "engine/register_engine_types.h"
-#include "engine/render/camera.h"
-#include "input/buttons/register_button_types.h"
-#include "input/touch/simply_touch.h"
 
 namespace zanthe {
 
-namespace {
-
-// The audio front sits below the game core; it asks the level flow and the game root through
-// these.
-void WireAudioFront() {
-  AudioManager::sceneLoadingQuery = [] {
-    LevelManager* levels = LevelManager::Instance();
-    return levels != nullptr && levels->IsLoadingScene();
-  };
-  AudioManager::mainCameraQuery = []() -> engine::Camera* {
-    Game* game = Game::Instance();
-    if (game != nullptr && game->mainCamera) return game->mainCamera.Get();
-    return engine::Camera::main();
-  };
-}
-
-}  // namespace
-
 void RegisterCoreTypes() {
-  engine::RegisterEngineTypes();
-  RegisterSoundTypes();
-  RegisterMusicTypes();
-  RegisterButtonTypes();
-  WireAudioFront();
   engine::RegisterComponent<Game>("Game");
   engine::RegisterComponent<Room>("Room");
   engine::RegisterComponent<CameraController>("CameraController");
@@ -80,7 +50,6 @@ void RegisterCoreTypes() {
   engine::RegisterComponent<LevelManager>("LevelManager");
   engine::RegisterComponent<LevelLoaderCollider>("LevelLoaderCollider");
   engine::RegisterComponent<LoadingScreen>("LoadingScreen");
-  engine::RegisterComponent<SimplyTouch>("SimplyTouch");
   engine::RegisterComponent<ZantheLockFilterManager>("ZantheLockFilterManager");
   engine::RegisterComponent<DeviceLock>("DeviceLock");
   engine::RegisterComponent<AspectManager>("AspectManager");

@@ -8,8 +8,8 @@
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
-#include "input/buttons/st_collider_button.h"
-#include "input/interactibles/open_close_interactible.h"
+#include "kits/buttons/st_collider_button.h"
+#include "kits/interactibles/open_close_interactible.h"
 
 namespace app {
 

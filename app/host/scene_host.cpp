@@ -11,12 +11,6 @@
 #include "engine/scene/asset_database.h"
 #include "engine/scene/project_settings.h"
 #include "engine/scene/scene_manager.h"
-#include "audio/controllers/register_audio_controller_types.h"
-#include "core/register_types.h"
-#include "input/register_input_types.h"
-#include "rooms/basement/basement_rooms.h"
-#include "rooms/kitchen/kitchen_rooms.h"
-#include "rooms/topfloor/topfloor_rooms.h"
 
 namespace app {
 namespace {
@@ -28,15 +22,6 @@ int CountObjects(const engine::GameObject& g) {
 }
 
 }  // namespace
-
-void RegisterGameTypes() {
-  zanthe::RegisterCoreTypes();
-  zanthe::RegisterInputTypes();
-  zanthe::RegisterAudioControllerTypes();
-  zanthe::RegisterKitchenTypes();
-  zanthe::RegisterTopFloorTypes();
-  zanthe::RegisterBasementTypes();
-}
 
 SceneHost::SceneHost(engine::Runtime& runtime) : runtime_(runtime) {
   RegisterGameTypes();

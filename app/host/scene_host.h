@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/host/game_types.h"
+
 namespace engine {
 class RenderSystem;
 class Runtime;
@@ -11,9 +13,6 @@ class SceneManager;
 }  // namespace engine
 
 namespace app {
-
-// Registers the engine's and the game's component and asset types with the scene files.
-void RegisterGameTypes();
 
 class SceneHost {
  public:

@@ -4,11 +4,11 @@
 // these virtual operations.
 #include <memory>
 
-#include "core/framework/master_behaviour.h"
 #include "engine/loop/routine.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/render/camera.h"
+#include "framework/behaviour/master_behaviour.h"
 
 namespace zanthe {
 

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "core/game/game.h"
-#include "core/game/player_drag_state.h"
 #include "core/level/level_manager.h"
 #include "core/save/tracking.h"
-#include "core/util/animation_curve_extensions.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
+#include "framework/util/animation_curve_extensions.h"
+#include "kits/drag/player_drag_state.h"
 
 namespace zanthe {
 

@@ -9,7 +9,7 @@
 #include "core/camera/camera_direction.h"
 #include "core/camera/camera_target.h"
 #include "engine/math/animation_curve.h"
-#include "input/touch/simply_touch.h"
+#include "kits/touch/simply_touch.h"
 
 namespace zanthe {
 

@@ -3,10 +3,10 @@
 // interpolate by, and filters that show objects only on tablet- or phone-shaped screens.
 #include <vector>
 
-#include "core/framework/master_behaviour.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/render/camera.h"
+#include "framework/behaviour/master_behaviour.h"
 
 namespace zanthe {
 

@@ -2,7 +2,7 @@
 // The device-quality manager, made from the resource "ZantheLockFilterManager" in every scene:
 // anti-aliasing, frame rate with vertical sync, and half render resolution on large screens.
 #include "core/device/device_lock_filter.h"
-#include "core/framework/single_behaviour.h"
+#include "framework/behaviour/single_behaviour.h"
 
 namespace zanthe {
 

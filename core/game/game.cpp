@@ -1,7 +1,5 @@
 #include "core/game/game.h"
 
-#include "audio/audio_hub.h"
-#include "audio/music_player.h"
 #include "core/device/zanthe_lock_filter_manager.h"
 #include "core/game/scene_gui.h"
 #include "core/save/application_data_manager.h"
@@ -12,6 +10,8 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resources.h"
+#include "kits/audio/audio_hub.h"
+#include "kits/audio/music_player.h"
 
 namespace zanthe {
 namespace {

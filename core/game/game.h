@@ -3,10 +3,10 @@
 // save manager, sorts the room into typed references, and saves on a timer, pause and quit.
 #include "core/character/character.h"
 #include "core/device/aspect_manager.h"
-#include "core/framework/root_behaviour.h"
 #include "core/game/room.h"
 #include "engine/render/camera.h"
 #include "engine/scene/template_asset.h"
+#include "framework/behaviour/root_behaviour.h"
 
 namespace zanthe {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The full-screen colour quad of level transitions: "_Color" and "_Alpha" on its material.
-#include "core/framework/master_behaviour.h"
 #include "engine/math/color.h"
 #include "engine/render/renderer.h"
+#include "framework/behaviour/master_behaviour.h"
 
 namespace zanthe {
 

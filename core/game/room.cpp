@@ -1,7 +1,5 @@
 #include "core/game/room.h"
 
-#include "audio/audio_hub.h"
-#include "audio/music_player.h"
 #include "core/character/character.h"
 #include "core/game/game.h"
 #include "core/level/level_loader_collider.h"
@@ -10,6 +8,8 @@
 #include "core/rails/spline_extension_direction_vector.h"
 #include "core/save/tracking.h"
 #include "engine/math/random.h"
+#include "kits/audio/audio_hub.h"
+#include "kits/audio/music_player.h"
 
 namespace zanthe {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The base of every room and corridor: analytics entry and exit, the room's music, its saved
 // state read after the late setup, and the hooks the level manager calls on a level change.
-#include "audio/audio_hub.h"
-#include "core/framework/master_behaviour.h"
 #include "core/rails/first_step_move_direction.h"
+#include "framework/behaviour/master_behaviour.h"
+#include "kits/audio/audio_hub.h"
 
 namespace zanthe {
 

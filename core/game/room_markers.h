@@ -3,9 +3,9 @@
 // 2D colliders as boxes for closest-point and ray tests.
 #include <vector>
 
-#include "core/framework/master_behaviour.h"
 #include "engine/math/geometry.h"
 #include "engine/physics2d/collider2d.h"
+#include "framework/behaviour/master_behaviour.h"
 
 namespace zanthe {
 

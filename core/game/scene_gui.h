@@ -1,8 +1,8 @@
 #pragma once
 // The scene interface: the transition overlay and the back button, served at GUI priority.
-#include "core/framework/master_behaviour.h"
-#include "input/buttons/ui_animation_curve_button.h"
-#include "input/touch/simply_touch.h"
+#include "framework/behaviour/master_behaviour.h"
+#include "kits/buttons/ui_animation_curve_button.h"
+#include "kits/touch/simply_touch.h"
 
 namespace zanthe {
 

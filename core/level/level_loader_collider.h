@@ -2,11 +2,12 @@
 // A door's level loader: a 3D collider that claims touches at the level-loader priority, hands
 // a finger that moves away to the player's walk, and loads its level on release over it once
 // its required door is open.
-#include "core/framework/master_behaviour.h"
 #include "core/level/level_data.h"
 #include "engine/math/vector2.h"
 #include "engine/physics3d/collider.h"
-#include "input/touch/simply_touch.h"
+#include "framework/behaviour/master_behaviour.h"
+#include "kits/touch/simply_touch.h"
+#include "kits/touch/touch_hand_over.h"
 
 namespace zanthe {
 
@@ -16,13 +17,6 @@ class IRequiredDoor {
   virtual ~IRequiredDoor() = default;
   virtual bool IsOpen() const = 0;
   virtual void Open() = 0;
-};
-
-// What it needs of the player's walk to hand a touch over.
-class ITouchHandOver {
- public:
-  virtual ~ITouchHandOver() = default;
-  virtual void StartTouchFromElsewhere(STTouch* touch) = 0;
 };
 
 class LevelLoaderCollider : public MasterBehaviour {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "audio/audio_manager.h"
-#include "audio/music_player.h"
 #include "core/game/game.h"
 #include "core/game/overlay_gui.h"
 #include "core/game/room.h"
@@ -15,7 +13,9 @@
 #include "engine/object/scene.h"
 #include "engine/platform/application.h"
 #include "engine/platform/input.h"
-#include "input/touch/simply_touch.h"
+#include "kits/audio/audio_manager.h"
+#include "kits/audio/music_player.h"
+#include "kits/touch/simply_touch.h"
 #include "platform/facade.h"
 
 namespace zanthe {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/framework/single_behaviour.h"
 #include "core/level/level_data.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/scene_manager.h"
+#include "framework/behaviour/single_behaviour.h"
 
 namespace zanthe {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Scrolls a spline's time offset continuously (the spline applies it only with timeModulus).
-#include "core/framework/master_behaviour.h"
 #include "core/rails/ferrow_spline.h"
+#include "framework/behaviour/master_behaviour.h"
 
 namespace zanthe {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The base of the player's movement controllers. Its look and lock operations do nothing here;
 // a touch handed over by a door or prop is ignored unless a controller takes it.
-#include "core/framework/master_behaviour.h"
 #include "core/level/level_loader_collider.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "framework/behaviour/master_behaviour.h"
 
 namespace zanthe {
 

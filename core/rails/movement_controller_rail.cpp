@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/audio_hub.h"
-#include "audio/audio_manager.h"
-#include "audio/simply_audio.h"
 #include "core/game/corridor.h"
 #include "core/game/game.h"
 #include "core/level/level_manager.h"
 #include "core/rails/rail.h"
 #include "core/rails/rail_manager.h"
-#include "core/util/animation_curve_extensions.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/random.h"
 #include "engine/physics3d/physics.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "framework/util/animation_curve_extensions.h"
+#include "kits/audio/audio_hub.h"
+#include "kits/audio/audio_manager.h"
+#include "kits/audio/simply_audio.h"
 
 namespace zanthe {
 namespace {

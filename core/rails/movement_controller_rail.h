@@ -13,7 +13,7 @@
 #include "engine/math/animation_curve.h"
 #include "engine/math/vector2.h"
 #include "engine/scene/layer_mask.h"
-#include "input/touch/simply_touch.h"
+#include "kits/touch/simply_touch.h"
 
 namespace zanthe {
 

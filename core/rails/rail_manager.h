@@ -3,10 +3,10 @@
 // of every movement step.
 #include <vector>
 
-#include "core/framework/single_behaviour.h"
 #include "core/rails/rail_movement_info.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "framework/behaviour/single_behaviour.h"
 
 namespace zanthe {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Feeds value curves laid on a spline into the player's walk, by the player's rail time:
 // the stairs value and the walk's speed value.
-#include "core/framework/master_behaviour.h"
 #include "core/rails/spline_extension_value_curve.h"
+#include "framework/behaviour/master_behaviour.h"
 
 namespace zanthe {
 

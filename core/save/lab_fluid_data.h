@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pool/blueprint.h"
 #include "core/save/lab_mix.h"
+#include "framework/pool/blueprint.h"
 
 namespace zanthe {
 

@@ -2,13 +2,13 @@
 // touch script.
 #include <gtest/gtest.h>
 
+#include "app/host/game_types.h"
 #include "core/camera/camera_target_controller.h"
-#include "core/register_types.h"
 #include "core/save/tracking.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "input/touch/simply_touch.h"
+#include "kits/touch/simply_touch.h"
 #include "tests/support/game_sandbox.h"
 #include "tests/support/math_expect.h"
 
@@ -22,7 +22,7 @@ TEST(CameraSwipeScene, TheScriptedSwipeArrivesAtTheSecondScreenWithTouchBackOn) 
   testing_support::GameSandbox sandbox("camera-scene");
   Tracking::ClearSentEvents();
   engine::Runtime runtime;
-  RegisterCoreTypes();
+  app::RegisterGameTypes();
   engine::SceneManager scenes(runtime, {});
   const std::string error =
       engine::SceneManager::LoadSceneFileNow(AssetsDir() + "/scenes/camera_swipe.scene.json", "camera_swipe");

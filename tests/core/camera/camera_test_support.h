@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/host/game_types.h"
 #include "core/camera/camera_target_controller.h"
 #include "core/game/game.h"
-#include "core/game/player_drag_state.h"
 #include "core/level/level_manager.h"
-#include "core/register_types.h"
 #include "core/save/tracking.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -21,8 +20,9 @@
 #include "engine/object/game_object.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
-#include "engine/scene/asset_database.h"
 #include "engine/render/camera.h"
+#include "engine/scene/asset_database.h"
+#include "kits/drag/player_drag_state.h"
 #include "tests/support/game_sandbox.h"
 
 namespace camera_testing {
@@ -66,7 +66,7 @@ inline std::vector<float> SlowPath(float from, float to, float step = 10.0f) {
 class CameraRoomTest : public ::testing::Test {
  protected:
   CameraRoomTest() {
-    RegisterCoreTypes();
+    app::RegisterGameTypes();
     LevelManager::ResetForTests();
     Tracking::ClearSentEvents();
     Tracking::CurrentScreen = 0;

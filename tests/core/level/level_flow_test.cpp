@@ -4,12 +4,11 @@
 
 #include <filesystem>
 
-#include "audio/music_player.h"
+#include "app/host/game_types.h"
 #include "core/game/game.h"
 #include "core/game/overlay_gui.h"
 #include "core/level/level_manager.h"
 #include "core/level/loading_screen.h"
-#include "core/register_types.h"
 #include "core/save/application_data_manager.h"
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
@@ -22,7 +21,8 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/project_settings.h"
 #include "engine/scene/scene_manager.h"
-#include "input/touch/simply_touch.h"
+#include "kits/audio/music_player.h"
+#include "kits/touch/simply_touch.h"
 
 using namespace zanthe;
 
@@ -66,7 +66,7 @@ class LevelFlowTest : public ::testing::Test {
     std::filesystem::create_directories(dataDir);
     engine::Application::SetPersistentDataPath(dataDir.string());
     engine::PlayerPrefs::SetStoragePath((dataDir / "settings.json").string());
-    RegisterCoreTypes();
+    app::RegisterGameTypes();
     engine::RegisterComponent<RecordingRoom>("RecordingRoom");
     engine::AssetDatabase::SetRoot(FixtureDir());
     std::string error;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/host/game_types.h"
 #include "core/level/loading_screen.h"
-#include "core/register_types.h"
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
@@ -18,7 +18,7 @@ class LoadingScreenTest : public ::testing::Test {
  protected:
   LoadingScreenTest() {
     engine::WorkerPool::UseAsShared(&inlineJobs);  // the icon loads on a known frame
-    RegisterCoreTypes();
+    app::RegisterGameTypes();
     const char* root = std::getenv("ZANTHE_SOURCE_DIR");
     engine::AssetDatabase::SetRoot(std::string(root != nullptr ? root : ZANTHE_SOURCE_DIR) + "/tests/core/level/fixtures");
     screen = LoadingScreen::Instance();

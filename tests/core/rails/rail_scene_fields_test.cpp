@@ -1,6 +1,7 @@
 // Walkways as written in scene files: every rail and walk setting is scene data.
 #include <gtest/gtest.h>
 
+#include "app/host/game_types.h"
 #include "core/character/character.h"
 #include "core/game/corridor.h"
 #include "core/rails/create_rail_points_from_spline_direction_vectors.h"
@@ -9,7 +10,6 @@
 #include "core/rails/rail_camera_point.h"
 #include "core/rails/rail_connection_point.h"
 #include "core/rails/spline_values_to_character.h"
-#include "core/register_types.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/application.h"
@@ -24,7 +24,7 @@ TEST(RailSceneFields, RailsWalkAndCharacterReadTheirFieldsFromSceneFiles) {
   struct Restore {
     ~Restore() { engine::Application::SetIsPlaying(true); }
   } restore;
-  RegisterCoreTypes();
+  app::RegisterGameTypes();
   const auto doc = engine::ParseJson(R"({
     "type": "Scene",
     "objects": [

@@ -1,10 +1,10 @@
 // The rail-walk demo: the scene file and its touch script walk the player onto the second rail.
 #include <gtest/gtest.h>
 
+#include "app/host/game_types.h"
+#include "core/level/level_manager.h"
 #include "core/rails/movement_controller_rail.h"
 #include "core/rails/rail.h"
-#include "core/register_types.h"
-#include "core/level/level_manager.h"
 #include "engine/loop/runtime.h"
 #include "engine/platform/input.h"
 #include "engine/platform/touch_script.h"
@@ -17,7 +17,7 @@ TEST(RailWalkScene, TheScriptedDragWalksOntoTheSecondRail) {
   testing_support::GameSandbox sandbox("rail-walk");
   LevelManager::ResetForTests();
   engine::Runtime runtime;
-  RegisterCoreTypes();
+  app::RegisterGameTypes();
   const std::string assets = testing_support::AssetsDir();
   ASSERT_EQ(engine::SceneManager::LoadSceneFileNow(assets + "/scenes/rail_walk.scene.json", "rail_walk"), "");
   std::string error;

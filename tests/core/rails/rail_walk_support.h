@@ -16,7 +16,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "input/touch/simply_touch.h"
+#include "kits/touch/simply_touch.h"
 #include "tests/core/rails/rail_test_support.h"
 #include "tests/support/game_sandbox.h"
 

@@ -1,12 +1,12 @@
 // The rail walk driven by scripted touches at a fixed frame time.
 #include <cmath>
 
-#include "audio/audio_hub.h"
-#include "audio/sa_effect.h"
-#include "audio/simply_audio.h"
 #include "core/level/level_loader_collider.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/physics3d/box_collider.h"
+#include "kits/audio/audio_hub.h"
+#include "kits/audio/sa_effect.h"
+#include "kits/audio/simply_audio.h"
 #include "tests/core/rails/rail_walk_support.h"
 
 using namespace zanthe;

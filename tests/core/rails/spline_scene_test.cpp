@@ -1,12 +1,12 @@
 // Splines and their extensions as written in scene files.
 #include <gtest/gtest.h>
 
+#include "app/host/game_types.h"
 #include "core/rails/auto_increment_spline_time.h"
 #include "core/rails/ferrow_spline.h"
 #include "core/rails/spline_extension_direction_vector.h"
 #include "core/rails/spline_extension_event_area.h"
 #include "core/rails/spline_extension_value_curve.h"
-#include "core/register_types.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/json.h"
@@ -18,7 +18,7 @@ using engine::GameObject;
 
 TEST(SplineSceneTest, SceneFilesSetPointsModesLoopAndExtensions) {
   engine::Runtime runtime;
-  zanthe::RegisterCoreTypes();
+  app::RegisterGameTypes();
   const auto doc = engine::ParseJson(R"({
     "type": "Scene",
     "objects": [

@@ -1,0 +1,33 @@
+#include "app/host/game_types.h"
+
+#include "core/audio_controllers/register_audio_controller_types.h"
+#include "core/game/game_wiring.h"
+#include "core/register_types.h"
+#include "engine/register_engine_types.h"
+#include "kits/audio/register_sound_types.h"
+#include "kits/buttons/register_button_types.h"
+#include "kits/drag/register_drag_types.h"
+#include "kits/interactibles/register_interactible_types.h"
+#include "kits/touch/register_touch_types.h"
+#include "rooms/basement/basement_rooms.h"
+#include "rooms/kitchen/kitchen_rooms.h"
+#include "rooms/topfloor/topfloor_rooms.h"
+
+namespace app {
+
+void RegisterGameTypes() {
+  engine::RegisterEngineTypes();
+  zanthe::RegisterTouchTypes();
+  zanthe::RegisterSoundTypes();
+  zanthe::RegisterButtonTypes();
+  zanthe::RegisterDragTypes();
+  zanthe::RegisterInteractibleTypes();
+  zanthe::RegisterCoreTypes();
+  zanthe::RegisterAudioControllerTypes();
+  zanthe::RegisterKitchenTypes();
+  zanthe::RegisterTopFloorTypes();
+  zanthe::RegisterBasementTypes();
+  zanthe::WireKitsToGame();
+}
+
+}  // namespace app

@@ -1,9 +1,0 @@
-#include "audio/note_sequence.h"
-
-#include <cmath>
-
-namespace zanthe {
-
-float NoteSequence::GetPitchFromNote(float note) { return std::pow(1.05946f, note); }
-
-}  // namespace zanthe

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "engine/loop/runtime.h"
+#include "framework/behaviour/root_behaviour.h"
+#include "framework/behaviour/single_behaviour.h"
+#include "tests/support/recorder.h"
+
+using namespace zanthe;
+using testing_support::Recorder;
+using Events = std::vector<std::string>;
+
+namespace {
+
+Recorder* gRec = nullptr;
+
+class CountingSub : public SubComponent {
+ public:
+  std::string label;
+  void Init() override;
+  void Setup() override { gRec->Add(label + ":setup"); }
+  void LateSetup() override { gRec->Add(label + ":late-setup"); }
+  void Tick() override { gRec->Add(label + ":tick"); }
+  void Unsetup() override { gRec->Add(label + ":unsetup"); }
+};
+
+class Master : public MasterBehaviour {
+  ENGINE_OBJECT(Master, MasterBehaviour)
+ public:
+  explicit Master(std::string l) : label(std::move(l)) {}
+  std::string label;
+  CountingSub* sub = nullptr;
+  std::function<void()> onTick;
+
+  void Init() override {
+    gRec->Add(label + ":init");
+    InitSubComponent(sub);
+  }
+  void Setup() override { gRec->Add(label + ":setup"); }
+  void LateSetup() override { gRec->Add(label + ":late-setup"); }
+  void Tick() override {
+    gRec->Add(label + ":tick");
+    if (auto f = onTick) f();  // a copy: the hook may replace itself
+  }
+  void Unsetup() override { gRec->Add(label + ":unsetup"); }
+};
+
+void CountingSub::Init() {
+  label = static_cast<Master*>(master)->label + ".sub";
+  gRec->Add(label + ":init");
+}
+
+class TestRoot : public RootBehaviour<TestRoot> {
+  ENGINE_OBJECT(TestRoot, RootBehaviour<TestRoot>)
+ public:
+  void Setup() override { gRec->Add("root:setup"); }
+  void LateSetup() override { gRec->Add("root:late-setup"); }
+  void Tick() override { gRec->Add("root:tick"); }
+};
+
+class OtherRoot : public RootBehaviour<OtherRoot> {
+  ENGINE_OBJECT(OtherRoot, RootBehaviour<OtherRoot>)
+};
+
+class Lone : public SingleBehaviour<Lone> {
+  ENGINE_OBJECT(Lone, engine::Behaviour)
+};
+
+class FrameworkTest : public ::testing::Test {
+ protected:
+  FrameworkTest() { gRec = &rec; }
+  ~FrameworkTest() override {
+    runtime.Shutdown();
+    gRec = nullptr;
+  }
+  Master* AddMaster(const std::string& label) {
+    return engine::GameObject::Create(label)->AddComponent<Master>(label);
+  }
+  void Frame() { runtime.Frame(0.02f); }
+  // Past the first two frames: masters started, late setup done.
+  void Settle() {
+    Frame();
+    Frame();
+    rec.Clear();
+  }
+
+  Recorder rec;
+  engine::Runtime runtime{engine::RuntimeOptions{0.02f}};
+};
+
+}  // namespace
+
+TEST_F(FrameworkTest, SceneTimelineFromWakeToLateSetup) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  AddMaster("a");
+  EXPECT_EQ(rec.events, (Events{"root:setup"})) << "the root sets up when it wakes";
+  Frame();
+  EXPECT_EQ(rec.events, (Events{"root:setup", "a:init", "a.sub:init", "a:setup", "a.sub:setup", "root:tick", "a:tick",
+                                "a.sub:tick"}));
+  rec.Clear();
+  Frame();
+  EXPECT_EQ(rec.events, (Events{"root:tick", "a:tick", "a.sub:tick", "root:late-setup", "a:late-setup", "a.sub:late-setup"}))
+      << "late setup one frame after the root's start, after that frame's ticks";
+  EXPECT_EQ(TestRoot::Instance(), Root::root());
+  EXPECT_EQ(OtherRoot::Instance(), nullptr) << "Instance is empty when the root is another type";
+}
+
+TEST_F(FrameworkTest, PassRulesForMastersAddedOrRemovedDuringATick) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  Master* a = AddMaster("a");
+  Master* b = AddMaster("b");
+  AddMaster("c");
+  Master* e = AddMaster("e");
+  Settle();
+  Root::RemoveMaster(e);
+  // a removes itself: b shifts into a's place and is skipped in this pass.
+  a->onTick = [&] {
+    Root::RemoveMaster(a);
+    a->onTick = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(rec.events, (Events{"root:tick", "a:tick", "a.sub:tick", "c:tick", "c.sub:tick"}));
+  rec.Clear();
+  Root::RemoveMaster(b);
+  Root::AddMaster(a);
+  // The list is now c, a. A master registered during the pass ticks in that pass, last.
+  a->onTick = [&] {
+    Root::AddMaster(e);
+    a->onTick = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(rec.events, (Events{"root:tick", "c:tick", "c.sub:tick", "a:tick", "a.sub:tick", "e:tick", "e.sub:tick"}));
+}
+
+TEST_F(FrameworkTest, OnlyTheOwnActiveFlagAndEnabledGateTicks) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  engine::GameObject* parent = engine::GameObject::Create("parent");
+  Master* child = engine::GameObject::Create("child", parent->transform())->AddComponent<Master>("child");
+  Master* off = AddMaster("off");
+  Settle();
+  parent->SetActive(false);
+  off->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(rec.With("child:"), (Events{"child:tick"})) << "a parent's deactivation does not stop a master";
+  EXPECT_TRUE(rec.With("off").empty());
+  child->gameObject()->SetActive(false);
+  rec.Clear();
+  Frame();
+  EXPECT_TRUE(rec.With("child").empty());
+}
+
+TEST_F(FrameworkTest, TeardownRunsSubComponentsFirstAndTheRootReadsEmptyAfterwards) {
+  engine::GameObject* rootObject = engine::GameObject::Create("root");
+  rootObject->AddComponent<TestRoot>();
+  Master* a = AddMaster("a");
+  Settle();
+  engine::Object::Destroy(a->gameObject());
+  Frame();
+  EXPECT_EQ(rec.events, (Events{"a.sub:unsetup", "a:unsetup", "root:tick"}));
+  EXPECT_TRUE(Root::MasterBehaviours().empty());
+  engine::Object::Destroy(rootObject);
+  Frame();
+  EXPECT_EQ(Root::root(), nullptr) << "no dangling root once its scene is gone";
+  AddMaster("late");
+  Frame();
+  EXPECT_TRUE(Root::MasterBehaviours().empty()) << "without a root nothing registers";
+}
+
+TEST_F(FrameworkTest, SubComponentAddedTwiceInitsTwiceAndListsOnce) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  Master* a = AddMaster("a");
+  Frame();
+  rec.Clear();
+  a->AddSubComponent(a->sub);
+  EXPECT_EQ(rec.events, (Events{"a.sub:init"}));
+  EXPECT_EQ(a->components()->size(), 1u);
+}
+
+TEST_F(FrameworkTest, SingleBehaviourInstanceEmptiesWhenAnyInstanceIsDisabled) {
+  Lone* first = engine::GameObject::Create("one")->AddComponent<Lone>();
+  Lone* second = engine::GameObject::Create("two")->AddComponent<Lone>();
+  EXPECT_EQ(Lone::Instance(), second);
+  first->SetEnabled(false);
+  EXPECT_EQ(Lone::Instance(), nullptr);
+  first->SetEnabled(true);
+  EXPECT_EQ(Lone::Instance(), first);
+}
