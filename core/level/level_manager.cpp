@@ -1,6 +1,7 @@
 #include "core/level/level_manager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/game/game.h"
 #include "core/game/overlay_gui.h"
@@ -25,6 +26,13 @@ constexpr float kMaxStep = 1.0f / 30.0f;
 
 bool IsDoorTransitionKind(LevelType t) { return t == LevelType::Hub || t == LevelType::Corridor; }
 
+// A scene outside the level table fades with the default time and shows no level's colour or
+// back button.
+void WarnNotInLevelTable(const engine::Scene& scene) {
+  engine::Debug::LogWarning("level: the scene '" + scene.name() + "' (build index " +
+                            std::to_string(scene.buildIndex()) + ") is not in the level table");
+}
+
 Room* CurrentRoom() {
   Game* game = Game::Instance();
   return game != nullptr ? game->currentRoom.Get() : nullptr;
@@ -48,6 +56,9 @@ void LevelManager::Awake() {
   const int index = engine::SceneManager::Exists() ? engine::SceneManager::GetActiveScene().buildIndex() : -1;
   if (_currentLevel == nullptr && index >= 0 && index <= static_cast<int>(levels.size())) {
     _currentLevel = GetLevelDataBySceneIndex(index);
+  }
+  if (engine::SceneManager::Exists() && GetLevelDataBySceneIndex(index) == nullptr) {
+    WarnNotInLevelTable(engine::SceneManager::GetActiveScene());
   }
 }
 
