@@ -182,23 +182,36 @@ TEST_F(LevelFlowTest, ATransitionCarriesTheGameToTheNextLevelScene) {
 // Sets a special transition time in its start, as the lobby and the title do in their setup.
 class EarlySetter : public engine::Behaviour {
   ENGINE_OBJECT(EarlySetter, engine::Behaviour)
+ public:
+  explicit EarlySetter(float t) : time(t) {}
+  float time;
+
  protected:
-  void Start() override { LevelManager::Instance()->SetSpecialTransitionTime(2.0f); }
+  void Start() override { LevelManager::Instance()->SetSpecialTransitionTime(time); }
 };
 
 TEST_F(LevelFlowTest, ASpecialTransitionTimeSetBeforeTheManagerStartsSurvivesIt) {
   runtime.SetExecutionOrder("EarlySetter", -150);  // starts before the level manager
   LevelData* hall = Level("levels/hall.level.json");
-  auto* manager = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-  manager->levels = {hall};
-  LevelManager::ResetForTests();
-  engine::GameObject::Create("Setter")->AddComponent<EarlySetter>();
-  Frame();  // both start; the manager's start would overwrite the special time
-  Frame();
-  Frame();
-  // A scene outside the level table fades in at once (no held frames): three steps of
-  // 1/60 s over the special 2 s, not over the default 0.4 s.
-  EXPECT_NEAR(manager->GetTransitionAmount(), 1.0f - 3.0f * (1.0f / 60.0f) / 2.0f, 1e-4f);
+  // A scene outside the level table fades in at once (no held frames): three steps of 1/60 s
+  // over the special time, not over the default 0.4 s; a special 0 is a cut.
+  struct Case {
+    float special, alphaAfterThreeFrames;
+  } cases[] = {{2.0f, 1.0f - 3.0f * (1.0f / 60.0f) / 2.0f}, {0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.special);
+    auto* manager = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    manager->levels = {hall};
+    LevelManager::ResetForTests();
+    auto* setter = engine::GameObject::Create("Setter")->AddComponent<EarlySetter>(c.special);
+    Frame();  // both start; the manager's start would overwrite the special time
+    Frame();
+    Frame();
+    EXPECT_NEAR(manager->GetTransitionAmount(), c.alphaAfterThreeFrames, 1e-4f);
+    engine::Object::Destroy(manager->gameObject());
+    engine::Object::Destroy(setter->gameObject());
+    Frame();
+  }
 }
 
 TEST_F(LevelFlowTest, NoneLevelAndBackKeyWithoutAPreviousLevelDoNothing) {
