@@ -12,6 +12,7 @@ class Character;
 class FerrowSpline;
 class LevelData;
 class LevelLoaderCollider;
+class OverlayGUI;
 class SceneAudioHub;
 class SplineExtensionDirectionVector;
 
@@ -59,6 +60,9 @@ class Room : public MasterBehaviour {
   virtual void UpdateSaveData() {}
   virtual void OnRoomLeave() {}
   virtual void LoadData() {}
+  // The transition overlay of a room whose scene has no scene interface (the title room draws
+  // its own); none for the others.
+  virtual OverlayGUI* OwnOverlay() const { return nullptr; }
 
   // Places the player on the navigation spline at the door leading back to the previous level,
   // with that door's first step; nothing changes without a previous level or such a door.

@@ -24,7 +24,12 @@ void SceneGUI::ShowBackButton(bool show) {
 
 void SceneGUI::OnTouch(SimplyTouch::TouchList& touches) {
   UiAnimationCurveButton* button = backButton.Get();
-  if (button == nullptr || !button->gameObject()->activeInHierarchy()) return;
+  if (button == nullptr || !button->gameObject()->activeInHierarchy()) {
+    // A hidden button lets go of its finger: the pooled record would stand for the next one.
+    if (_touch != nullptr && button != nullptr) button->ReleaseOutside(false);
+    _touch = nullptr;
+    return;
+  }
   if (_touch == nullptr) {
     STTouch* t = SimplyTouch::FilterTouch(touches, STTouchState::Press, false);
     if (t != nullptr && button->InterestedInTouch(*t, false, guiCamera.Get())) {

@@ -1,10 +1,12 @@
 #include "core/level/level_loader_collider.h"
 
+#include "core/character/character.h"
 #include "core/game/game.h"
 #include "core/level/level_manager.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/platform/screen.h"
+#include "framework/util/collider_extensions.h"
 
 namespace zanthe {
 
@@ -22,9 +24,7 @@ void LevelLoaderCollider::Unsetup() {
 IRequiredDoor* LevelLoaderCollider::Door() const { return dynamic_cast<IRequiredDoor*>(requiredDoor.Get()); }
 
 bool LevelLoaderCollider::IsInterestedInTouch(const STTouch& touch) const {
-  const engine::Collider* collider = _thisCollider.Get();
-  engine::RaycastHit hit;
-  return collider != nullptr && collider->Raycast(touch.ToRay(), hit, 100.0f);
+  return ColliderExtensions::Raycast(_thisCollider.Get(), touch.ToRay());
 }
 
 void LevelLoaderCollider::OnTouch(SimplyTouch::TouchList& touches) {
@@ -51,8 +51,10 @@ void LevelLoaderCollider::OnTouchStart(STTouch* touch) {
 }
 
 void LevelLoaderCollider::OnTouchUpdate(STTouch* touch) {
-  Game* game = Game::Instance();
-  auto* walk = game != nullptr ? dynamic_cast<ITouchHandOver*>(game->character.Get()) : nullptr;
+  // Only a player that can walk takes the finger; otherwise the loader keeps it.
+  const Game* game = Game::Instance();
+  const Character* player = game != nullptr ? game->character.Get() : nullptr;
+  MovementController* walk = player != nullptr ? player->movement.Get() : nullptr;
   if (walk == nullptr) return;
   const float w = static_cast<float>(std::max(engine::Screen::width(), 1));
   const float h = static_cast<float>(std::max(engine::Screen::height(), 1));

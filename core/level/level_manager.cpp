@@ -1,6 +1,7 @@
 #include "core/level/level_manager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/game/game.h"
@@ -67,9 +68,13 @@ void LevelManager::Start() {
   if (_currentLevel != nullptr) engine::Debug::Log("level: '" + _currentLevel->levelName + "' starts");
   Game* game = Game::Instance();
   _sceneGui = game != nullptr ? game->sceneGui.Get() : nullptr;
-  _overlayGui = _sceneGui ? _sceneGui->overlayGui.Get() : nullptr;
+  if (SceneGUI* gui = _sceneGui.Get()) {
+    _overlayGui = gui->overlayGui;
+  } else if (Room* room = CurrentRoom()) {
+    _overlayGui = room->OwnOverlay();
+  }
   _currentTransitionAlpha = 1.0f;
-  if (_pendingSpecialTime > 0.0f) {
+  if (_pendingSpecialTime >= 0.0f) {
     _transitionTime = _pendingSpecialTime;
     _specialTimeActive = true;
   }
@@ -150,6 +155,11 @@ void LevelManager::Update() {
 
 void LevelManager::PollSceneLoad() {
   _asyncSceneLoadIsDone = _asyncSceneLoad->isDone();
+  if (_asyncSceneLoadIsDone && !_asyncSceneLoad->error().empty()) {
+    // The old scene still runs: it fades back in below, with its own levels.
+    KeepLevelAfterFailedLoad(_asyncSceneLoad->error());
+    return;
+  }
   LoadingScreen* screen = _loadingScreen.Get();
   if (_asyncSceneLoad->progress() == 0.9f && screen != nullptr) screen->SetTargetActive(false);
   // A missing loading screen counts as hidden, so the level still loads.
@@ -159,16 +169,22 @@ void LevelManager::PollSceneLoad() {
   }
 }
 
+float LevelManager::FadeDelta(float step) const {
+  if (step <= 0.0f) return 0.0f;
+  // No time at all is a cut: the whole fade in one step.
+  return _transitionTime > 0.0f ? step / _transitionTime : std::numeric_limits<float>::infinity();
+}
+
 void LevelManager::Fade(float step) {
   OverlayGUI* overlay = _overlayGui.Get();
-  const float time = _transitionTime > 0.0f ? _transitionTime : kDefaultTransitionTime;
+  const float delta = FadeDelta(step);
   if (_levelToLoadAfterTransition != nullptr) {
-    _currentTransitionAlpha += step / time;
+    _currentTransitionAlpha += delta;
     if (_currentTransitionAlpha >= 1.0f) {
       LevelData* target = _levelToLoadAfterTransition;
       engine::Debug::Log("level: loading '" + target->levelName + "' behind the loading screen");
-      LoadLevelAsync(target);
-      if (LoadingScreen* screen = _loadingScreen.Get()) {
+      LoadingScreen* screen = _loadingScreen.Get();
+      if (LoadLevelAsync(target) && screen != nullptr) {
         screen->ShowLoadingScreen(engine::Color::Approximately(target->transitionColor, engine::Color::White()));
       }
       _currentTransitionAlpha = 1.0f;
@@ -183,7 +199,7 @@ void LevelManager::Fade(float step) {
     if (SimplyTouch* touch = SimplyTouch::Instance()) touch->Reactivate();
     if (step > 0.0f) engine::Debug::Log("level: fading in");
   }
-  _currentTransitionAlpha -= step / time;
+  _currentTransitionAlpha -= delta;
   if (_currentTransitionAlpha < 0.0f) {
     if (MusicPlayer* music = MusicPlayer::Instance()) music->StopTransitioningLoop();
     _specialTimeActive = false;
@@ -196,16 +212,32 @@ void LevelManager::Fade(float step) {
   }
 }
 
-void LevelManager::LoadLevelAsync(LevelData* level) {
+bool LevelManager::LoadLevelAsync(LevelData* level) {
+  _previousLevelBeforeLoad = _previousLevel;
   _previousLevel = _currentLevel;
   _currentLevel = level;
   _levelToLoadAfterTransition = nullptr;
-  if (!engine::SceneManager::Exists()) return;
-  _asyncSceneLoad = engine::SceneManager::LoadSceneAsync(level->levelIndex);
-  if (!_asyncSceneLoad) return;
+  const bool scenes = engine::SceneManager::Exists();
+  _asyncSceneLoad = scenes ? engine::SceneManager::LoadSceneAsync(level->levelIndex) : nullptr;
+  if (!_asyncSceneLoad) {
+    KeepLevelAfterFailedLoad(scenes ? "its scene is not in the build list" : "no scene manager");
+    return false;
+  }
   _asyncSceneLoad->SetAllowSceneActivation(false);
   _isLoadingScene = true;
   _asyncSceneLoadIsDone = false;
+  return true;
+}
+
+void LevelManager::KeepLevelAfterFailedLoad(std::string why) {
+  LevelData* unreached = _currentLevel;
+  _currentLevel = _previousLevel;
+  _previousLevel = _previousLevelBeforeLoad.Get();
+  _isLoadingScene = false;
+  _asyncSceneLoad.reset();
+  if (LoadingScreen* screen = _loadingScreen.Get()) screen->SetTargetActive(false);
+  engine::Debug::LogError("level: '" + unreached->levelName + "' could not be loaded (" + why + "); staying in '" +
+                          (_currentLevel != nullptr ? _currentLevel->levelName : std::string("this scene")) + "'");
 }
 
 void LevelManager::ProcessAndroidBackButton() {

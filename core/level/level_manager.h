@@ -3,6 +3,7 @@
 // fades to the target's colour, the next scene loads behind the loading screen and fades in.
 // The current and previous level survive scene changes.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/level/level_data.h"
@@ -67,8 +68,14 @@ class LevelManager : public SingleBehaviour<LevelManager> {
  private:
   void PollSceneLoad();
   void ProcessAndroidBackButton();
+  // The change of alpha for a frame step: a cut for a transition time of 0.
+  float FadeDelta(float step) const;
   void Fade(float step);
-  void LoadLevelAsync(LevelData* level);
+  // False when the load could not start; the old levels are then kept.
+  bool LoadLevelAsync(LevelData* level);
+  // A load that did not start or failed: the levels go back to what they were, the loading
+  // screen lets go and the scene fades back in. `why` is a copy: the load's own text goes with it.
+  void KeepLevelAfterFailedLoad(std::string why);
 
   static inline LevelData* _currentLevel = nullptr;
   static inline LevelData* _previousLevel = nullptr;
@@ -77,6 +84,8 @@ class LevelManager : public SingleBehaviour<LevelManager> {
   static inline float _pendingSpecialTime = -1.0f;
 
   LevelData* _levelToLoadAfterTransition = nullptr;
+  // The previous level before the running load, put back when it fails.
+  engine::Handle<LevelData> _previousLevelBeforeLoad;
   engine::Handle<SceneGUI> _sceneGui;
   engine::Handle<OverlayGUI> _overlayGui;
   engine::Handle<LoadingScreen> _loadingScreen;

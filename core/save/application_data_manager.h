@@ -53,8 +53,9 @@ class ApplicationDataManager {
   // Ends the process-wide manager (shutdown, tests); the next Instance() makes a new one.
   static void ReleaseInstance();
 
-  // Asked to load the active scene again after a wipe; set by the game. It runs inside the
-  // manager's construction, so it only asks for the load (which the scene manager defers).
+  // Asked to load the active scene again after a wipe; set by the game root's wiring. It runs
+  // inside the manager's construction, so it only asks for the load (which the scene manager
+  // defers).
   static inline std::function<void()> reloadActiveScene;
   // Stored settings that belong to the host and the parents, kept by a wipe. The platform
   // services add the keys of their settings list.

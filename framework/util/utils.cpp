@@ -1,8 +1,16 @@
 #include "framework/util/utils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "engine/base/log.h"
 #include "engine/math/mathf.h"
+#include "engine/object/game_object.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader.h"
+#include "engine/scene/component_registry.h"
+#include "framework/util/collider_extensions.h"
 
 namespace zanthe {
 
@@ -172,6 +180,46 @@ float Utils::ComputeNotePitch(int note) {
 bool Utils::IsInMask(std::int32_t mask, int layer) {
   const int bit = ((layer % 32) + 32) % 32;
   return ((static_cast<std::uint32_t>(mask) >> bit) & 1u) != 0;
+}
+
+void Utils::SetColorSetOnRenderer(engine::Renderer* renderer, std::span<const engine::Color> colorSet) {
+  if (renderer == nullptr) return;
+  static const int ids[] = {engine::Shader::PropertyToID("_Color1"), engine::Shader::PropertyToID("_Color2"),
+                            engine::Shader::PropertyToID("_Color3"), engine::Shader::PropertyToID("_Color4")};
+  const std::size_t count = std::min(colorSet.size(), std::size(ids));
+  for (engine::Material* material : renderer->materials()) {
+    if (material == nullptr) continue;
+    for (std::size_t i = 0; i < count; ++i) material->SetColor(ids[i], colorSet[i]);
+  }
+}
+
+bool Utils::Raycast(const engine::Collider* collider, const engine::Ray& r) {
+  return ColliderExtensions::Raycast(collider, r);
+}
+
+engine::Component* Utils::CopyComponentOfType(const engine::Component& source, engine::GameObject& destination) {
+  const engine::TypeInfo& type = source.GetType();
+  const engine::ComponentType* entry = engine::ComponentRegistry::Find(type);
+  if (entry == nullptr) {
+    engine::Debug::LogError(std::string("CopyComponent: ") + type.name() + " is not a registered component type");
+    return nullptr;
+  }
+  engine::Component* target = nullptr;
+  for (const auto& c : destination.components()) {
+    if (&c->GetType() == &type && !c->IsDestroyed()) {
+      target = c.get();
+      break;
+    }
+  }
+  if (target == nullptr) target = entry->add(destination);
+  if (target == nullptr || target == &source) return target;
+  entry->copy(source, *target);
+  // A behaviour's switch is the one writable property a copy carries beside the scene fields;
+  // the name stays the destination's.
+  const auto* from = dynamic_cast<const engine::Behaviour*>(&source);
+  auto* to = dynamic_cast<engine::Behaviour*>(target);
+  if (from != nullptr && to != nullptr) to->SetEnabled(from->enabled());
+  return target;
 }
 
 }  // namespace zanthe

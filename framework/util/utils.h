@@ -1,7 +1,8 @@
 #pragma once
 // Small stateless helpers used by every room: random draws on the engine's global generator
 // (a float range includes both ends, an integer range excludes its upper end), remapping and
-// soft clamping, per-component vector arithmetic and note pitch.
+// soft clamping, per-component vector arithmetic and note pitch, colour sets on materials, ray
+// tests against one collider and component copies.
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -13,6 +14,13 @@
 #include "engine/math/random.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+
+namespace engine {
+class Collider;
+class Component;
+class GameObject;
+class Renderer;
+}  // namespace engine
 
 namespace zanthe {
 
@@ -108,6 +116,21 @@ struct Utils {
   static float ComputeNotePitch(int note);
   // Bit (layer mod 32) of the mask, negative layers counted from the top.
   static bool IsInMask(std::int32_t mask, int layer);
+
+  // ---- Rendering, colliders and components ----
+  // "_Color1" to "_Color4" of every material copy of the renderer from the set's first four
+  // colours (fewer colours set fewer properties).
+  static void SetColorSetOnRenderer(engine::Renderer* renderer, std::span<const engine::Color> colorSet);
+  // Whether the ray hits the collider within 100 units.
+  static bool Raycast(const engine::Collider* collider, const engine::Ray& r);
+  // The destination's component of the source's exact type (added when missing), with the
+  // source's scene fields and enabled switch copied onto it. Null, with an error logged, for a
+  // type the scene files cannot name.
+  template <class T>
+  static T* CopyComponent(const T& source, engine::GameObject& destination) {
+    return dynamic_cast<T*>(CopyComponentOfType(source, destination));
+  }
+  static engine::Component* CopyComponentOfType(const engine::Component& source, engine::GameObject& destination);
 };
 
 }  // namespace zanthe

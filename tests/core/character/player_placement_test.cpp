@@ -74,12 +74,13 @@ class PlayerPlacementTest : public ::testing::Test {
     return door;
   }
   TestDoor* Door(int i) const { return static_cast<TestDoor*>(doors[static_cast<std::size_t>(i)]); }
-  // Walks the level manager through a change to `level`, making the old one the previous.
-  void EnterLevel(LevelData* level) {
-    for (int i = 0; i < 200 && levels->IsTransitioning(); ++i) Frames(1);
-    levels->LoadLevelWithTransition(level, {}, false);
-    for (int i = 0; i < 200 && levels->IsPreparingToLoadLevel(); ++i) Frames(1);
-    ASSERT_EQ(LevelManager::GetCurrentLevel(), level);
+  // The developer tools' direct load, with no scene to load here: `at` becomes the current
+  // level and its connected level, `from`, the previous one.
+  void ArriveFrom(LevelData* from, LevelData* at) {
+    at->connectedPreviousLevel = from;
+    levels->levels = {at};
+    levels->DebugLoadLevel(0);
+    ASSERT_EQ(LevelManager::GetCurrentLevel(), at);
   }
 
   engine::Runtime runtime;
@@ -109,8 +110,7 @@ TEST_F(PlayerPlacementTest, TheDoorWithALevelIsTheFirstLeadingThere) {
 TEST_F(PlayerPlacementTest, WithoutAPreviousLevelOrItsDoorNothingMoves) {
   room->SetPlayerToDoor(player, spline, keys, doors);
   testing_support::ExpectNear(player->transform()->position(), start);
-  EnterLevel(&cellar);
-  EnterLevel(&hall);
+  ArriveFrom(&cellar, &hall);
   ASSERT_EQ(LevelManager::GetPreviousLevel(), &cellar);
   room->SetPlayerToDoor(player, spline, keys, doors);
   testing_support::ExpectNear(player->transform()->position(), start);
@@ -119,8 +119,7 @@ TEST_F(PlayerPlacementTest, WithoutAPreviousLevelOrItsDoorNothingMoves) {
 
 TEST_F(PlayerPlacementTest, ThePlayerStandsOnTheSplineAtTheDoorBackAndStepsAway) {
   Door(1)->direction = FirstStepMoveDirection::Left;
-  EnterLevel(&passage);
-  EnterLevel(&hall);
+  ArriveFrom(&passage, &hall);
   ASSERT_EQ(LevelManager::GetPreviousLevel(), &passage);
   room->SetPlayerToDoor(player, spline, keys, doors);
   testing_support::ExpectNear(player->transform()->position(), {3, 0, 0}, 1e-3f);
@@ -136,8 +135,7 @@ TEST_F(PlayerPlacementTest, ThePlayerStandsOnTheSplineAtTheDoorBackAndStepsAway)
 
 TEST_F(PlayerPlacementTest, ARandomFirstStepGoesLeftOrRightAboutEquallyOften) {
   Door(1)->direction = FirstStepMoveDirection::Random;
-  EnterLevel(&passage);
-  EnterLevel(&hall);
+  ArriveFrom(&passage, &hall);
   int left = 0;
   int right = 0;
   for (int i = 0; i < 400; ++i) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/host/game_types.h"
+#include "core/character/character.h"
+#include "core/game/game.h"
 #include "core/level/level_loader_collider.h"
 #include "core/level/level_manager.h"
 #include "engine/loop/runtime.h"
@@ -9,6 +12,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "tests/support/game_sandbox.h"
 
 using namespace zanthe;
 using engine::TouchPhase;
@@ -24,9 +28,18 @@ class Door : public engine::Behaviour, public IRequiredDoor {
   void Open() override { ++opened; }
 };
 
+// A player's walk that takes handed-over fingers.
+class Walk : public MovementController {
+  ENGINE_OBJECT(Walk, MovementController)
+ public:
+  std::vector<STTouch*> handed;
+  void StartTouchFromElsewhere(STTouch* touch) override { handed.push_back(touch); }
+};
+
 class LevelLoaderTest : public ::testing::Test {
  protected:
   LevelLoaderTest() {
+    app::RegisterGameTypes();
     engine::Input::Reset();
     engine::Screen::SetSize(1000, 1000, 0);
     LevelManager::ResetForTests();
@@ -52,7 +65,17 @@ class LevelLoaderTest : public ::testing::Test {
   }
   void Frame() { runtime.Frame(0.02f); }
   void Touch(int finger, TouchPhase phase, float x, float y) { engine::Input::Queue({finger, phase, {x, y}}); }
+  // The scene's game root and player character, with or without a walk.
+  Character* AddPlayer(bool walks) {
+    Game* game = engine::GameObject::Create("Game")->AddComponent<Game>();
+    engine::GameObject* playerObject = engine::GameObject::Create("Player");
+    Character* player = playerObject->AddComponent<Character>();
+    if (walks) player->movement = playerObject->AddComponent<Walk>();
+    game->character = player;
+    return player;
+  }
 
+  testing_support::GameSandbox sandbox{"level-loader"};
   engine::Runtime runtime{engine::RuntimeOptions{0.02f}};
   LevelData target;
   SimplyTouch* touch = nullptr;
@@ -101,4 +124,30 @@ TEST_F(LevelLoaderTest, ReleasedAwayFromTheColliderLoadsNothing) {
   Touch(0, TouchPhase::Ended, 900, 900);
   Frame();
   EXPECT_FALSE(manager->IsPreparingToLoadLevel()) << "no walk to hand over to, and released elsewhere";
+}
+
+TEST_F(LevelLoaderTest, AFingerMovedAwayGoesToThePlayersWalk) {
+  Character* player = AddPlayer(true);
+  Touch(0, TouchPhase::Began, 500, 500);
+  Frame();
+  Touch(0, TouchPhase::Moved, 570, 500);  // 7 % of the screen's width
+  Frame();
+  auto* walk = static_cast<Walk*>(player->movement.Get());
+  ASSERT_EQ(walk->handed.size(), 1u);
+  EXPECT_EQ(loader->heldTouch(), nullptr) << "let go once handed over";
+  Touch(0, TouchPhase::Ended, 570, 500);
+  Frame();
+  EXPECT_FALSE(manager->IsPreparingToLoadLevel()) << "a walking drag, not a level change";
+}
+
+TEST_F(LevelLoaderTest, APlayerThatCannotWalkLeavesTheFingerWithTheLoader) {
+  AddPlayer(false);
+  Touch(0, TouchPhase::Began, 500, 500);
+  Frame();
+  Touch(0, TouchPhase::Moved, 570, 500);
+  Frame();
+  EXPECT_NE(loader->heldTouch(), nullptr) << "no walk to take it";
+  Touch(0, TouchPhase::Ended, 570, 500);
+  Frame();
+  EXPECT_EQ(manager->GetLoadingLevelData(), &target) << "released over the loader: the level loads";
 }

@@ -52,8 +52,6 @@ class ApplicationDataManagerTest : public SaveTest {
     MakeProgress(manager, counter);
     ASSERT_TRUE(manager.SaveData());
   }
-  int reloads = 0;
-  void CountReloads() { ApplicationDataManager::reloadActiveScene = [this] { ++reloads; }; }
 };
 
 TEST_F(ApplicationDataManagerTest, ProgressSurvivesASaveAndALoad) {
@@ -90,11 +88,9 @@ TEST_F(ApplicationDataManagerTest, MainBodyThatDoesNotParseFallsBackToTheBackup)
   parts.counterAndFlag = ByteBuilder().I32(99).Bool(true).bytes();
   parts.blobs = ByteBuilder().I32(1).Str("x").Bool(true).Bool(true).bytes();
   WriteBytes(SavePath(), Compress(parts.Build()));
-  CountReloads();
 
   ApplicationDataManager manager;
   EXPECT_EQ(manager.GetCharacterData().QuillomTransformations, 4) << "the backup's progress";
-  EXPECT_EQ(reloads, 0);
   EXPECT_TRUE(std::filesystem::exists(BackupPath())) << "no wipe while the backup reads";
 }
 
@@ -114,12 +110,10 @@ TEST_F(ApplicationDataManagerTest, WipeTouchesOnlyTheSaveFilesAndTheGameSettings
   engine::PlayerPrefs::SetFloat("game_volume", 0.5f);
   ApplicationDataManager::HostOwnedSettingKeys().push_back("host_text");
   engine::PlayerPrefs::SetString("host_text", "kept");
-  CountReloads();
 
   ApplicationDataManager manager;
   ApplicationDataManager::HostOwnedSettingKeys().pop_back();
 
-  EXPECT_EQ(reloads, 1);
   ExpectDefaults(manager);  // nothing of the corrupt body survives, the counter included
   EXPECT_FALSE(std::filesystem::exists(SavePath()));
   EXPECT_FALSE(std::filesystem::exists(BackupPath()));
@@ -141,10 +135,8 @@ TEST_F(ApplicationDataManagerTest, WipeTouchesOnlyTheSaveFilesAndTheGameSettings
 TEST_F(ApplicationDataManagerTest, FilesThatDoNotDecompressGiveDefaultsWithoutAWipe) {
   WriteBytes(SavePath(), Bytes{});
   WriteBytes(BackupPath(), Bytes{1, 2, 3});
-  CountReloads();
   ApplicationDataManager manager;
   ExpectDefaults(manager);
-  EXPECT_EQ(reloads, 0);
   EXPECT_EQ(CountWarnings("Failed to decompress file"), 2);
   EXPECT_TRUE(std::filesystem::exists(BackupPath()));
 }

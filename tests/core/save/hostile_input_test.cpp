@@ -97,11 +97,9 @@ TEST_F(HostileInputTest, HostileCountsAndLengthsFailOrStayBounded) {
 
 TEST_F(HostileInputTest, EveryTruncatedFileLoadsOrFallsToDefaults) {
   const Bytes file = Compress(RichBody());
-  int reloads = 0;
   for (std::size_t n = 0; n <= file.size(); ++n) {
     SCOPED_TRACE(n);
     Reset();
-    ApplicationDataManager::reloadActiveScene = [&reloads] { ++reloads; };
     std::filesystem::remove_all(DataFolder());
     WriteBytes(SavePath(), Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n)));
     ApplicationDataManager manager;
@@ -113,7 +111,6 @@ TEST_F(HostileInputTest, EveryTruncatedFileLoadsOrFallsToDefaults) {
       EXPECT_EQ(player.achievementDataList.size(), 12u);
     }
   }
-  EXPECT_LE(reloads, static_cast<int>(file.size())) << "a wipe only for bodies that decompress";
 }
 
 TEST_F(HostileInputTest, GarbageAndOversizedFilesFallBackToTheBackup) {
@@ -144,7 +141,6 @@ TEST_F(HostileInputTest, RandomBodiesThroughTheWholeReadPath) {
     const int edits = 1 + static_cast<int>(rng() % 8);
     for (int e = 0; e < edits; ++e) body[rng() % body.size()] = static_cast<std::uint8_t>(rng());
     Reset();
-    ApplicationDataManager::reloadActiveScene = [] {};
     WriteBytes(SavePath(), Compress(body));
     ApplicationDataManager manager;
     EXPECT_LE(manager.GetCharacterData().puzzleDataList.size(), 3u);

@@ -184,3 +184,35 @@ TEST_F(FrameworkTest, SingleBehaviourInstanceEmptiesWhenAnyInstanceIsDisabled) {
   first->SetEnabled(true);
   EXPECT_EQ(Lone::Instance(), first);
 }
+
+// A master made during a tick registers when it starts, later in the same frame. The late-setup
+// pass runs one frame after the root's start, after that frame's ticks: masters made during the
+// ticks up to then get it, those made after never do.
+TEST(FrameworkLateSetup, MastersMadeDuringTicksGetItOnlyUntilThePass) {
+  struct Case {
+    int madeInFrame;
+    bool getsLateSetup;
+  } cases[] = {{1, true}, {2, true}, {3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.madeInFrame);
+    Recorder rec;
+    gRec = &rec;
+    {
+      engine::Runtime runtime{engine::RuntimeOptions{0.02f}};
+      engine::GameObject::Create("root")->AddComponent<TestRoot>();
+      Master* maker = engine::GameObject::Create("maker")->AddComponent<Master>("maker");
+      int frame = 0;
+      maker->onTick = [&] {
+        if (frame == c.madeInFrame) engine::GameObject::Create("made")->AddComponent<Master>("made");
+      };
+      for (frame = 1; frame <= 4; ++frame) runtime.Frame(0.02f);
+      EXPECT_EQ(rec.With("made:setup").size(), 1u);
+      EXPECT_EQ(rec.With("made:tick").empty(), false) << "it ticks from the frame after it was made";
+      EXPECT_EQ(rec.With("made:late-setup").size(), c.getsLateSetup ? 1u : 0u);
+      EXPECT_EQ(rec.With("made.sub:late-setup").size(), c.getsLateSetup ? 1u : 0u);
+      EXPECT_EQ(rec.With("maker:late-setup").size(), 1u);
+      runtime.Shutdown();
+    }
+    gRec = nullptr;
+  }
+}

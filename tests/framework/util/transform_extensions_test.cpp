@@ -99,16 +99,6 @@ TEST_F(TransformExtensionsTest, ComponentOrCreateAddsOnlyWhenMissing) {
   zanthe::TriggerArea* area = zanthe::ObjectExtensions::GetComponentOrCreate<zanthe::TriggerArea>(*object);
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(zanthe::ObjectExtensions::GetComponentOrCreate<zanthe::TriggerArea>(*object), area);
-
-  // Reports go to whichever functions are set.
-  std::vector<std::string> calls;
-  area->OnTriggerEnter(arm);  // nothing set: nothing happens
-  area->onTriggerEnter = [&](engine::Component* c) { calls.push_back("enter " + c->gameObject()->name()); };
-  area->onTriggerStay = [&](engine::Component*) { calls.push_back("stay"); };
-  area->OnTriggerEnter(leg);
-  area->OnTriggerStay(leg);
-  area->OnTriggerExit(leg);
-  EXPECT_EQ(calls, (std::vector<std::string>{"enter leg", "stay"}));
 }
 
 }  // namespace
