@@ -45,7 +45,7 @@ class Master : public MasterBehaviour {
 };
 
 void CountingSub::Init() {
-  label = static_cast<Master*>(master)->label + ".sub";
+  label = static_cast<Master*>(master.Get())->label + ".sub";
   gRec->Add(label + ":init");
 }
 
