@@ -65,6 +65,10 @@ class Lone : public SingleBehaviour<Lone> {
   ENGINE_OBJECT(Lone, engine::Behaviour)
 };
 
+class Many : public MultiBehaviour<Many> {
+  ENGINE_OBJECT(Many, engine::Behaviour)
+};
+
 class FrameworkTest : public ::testing::Test {
  protected:
   FrameworkTest() { gRec = &rec; }
@@ -183,4 +187,22 @@ TEST_F(FrameworkTest, SingleBehaviourInstanceEmptiesWhenAnyInstanceIsDisabled) {
   EXPECT_EQ(Lone::Instance(), nullptr);
   first->SetEnabled(true);
   EXPECT_EQ(Lone::Instance(), first);
+}
+
+TEST_F(FrameworkTest, MultiBehaviourListsEnabledInstancesInEnableOrderUntilDisabledOrDestroyed) {
+  Many* a = engine::GameObject::Create("a")->AddComponent<Many>();
+  Many* b = engine::GameObject::Create("b")->AddComponent<Many>();
+  Many* c = engine::GameObject::Create("c")->AddComponent<Many>();
+  auto listed = [] {
+    std::vector<Many*> out;
+    for (const auto& h : Many::Instances()) out.push_back(h.Get());
+    return out;
+  };
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  EXPECT_EQ(listed(), (std::vector<Many*>{b, c, a}));
+  engine::Object::Destroy(c->gameObject());
+  EXPECT_EQ(listed(), (std::vector<Many*>{b, nullptr, a})) << "a destroyed instance reads empty at once";
+  Frame();
+  EXPECT_EQ(listed(), (std::vector<Many*>{b, a})) << "and leaves the list when it is disabled in its teardown";
 }
