@@ -46,7 +46,7 @@ class Room : public MasterBehaviour {
   }
 
   ApplicationDataManager* applicationDataManager = nullptr;
-  LevelData* _currentLevel = nullptr;
+  engine::Handle<LevelData> _currentLevel;
 
   static inline bool movePlayerAutomatically = false;
   static inline float movePlayerAutomaticallySpeed = 1.0f;

@@ -154,7 +154,7 @@ void LevelManager::Fade(float step) {
   if (_levelToLoadAfterTransition != nullptr) {
     _currentTransitionAlpha += step / time;
     if (_currentTransitionAlpha >= 1.0f) {
-      LevelData* target = _levelToLoadAfterTransition;
+      LevelData* target = _levelToLoadAfterTransition.Get();
       engine::Debug::Log("level: loading '" + target->levelName + "' behind the loading screen");
       LoadLevelAsync(target);
       if (LoadingScreen* screen = _loadingScreen.Get()) {
