@@ -23,7 +23,7 @@ void AudioController::Setup() {
   musicPlayer = MusicPlayer::Instance();
   levelManager = LevelManager::Instance();
   Game* game = Game::Instance();
-  _baseCurrentRoom = game != nullptr ? game->currentRoom.Get() : nullptr;
+  _baseCurrentRoom = game != nullptr ? game->currentRoom : nullptr;
   _baseCurrentLevelData = LevelManager::GetCurrentLevel();
 }
 
@@ -79,7 +79,7 @@ void AudioController::MusicDoorLowPassFilter(OpenCloseInteractible* door, float 
   }
   float volume = a * 0.06f + v;
   float h = 0.0f;
-  if (const LevelData* next = _baseLoadingLevelData; next != nullptr) {
+  if (const LevelData* next = _baseLoadingLevelData.Get(); next != nullptr) {
     if (next->levelType == LevelType::MonsterRoom) {
       volume = Mathf::Lerp(volume, next->musicVolume, alpha);
       p = Mathf::Lerp(p, 0.0f, alpha);
@@ -89,15 +89,15 @@ void AudioController::MusicDoorLowPassFilter(OpenCloseInteractible* door, float 
       volume = Mathf::Lerp(volume, 0.0f, alpha);
       if (Mathf::Approximately(alpha, 1.0f) && musicPlayer != nullptr) musicPlayer->StopCurrentSong(true);
     }
-  } else if (alpha > 0.0f && _baseCurrentLevelData != nullptr) {
-    h = Mathf::Lerp(_baseCurrentLevelData->musicHighpassFrequency,
-                    _baseCurrentLevelData->musicHighpassFrequencyOnTransition, alpha);
+  } else if (const LevelData* current = _baseCurrentLevelData.Get(); alpha > 0.0f && current != nullptr) {
+    h = Mathf::Lerp(current->musicHighpassFrequency, current->musicHighpassFrequencyOnTransition, alpha);
   }
-  if (musicPlayer == nullptr) return;
-  musicPlayer->SetMasterVolume(volume, 10.0f);
-  musicPlayer->SetMasterPan(panLeft ? -p : p);
-  musicPlayer->SetLowpassCutoff(f, false);
-  musicPlayer->SetHighpassCutoff(h, false);
+  MusicPlayer* music = musicPlayer.Get();
+  if (music == nullptr) return;
+  music->SetMasterVolume(volume, 10.0f);
+  music->SetMasterPan(panLeft ? -p : p);
+  music->SetLowpassCutoff(f, false);
+  music->SetHighpassCutoff(h, false);
 }
 
 }  // namespace zanthe

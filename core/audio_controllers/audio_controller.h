@@ -23,14 +23,14 @@ class AudioController : public MasterBehaviour {
   template <class V>
   void Visit(V&) {}
 
-  MusicPlayer* musicPlayer = nullptr;
-  LevelManager* levelManager = nullptr;
-  Room* _baseCurrentRoom = nullptr;
-  LevelData* _baseCurrentLevelData = nullptr;
+  engine::Handle<MusicPlayer> musicPlayer;
+  engine::Handle<LevelManager> levelManager;
+  engine::Handle<Room> _baseCurrentRoom;
+  engine::Handle<LevelData> _baseCurrentLevelData;
   SASourceHandle _baseDragSource;
   SASourceHandle _baseAmbienceSource;
   // The level a transition heads for, once the manager prepares a load; kept until the scene ends.
-  LevelData* _baseLoadingLevelData = nullptr;
+  engine::Handle<LevelData> _baseLoadingLevelData;
 
   void Setup() override;
   void Tick() override {}

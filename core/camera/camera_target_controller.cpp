@@ -13,7 +13,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
 #include "framework/util/animation_curve_extensions.h"
-#include "kits/drag/player_drag_state.h"
+#include "kits/drag/touch_controller.h"
 
 namespace zanthe {
 
@@ -95,7 +95,7 @@ void CameraTargetController::Deregister() {
 // ---- touch ----------------------------------------------------------------------------------
 
 bool CameraTargetController::IsBlocked() const {
-  const auto* drag = dynamic_cast<const IPlayerDragState*>(draggerTouchController.Get());
+  const TouchController* drag = draggerTouchController.Get();
   return drag != nullptr && drag->IsPlayerDraggingObject();
 }
 

@@ -13,6 +13,8 @@
 
 namespace zanthe {
 
+class TouchController;
+
 class CameraTargetController : public CameraController {
   ENGINE_OBJECT(CameraTargetController, CameraController)
 
@@ -66,9 +68,8 @@ class CameraTargetController : public CameraController {
     v("tutorialPanTimeDuration", tutorialPanTimeDuration);
   }
 
-  // The room's drag controller (an IPlayerDragState), taken from the current room at
-  // initialisation.
-  engine::Handle<engine::Component> draggerTouchController;
+  // The room's drag controller, taken from the current room at initialisation.
+  engine::Handle<TouchController> draggerTouchController;
 
   void Init() override;
   void Setup() override;

@@ -14,18 +14,6 @@
 #include "kits/audio/music_player.h"
 
 namespace zanthe {
-namespace {
-
-// The room when its type, or a type it derives from, has this name.
-Room* OfKind(Room* room, std::string_view kind) {
-  if (room == nullptr) return nullptr;
-  for (const engine::TypeInfo* t = &room->GetType(); t != nullptr; t = t->base()) {
-    if (kind == t->name()) return room;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 bool Game::IsMusicEnabled() { return engine::PlayerPrefs::GetInt("music_enabled", 1) != 0; }
 
@@ -51,19 +39,7 @@ void Game::Setup() {
   }
 }
 
-void Game::SetCurrentRoom(Room* room) {
-  currentRoom = room;
-  title = OfKind(room, "TitleScene");
-  lobby = OfKind(room, "Lobby");
-  laboratoryRoom = OfKind(room, "Laboratory");
-  laboratoryCorridor = OfKind(room, "LaboratoryCorridor");
-  kitchenRoom = OfKind(room, "Kitchen");
-  kitchenCorridor = OfKind(room, "KitchenCorridor");
-  topFloor = OfKind(room, "TopFloor");
-  topFloorCorridor = OfKind(room, "TopFloorCorridor");
-  basement = OfKind(room, "Basement");
-  basementElevator = OfKind(room, "BasementElevator");
-}
+void Game::SetCurrentRoom(Room* room) { currentRoom = room; }
 
 void Game::Tick() {
   if (engine::Time::time() - _lastSaveTime > AUTOMATIC_SAVE_INTERVAL) SaveData();

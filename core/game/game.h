@@ -1,6 +1,6 @@
 #pragma once
 // The scene root of every level: sets the scene up, holds its cameras, character, interface and
-// save manager, sorts the room into typed references, and saves on a timer, pause and quit.
+// save manager, answers for its room by type, and saves on a timer, pause and quit.
 #include "core/character/character.h"
 #include "core/device/aspect_manager.h"
 #include "core/game/room.h"
@@ -11,6 +11,17 @@
 namespace zanthe {
 
 class SceneGUI;
+// The room classes the typed accessors name; they stand above the game root.
+class TitleScene;
+class Lobby;
+class Laboratory;
+class LaboratoryCorridor;
+class Kitchen;
+class KitchenCorridor;
+class TopFloor;
+class TopFloorCorridor;
+class Basement;
+class BasementElevator;
 
 class Game : public RootBehaviour<Game> {
   ENGINE_OBJECT(Game, RootBehaviourBase)
@@ -35,19 +46,23 @@ class Game : public RootBehaviour<Game> {
     v("musicPlayerPrefab", musicPlayerPrefab);
   }
 
-  // Typed references: the current room when it is of that kind (or derives from it), else
-  // empty. The room classes live above the core, so the kind is matched by the run-time type's
-  // name chain and the rooms cast the handle back to their own class.
-  engine::Handle<Room> title;               // TitleScene
-  engine::Handle<Room> lobby;               // Lobby
-  engine::Handle<Room> laboratoryRoom;      // Laboratory
-  engine::Handle<Room> laboratoryCorridor;  // LaboratoryCorridor
-  engine::Handle<Room> kitchenRoom;         // Kitchen
-  engine::Handle<Room> kitchenCorridor;     // KitchenCorridor
-  engine::Handle<Room> topFloor;            // TopFloor
-  engine::Handle<Room> topFloorCorridor;    // TopFloorCorridor
-  engine::Handle<Room> basement;            // Basement
-  engine::Handle<Room> basementElevator;    // BasementElevator
+  // The current room when it is a T (or derives from it), else none.
+  template <class T>
+  T* CurrentRoomAs() const {
+    return dynamic_cast<T*>(currentRoom.Get());
+  }
+  // The rooms' usual names for CurrentRoomAs. Each resolves where its room class is known, in
+  // that room's own code: `Game::Instance()->kitchenRoom()->...`.
+  template <class T = TitleScene> T* title() const { return CurrentRoomAs<T>(); }
+  template <class T = Lobby> T* lobby() const { return CurrentRoomAs<T>(); }
+  template <class T = Laboratory> T* laboratoryRoom() const { return CurrentRoomAs<T>(); }
+  template <class T = LaboratoryCorridor> T* laboratoryCorridor() const { return CurrentRoomAs<T>(); }
+  template <class T = Kitchen> T* kitchenRoom() const { return CurrentRoomAs<T>(); }
+  template <class T = KitchenCorridor> T* kitchenCorridor() const { return CurrentRoomAs<T>(); }
+  template <class T = TopFloor> T* topFloor() const { return CurrentRoomAs<T>(); }
+  template <class T = TopFloorCorridor> T* topFloorCorridor() const { return CurrentRoomAs<T>(); }
+  template <class T = Basement> T* basement() const { return CurrentRoomAs<T>(); }
+  template <class T = BasementElevator> T* basementElevator() const { return CurrentRoomAs<T>(); }
 
   ApplicationDataManager* applicationDataManager = nullptr;
   float _lastSaveTime = 0.0f;

@@ -19,16 +19,17 @@ void OverlayGUI::Awake() {
 
 void OverlayGUI::SetOverlayAlpha(float alpha) {
   _currentAlpha = alpha;
-  if (_material != nullptr && _renderer) _material->SetFloat(_alphaID, alpha);
+  if (engine::Material* m = _material.Get()) m->SetFloat(_alphaID, alpha);
   if (engine::Renderer* r = _renderer.Get()) r->SetEnabled(alpha != 0.0f);
 }
 
 void OverlayGUI::SetOverlayColor(const engine::Color& color) {
-  if (_material != nullptr && _renderer) _material->SetColor(_colorID, color);
+  if (engine::Material* m = _material.Get()) m->SetColor(_colorID, color);
 }
 
 float OverlayGUI::GetAlpha() const {
-  return _material != nullptr && _renderer ? _material->GetFloat(_alphaID) : _currentAlpha;
+  const engine::Material* m = _material.Get();
+  return m != nullptr ? m->GetFloat(_alphaID) : _currentAlpha;
 }
 
 }  // namespace zanthe

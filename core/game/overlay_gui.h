@@ -30,7 +30,7 @@ class OverlayGUI : public MasterBehaviour {
 
  private:
   engine::Handle<engine::Renderer> _renderer;
-  engine::Material* _material = nullptr;  // the renderer's own copy, freed with it
+  engine::Handle<engine::Material> _material;  // the renderer's own copy, freed with it
   int _colorID = 0;
   int _alphaID = 0;
   float _currentAlpha = 1.0f;

@@ -1,9 +1,11 @@
 #pragma once
 // The base of every room and corridor: analytics entry and exit, the room's music, its saved
 // state read after the late setup, and the hooks the level manager calls on a level change.
+#include "core/camera/camera_controller.h"
 #include "core/rails/first_step_move_direction.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "kits/audio/audio_hub.h"
+#include "kits/drag/touch_controller.h"
 
 namespace zanthe {
 
@@ -30,10 +32,10 @@ class Room : public MasterBehaviour {
   ENGINE_OBJECT(Room, MasterBehaviour)
 
  public:
-  // Controllers of later kits are held as plain component handles until they exist.
-  engine::Handle<engine::Component> cameraController;
-  engine::Handle<engine::Component> touchController;
-  engine::Handle<engine::Component> audioController;
+  engine::Handle<CameraController> cameraController;
+  engine::Handle<TouchController> touchController;
+  // The room's AudioController: its class stands above the game root, so rooms cast to their own.
+  engine::Handle<MasterBehaviour> audioController;
   engine::Handle<SceneAudioHub> audioHub;
   bool playMusicAutomatically = true;
 
@@ -47,7 +49,7 @@ class Room : public MasterBehaviour {
   }
 
   ApplicationDataManager* applicationDataManager = nullptr;
-  LevelData* _currentLevel = nullptr;
+  engine::Handle<LevelData> _currentLevel;
 
   static inline bool movePlayerAutomatically = false;
   static inline float movePlayerAutomaticallySpeed = 1.0f;

@@ -181,7 +181,7 @@ void LevelManager::Fade(float step) {
   if (_levelToLoadAfterTransition != nullptr) {
     _currentTransitionAlpha += delta;
     if (_currentTransitionAlpha >= 1.0f) {
-      LevelData* target = _levelToLoadAfterTransition;
+      LevelData* target = _levelToLoadAfterTransition.Get();
       engine::Debug::Log("level: loading '" + target->levelName + "' behind the loading screen");
       LoadingScreen* screen = _loadingScreen.Get();
       if (LoadLevelAsync(target) && screen != nullptr) {

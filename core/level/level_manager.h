@@ -34,7 +34,7 @@ class LevelManager : public SingleBehaviour<LevelManager> {
   // Replaces the transition time until the next fade in ends; survives this manager's start.
   void SetSpecialTransitionTime(float transitionTime);
   bool IsPreparingToLoadLevel() const { return _levelToLoadAfterTransition != nullptr; }
-  LevelData* GetLoadingLevelData() const { return _levelToLoadAfterTransition; }
+  LevelData* GetLoadingLevelData() const { return _levelToLoadAfterTransition.Get(); }
   bool IsTransitioning() const { return _currentTransitionAlpha > 0.0f; }
   float GetTransitionAmount() const { return _currentTransitionAlpha; }
   bool IsLoadingScene() const { return _isLoadingScene && !_asyncSceneLoadIsDone; }
@@ -42,8 +42,8 @@ class LevelManager : public SingleBehaviour<LevelManager> {
   engine::Vector3 GetTargetPosition() const { return _targetPosition; }
   void SetTargetPosition(const engine::Vector3& p) { _targetPosition = p; }
 
-  static LevelData* GetCurrentLevel() { return _currentLevel; }
-  static LevelData* GetPreviousLevel() { return _previousLevel; }
+  static LevelData* GetCurrentLevel() { return _currentLevel.Get(); }
+  static LevelData* GetPreviousLevel() { return _previousLevel.Get(); }
   LevelType GetCurrentLevelType() const;
   LevelType GetPreviousLevelType() const;
   LevelData* GetLevelDataBySceneIndex(int sceneIndex) const;
@@ -77,13 +77,13 @@ class LevelManager : public SingleBehaviour<LevelManager> {
   // screen lets go and the scene fades back in. `why` is a copy: the load's own text goes with it.
   void KeepLevelAfterFailedLoad(std::string why);
 
-  static inline LevelData* _currentLevel = nullptr;
-  static inline LevelData* _previousLevel = nullptr;
+  static inline engine::Handle<LevelData> _currentLevel;
+  static inline engine::Handle<LevelData> _previousLevel;
   // A special time set before this scene's manager started (the title and lobby set it in
   // their own start, whose order against this one is not fixed).
   static inline float _pendingSpecialTime = -1.0f;
 
-  LevelData* _levelToLoadAfterTransition = nullptr;
+  engine::Handle<LevelData> _levelToLoadAfterTransition;
   // The previous level before the running load, put back when it fails.
   engine::Handle<LevelData> _previousLevelBeforeLoad;
   engine::Handle<SceneGUI> _sceneGui;

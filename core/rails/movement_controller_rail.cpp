@@ -43,7 +43,8 @@ void MovementControllerRail::Init() {
 }
 
 FerrowSpline* MovementControllerRail::GetPlayerSpline() const {
-  return _railMovementInfo.rail != nullptr ? _railMovementInfo.rail->GetSpline() : nullptr;
+  const Rail* rail = _railMovementInfo.rail.Get();
+  return rail != nullptr ? rail->GetSpline() : nullptr;
 }
 
 bool MovementControllerRail::FindsCorridorAndRail() {
@@ -320,11 +321,12 @@ void MovementControllerRail::Tick() {
   lastMovement_ = m;
   if (_railManager != nullptr) {
     const float scale = run * crouch * tiptoe * _splineMovementSpeedValue * _baseMovementSpeed;
-    const Rail* before = _railMovementInfo.rail;
+    const Rail* before = _railMovementInfo.rail.Get();
     _railMovementInfo = _railManager->ResolveRailMovement(_railMovementInfo, m * scale, trans->forward());
     // The journal shows which walkway the player is on.
-    if (_railMovementInfo.rail != before && _railMovementInfo.rail != nullptr) {
-      engine::Debug::Log("rail walk: on rail '" + _railMovementInfo.rail->gameObject()->name() + "'");
+    const Rail* after = _railMovementInfo.rail.Get();
+    if (after != before && after != nullptr) {
+      engine::Debug::Log("rail walk: on rail '" + after->gameObject()->name() + "'");
     }
   }
 

@@ -100,8 +100,8 @@ class MovementControllerRail : public MovementController {
   void PlayFloorSqueak();
   void PlayStairsCreak();
 
-  RailManager* _railManager = nullptr;
-  LevelManager* _levelManager = nullptr;
+  engine::Handle<RailManager> _railManager;
+  engine::Handle<LevelManager> _levelManager;
   std::vector<STTouch*> _activeTouches;
   RailMovementInfo _railMovementInfo;
   float _baseMovementSpeed = 0.0f;

@@ -176,7 +176,9 @@ Quaternion Rail::GetRotation(float t) {
 
 RailConnectionPoint* Rail::GetConnectionPointAt(float t, float margin, const Vector2&) {
   t = Mathf::Clamp(t, 0.0f, kLastOpenTime);
-  for (RailConnectionPoint* point : _connections) {
+  for (const auto& handle : _connections) {
+    RailConnectionPoint* point = handle.Get();
+    if (point == nullptr) continue;
     for (const auto& connection : point->connections) {
       if (connection.rail.Get() == this && std::fabs(connection.time - t) < margin) return point;
     }
@@ -194,12 +196,14 @@ SplinePositionTime Rail::GetClosestPositionAndTimeFromMovement(const RailMovemen
 }
 
 void Rail::RegisterConnectionPoint(RailConnectionPoint* point) {
-  if (point != nullptr && std::find(_connections.begin(), _connections.end(), point) == _connections.end()) {
-    _connections.push_back(point);
-  }
+  if (point == nullptr) return;
+  const bool listed = std::any_of(_connections.begin(), _connections.end(), [point](const auto& h) { return h.Refers(point); });
+  if (!listed) _connections.emplace_back(point);
 }
 
-void Rail::DeregisterConnectionPoint(RailConnectionPoint* point) { std::erase(_connections, point); }
+void Rail::DeregisterConnectionPoint(RailConnectionPoint* point) {
+  std::erase_if(_connections, [point](const auto& h) { return h.Refers(point); });
+}
 
 void Rail::StartChange(RailMovementInfo& info, const RailConnectionPoint& point, Rail& next, float nextTime, float time) {
   const Vector2 c = point.movementMultiplier;

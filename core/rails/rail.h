@@ -51,7 +51,7 @@ class Rail : public engine::Behaviour {
   // The converted margin (spline time) once started.
   float transitionMargin() { EnsureStarted(); return _transitionMargin; }
   const std::vector<float>& segmentDistances() { EnsureStarted(); return _segmentDistances; }
-  const std::vector<RailConnectionPoint*>& connections() const { return _connections; }
+  const std::vector<engine::Handle<RailConnectionPoint>>& connections() const { return _connections; }
 
  protected:
   void Awake() override;
@@ -69,7 +69,7 @@ class Rail : public engine::Behaviour {
 
   engine::Handle<FerrowSpline> _spline;
   std::vector<engine::Handle<RailCameraPoint>> _cameras;
-  std::vector<RailConnectionPoint*> _connections;
+  std::vector<engine::Handle<RailConnectionPoint>> _connections;
   std::vector<float> _segmentDistances;  // after start: speed factors, larger on short segments
   std::vector<float> _segmentNodeTimes;
   bool started_ = false;

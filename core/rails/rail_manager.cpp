@@ -41,7 +41,7 @@ Rail* RailManager::ClosestRailToPosition(const engine::Vector3& position) {
 RailMovementInfo RailManager::ResolveRailMovement(RailMovementInfo info, const engine::Vector2& movementDirection,
                                                   const engine::Vector3& forward) {
   // A rail destroyed since the last step is dropped without touching it.
-  if (info.rail != nullptr && !IsListed(info.rail)) info.rail = nullptr;
+  if (info.rail != nullptr && !IsListed(info.rail.Get())) info.rail = nullptr;
   if (info.rail == nullptr) {
     info.rail = ClosestRailToPosition(info.position);
     if (info.rail == nullptr) return info;

@@ -1,5 +1,6 @@
 #pragma once
 // The pose of the player's eye on the rails, copied in and out of every movement step.
+#include "engine/base/object.h"
 #include "engine/base/text.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
@@ -17,7 +18,7 @@ ENGINE_ENUM_NAMES(RailDirection, {RailDirection::Vertical, "Vertical"}, {RailDir
 struct RailMovementInfo {
   engine::Vector3 position;
   engine::Quaternion rotation = engine::Quaternion::Identity();
-  Rail* rail = nullptr;  // none before the first step
+  engine::Handle<Rail> rail;  // none before the first step, and once the rail is gone
   // Spline time on the rail; negative infinity until the player is placed on it.
   float time = engine::Mathf::NegativeInfinity;
   bool railProgressionIsHorizontalPositive = false;

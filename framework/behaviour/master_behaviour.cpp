@@ -81,9 +81,8 @@ void Root::AddMaster(MasterBehaviour* master) {
   masters_.push_back(master);
 }
 
-void Root::RemoveMaster(MasterBehaviour* master) {
-  if (root() == nullptr) return;
-  auto it = std::find(masters_.begin(), masters_.end(), master);
+void Root::RemoveMaster(const MasterBehaviour* master) {
+  auto it = std::find_if(masters_.begin(), masters_.end(), [master](const auto& h) { return h.Refers(master); });
   if (it != masters_.end()) masters_.erase(it);
 }
 
@@ -114,15 +113,19 @@ engine::Routine RootBehaviourBase::LateSetupNextFrame() {
 
 void RootBehaviourBase::_LateSetup() {
   MasterBehaviour::_LateSetup();
-  auto& masters = Root::MasterBehaviours();
-  for (std::size_t i = 0; i < masters.size(); ++i) masters[i]->_LateSetup();
+  const auto& masters = Root::MasterBehaviours();
+  for (std::size_t i = 0; i < masters.size(); ++i) {
+    if (MasterBehaviour* m = masters[i].Get()) m->_LateSetup();
+  }
 }
 
 template <void (MasterBehaviour::*Driver)()>
 void RootBehaviourBase::TickMasters() {
-  auto& masters = Root::MasterBehaviours();
+  const auto& masters = Root::MasterBehaviours();
   // Length re-read before every element: masters registered during the pass tick in it.
-  for (std::size_t i = 0; i < masters.size(); ++i) (masters[i]->*Driver)();
+  for (std::size_t i = 0; i < masters.size(); ++i) {
+    if (MasterBehaviour* m = masters[i].Get()) (m->*Driver)();
+  }
 }
 
 void RootBehaviourBase::_Tick() {

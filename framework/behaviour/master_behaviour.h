@@ -15,13 +15,14 @@ namespace zanthe {
 class MasterBehaviour;
 
 // A plain object owned by one master, with the same hooks. `master` and `trans` are set when
-// the master attaches it.
+// the master attaches it; like every handle they read empty once the master's destruction is
+// asked for, so in Unsetup too.
 class SubComponent {
  public:
   virtual ~SubComponent() = default;
 
-  MasterBehaviour* master = nullptr;
-  engine::Transform* trans = nullptr;
+  engine::Handle<MasterBehaviour> master;
+  engine::Handle<engine::Transform> trans;
 
   virtual void Init() {}
   virtual void Setup() {}
@@ -40,7 +41,9 @@ class MasterBehaviour : public engine::Behaviour {
  public:
   ~MasterBehaviour() override;
 
-  engine::Transform* trans = nullptr;
+  // Cached at initialisation; reads empty from the moment the master is being destroyed (teardown
+  // code asks transform()).
+  engine::Handle<engine::Transform> trans;
   // Absent until the master initialises. Not owned unless attached through InitSubComponent.
   std::vector<SubComponent*>* components() { return hasComponents_ ? &components_ : nullptr; }
 

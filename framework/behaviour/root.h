@@ -1,7 +1,8 @@
 #pragma once
 // The scene root registry: the current root and the masters it ticks, in registration order.
 // The root reads empty once its object is destroyed, and registration then does nothing, as
-// outside any gameplay scene.
+// outside any gameplay scene. The list holds handles: an entry whose master is being destroyed
+// reads empty, and a master leaves the list when it is destroyed, root or no root.
 #include <vector>
 
 #include "engine/base/object.h"
@@ -15,16 +16,19 @@ class Root {
   // Starts a new, empty master list and records the root.
   static void SetRoot(MasterBehaviour* root);
   static MasterBehaviour* root();
+  // Appends the master (duplicates too); nothing while there is no live root.
   static void AddMaster(MasterBehaviour* master);
-  static void RemoveMaster(MasterBehaviour* master);
-  static std::vector<MasterBehaviour*>& MasterBehaviours() { return masters_; }
+  // Removes the master's first entry, also during a scene teardown, when the root reads empty.
+  static void RemoveMaster(const MasterBehaviour* master);
+  // Readers index it afresh on every step and skip entries that read empty.
+  static const std::vector<engine::Handle<MasterBehaviour>>& MasterBehaviours() { return masters_; }
 
  private:
   friend class MasterBehaviour;
   static void ClearIfRoot(const MasterBehaviour* dying);
 
   static inline engine::Handle<MasterBehaviour> root_;
-  static inline std::vector<MasterBehaviour*> masters_;
+  static inline std::vector<engine::Handle<MasterBehaviour>> masters_;
 };
 
 }  // namespace zanthe

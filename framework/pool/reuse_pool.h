@@ -3,6 +3,9 @@
 // earlier frames, then takes back up to three items in use whose retain count is 0, then hands
 // out the most recently freed item or creates one. The pool only grows: its maximum size is
 // reported, not enforced.
+//
+// Plain items are owned by the pool. Engine objects stay owned by their scene and are held by
+// handle: one destroyed by its scene reads empty and is dropped from the pool when met.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -21,8 +24,12 @@ namespace zanthe {
 template <class T>
 class ReusePool final : public IReusePool {
   static_assert(std::is_base_of_v<IReusable, T>, "pooled items implement IReusable");
+  static constexpr bool kPoolOwnsItems = !std::is_base_of_v<engine::Object, T>;
 
  public:
+  // How the pool's lists hold an item.
+  using ItemRef = std::conditional_t<kPoolOwnsItems, T*, engine::Handle<T>>;
+
   // Creates startPoolSize items at once, all free.
   ReusePool(int startPoolSize, int maxPoolSize, InitReusableDelegate<T> initReusableDelegate = {})
       : _maxPoolSize(maxPoolSize), _initReusableDelegate(std::move(initReusableDelegate)) {
@@ -44,12 +51,11 @@ class ReusePool final : public IReusePool {
     UnretainFrameRetained();
     AttemptRecycle(3);
     T* item = nullptr;
-    if (!_unusedPool.empty()) {
-      item = _unusedPool.back();
+    while (item == nullptr && !_unusedPool.empty()) {
+      item = Resolve(_unusedPool.back());
       _unusedPool.pop_back();
-    } else {
-      item = CreateNew();
     }
+    if (item == nullptr) item = CreateNew();
     if (item != nullptr) _usedList.push_back(item);
     return item;
   }
@@ -75,12 +81,15 @@ class ReusePool final : public IReusePool {
   void ForceRecycle(T* reusable) { Recycle(reusable); }
 
   // Prepares the item, removes it from the items in use and frees it. An item that is not in
-  // use is left alone, so it can never be handed out twice.
+  // use is left alone, so it can never be handed out twice; one being destroyed is only dropped.
   void Recycle(T* reusable) {
-    const auto it = std::find(_usedList.begin(), _usedList.end(), reusable);
-    if (reusable == nullptr || it == _usedList.end()) return;
-    reusable->PrepareForRecycle();
+    if (reusable == nullptr) return;
+    const auto it = std::find_if(_usedList.begin(), _usedList.end(), [reusable](const ItemRef& r) { return Holds(r, reusable); });
+    if (it == _usedList.end()) return;
+    const bool alive = Resolve(*it) != nullptr;
     _usedList.erase(it);
+    if (!alive) return;
+    reusable->PrepareForRecycle();
     _unusedPool.push_back(reusable);
   }
 
@@ -103,19 +112,24 @@ class ReusePool final : public IReusePool {
   void UnretainFrameRetained() {
     const std::int64_t frame = engine::Time::frameCount();
     if (_temporaryRetainFrame == frame) return;
-    for (T* item : _temporaryRetains) item->Unretain();
+    for (const ItemRef& ref : _temporaryRetains) {
+      if (T* item = Resolve(ref)) item->Unretain();
+    }
     _temporaryRetains.clear();
     _temporaryRetainFrame = frame;
   }
 
   // Recycles items in use at retain count 0, from the oldest, until count were recycled; every
-  // item is looked at once, also the one that moves into a recycled item's place.
+  // item is looked at once, also the one that moves into a recycled item's place. Items their
+  // scene destroyed are dropped on the way, without counting.
   void AttemptRecycle(int count) {
     int recycled = 0;
     std::size_t i = 0;
     while (i < _usedList.size() && recycled < count) {
-      T* item = _usedList[i];
-      if (item->GetRetainCount() == 0) {
+      T* item = Resolve(_usedList[i]);
+      if (item == nullptr) {
+        _usedList.erase(_usedList.begin() + static_cast<std::ptrdiff_t>(i));
+      } else if (item->GetRetainCount() == 0) {
         Recycle(item);
         ++recycled;
       } else {
@@ -126,7 +140,7 @@ class ReusePool final : public IReusePool {
 
   int GetActiveCount() const { return static_cast<int>(_usedList.size()); }
   // The live list of items in use, oldest first.
-  std::vector<T*>& GetUsedList() { return _usedList; }
+  std::vector<ItemRef>& GetUsedList() { return _usedList; }
 
   std::string ToString() const {
     const int unused = static_cast<int>(_unusedPool.size());
@@ -135,12 +149,25 @@ class ReusePool final : public IReusePool {
   }
 
  private:
-  static constexpr bool kPoolOwnsItems = !std::is_base_of_v<engine::Object, T>;
+  static T* Resolve(const ItemRef& ref) {
+    if constexpr (kPoolOwnsItems) {
+      return ref;
+    } else {
+      return ref.Get();
+    }
+  }
+  static bool Holds(const ItemRef& ref, const T* item) {
+    if constexpr (kPoolOwnsItems) {
+      return ref == item;
+    } else {
+      return ref.Refers(item);
+    }
+  }
 
   std::mutex _popLock;
-  std::vector<T*> _unusedPool;  // a stack: the back is the top
-  std::vector<T*> _usedList;
-  std::vector<T*> _temporaryRetains;
+  std::vector<ItemRef> _unusedPool;  // a stack: the back is the top
+  std::vector<ItemRef> _usedList;
+  std::vector<ItemRef> _temporaryRetains;
   std::int64_t _temporaryRetainFrame = 0;
   int _poolSize = 0;
   int _maxPoolSize = 0;

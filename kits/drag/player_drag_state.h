@@ -1,6 +1,6 @@
 #pragma once
-// What the room cameras need of a room's drag controller: the drag controllers live above the
-// game core, so the camera asks through this interface on the room's `touchController`.
+// Whether the player is dragging something in the room: what a room's drag controller answers to
+// those that only need to know that (the room camera holds back its swipe meanwhile).
 namespace zanthe {
 
 class IPlayerDragState {

@@ -9,6 +9,7 @@ TouchController::~TouchController() = default;
 void TouchController::Setup() {
   _touches.clear();
   _objectDraggers.clear();
+  _mostRecentDraggedObject = nullptr;
   setUp_ = true;
   if (enabled()) Register();
 }

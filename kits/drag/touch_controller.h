@@ -72,6 +72,7 @@ class TouchController : public MasterBehaviour, public IPlayerDragState {
 
   std::vector<STTouch*> _touches;
   std::vector<std::unique_ptr<ObjectDragger>> _objectDraggers;
+  // One of _objectDraggers (plain objects owned above), forgotten whenever they are cleared.
   ObjectDragger* _mostRecentDraggedObject = nullptr;
   bool _isPlayerDraggingObject = false;
   float lastTouchTime_ = 0.0f;

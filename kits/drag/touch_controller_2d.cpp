@@ -35,7 +35,9 @@ engine::GameObject* TouchController2D::GetTouchableCollider(STTouch* touch) {
       bestDistance = d;
     }
   }
-  return best != nullptr ? best->gameObject() : nullptr;
+  engine::GameObject* picked = best != nullptr ? best->gameObject() : nullptr;
+  _colliderHits.fill(nullptr);
+  return picked;
 }
 
 }  // namespace zanthe

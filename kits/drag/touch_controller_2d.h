@@ -27,6 +27,7 @@ class TouchController2D : public TouchController {
   engine::GameObject* GetTouchableCollider(STTouch* touch) override;
 
  private:
+  // Scratch for one query, emptied before the call returns: nothing is kept past it.
   std::array<engine::Collider2D*, MAX_HITS> _colliderHits{};
   engine::ContactFilter2D _filter;
 };

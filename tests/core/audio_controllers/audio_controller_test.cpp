@@ -238,7 +238,7 @@ TEST_F(DoorMusicTest, HeadingForAMonsterRoomBlendsTowardItsMusic) {
     EXPECT_NEAR(player->highpassTarget(), 0.3f * alpha, 1e-4f);
   }
   EXPECT_TRUE(sawMiddle);
-  EXPECT_EQ(controller->_baseLoadingLevelData, room) << "remembered after the manager let go of it";
+  EXPECT_EQ(controller->_baseLoadingLevelData.Get(), room) << "remembered after the manager let go of it";
   EXPECT_TRUE(player->IsPlaying()) << "the song goes on into the monster room";
 }
 

@@ -341,7 +341,7 @@ TEST_F(CameraRoomTest, ADisabledOrDestroyedCameraListensNoMore) {
   EXPECT_TRUE(registered());
   engine::Object::Destroy(controller->gameObject());
   Frame();
-  EXPECT_EQ(touch->touchDelegates().size(), 1u) << "only the probe is left";
+  EXPECT_EQ(touch->touchDelegates().size(), 2u) << "only the probe and the drag controller are left";
 }
 
 // ---- start pan ------------------------------------------------------------------------------

@@ -22,7 +22,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/scene/asset_database.h"
-#include "kits/drag/player_drag_state.h"
+#include "kits/drag/touch_controller.h"
 #include "tests/support/game_sandbox.h"
 
 namespace camera_testing {
@@ -33,8 +33,9 @@ using engine::Vector3;
 
 inline constexpr float kDt = 1.0f / 64.0f;
 
-class FakeDragController : public engine::Behaviour, public IPlayerDragState {
-  ENGINE_OBJECT(FakeDragController, engine::Behaviour)
+// A drag controller whose drag state the test sets; it drags nothing itself.
+class FakeDragController : public TouchController {
+  ENGINE_OBJECT(FakeDragController, TouchController)
  public:
   bool dragging = false;
   bool IsPlayerDraggingObject() const override { return dragging; }

@@ -108,7 +108,7 @@ TEST_F(RailTest, ZeroLengthSegmentsAndRailsGiveNoInfiniteSpeeds) {
 TEST_F(RailChangeTest, AnOpenRailStopsAdvancingAt0999) {
   RailMovementInfo info = On(a, 0.5f);
   info = a->ResolveRailMovement(info, {1000.0f, 0.0f}, Vector3::Forward());
-  EXPECT_EQ(info.rail, b) << "the advanced time reaches the connection at the end; the long drag completes it";
+  EXPECT_EQ(info.rail.Get(), b) << "the advanced time reaches the connection at the end; the long drag completes it";
   EXPECT_EQ(info.transitionStartTime, 0.999f);
 }
 
@@ -116,19 +116,19 @@ TEST_F(RailChangeTest, ADragAlongTheConnectionStartsAndCompletesTheChange) {
   RailMovementInfo info = On(a, 0.95f);
   info = a->ResolveRailMovement(info, {1.0f, 0.0f}, Vector3::Forward());
   ASSERT_TRUE(info.IsTransitioning());
-  EXPECT_EQ(info.rail, a);
+  EXPECT_EQ(info.rail.Get(), a);
   EXPECT_GT(info.transitionTime, 0.0f);
   EXPECT_NEAR(info.transitionStartTime, 0.95f + kDt / a->GetSpline()->NodeCount() / 9.99f, 1e-4f);
   EXPECT_GT(info.transitionMovementMultiplier.x, 0.0f) << "rail B lies to the view's left";
   const float start = info.transitionStartTime;
   int steps = 0;
-  while (info.rail == a && steps++ < 200) {
+  while (info.rail.Get() == a && steps++ < 200) {
     info = a->ResolveRailMovement(info, {10.0f, 0.0f}, Vector3::Forward());
-    if (info.rail == a) {
+    if (info.rail.Get() == a) {
       EXPECT_FLOAT_EQ(info.time, start) << "the time stands still during the change";
     }
   }
-  EXPECT_EQ(info.rail, b);
+  EXPECT_EQ(info.rail.Get(), b);
   EXPECT_EQ(info.time, 0.0f);
   EXPECT_FALSE(info.IsTransitioning());
   testing_support::ExpectNear(info.position, b->GetPosition(0.0f), 1e-4f);
@@ -142,7 +142,7 @@ TEST_F(RailChangeTest, DraggingBackAbandonsTheChangeOnTheOldRail) {
   const float start = info.transitionStartTime;
   info = a->ResolveRailMovement(info, {-10.0f, 0.0f}, Vector3::Forward());
   EXPECT_FALSE(info.IsTransitioning());
-  EXPECT_EQ(info.rail, a);
+  EXPECT_EQ(info.rail.Get(), a);
   EXPECT_FLOAT_EQ(info.time, start);
   testing_support::ExpectNear(info.position, a->GetPosition(start), 1e-4f);
 }
@@ -152,7 +152,7 @@ TEST_F(RailChangeTest, AZeroDragStartsAndAbandonsInOneStep) {
   info.position = {9.5f, 1.0f, 1.0f};  // off the rail: the pose snaps onto it
   info = a->ResolveRailMovement(info, {0.0f, 0.0f}, Vector3::Forward());
   EXPECT_FALSE(info.IsTransitioning());
-  EXPECT_EQ(info.rail, a);
+  EXPECT_EQ(info.rail.Get(), a);
   EXPECT_FLOAT_EQ(info.time, 0.95f);
   testing_support::ExpectNear(info.position, a->GetPosition(0.95f), 1e-4f);
   EXPECT_TRUE(SameRotation(info.rotation, Quaternion::Euler(0, 30, 0)));
@@ -162,7 +162,7 @@ TEST_F(RailChangeTest, ADragAcrossTheConnectionWalksOnInstead) {
   RailMovementInfo info = On(a, 0.95f);
   info = a->ResolveRailMovement(info, {0.0f, 5.0f}, Vector3::Forward());
   EXPECT_FALSE(info.IsTransitioning());
-  EXPECT_EQ(info.rail, a);
+  EXPECT_EQ(info.rail.Get(), a);
 }
 
 TEST_F(RailChangeTest, ConnectionsAreFoundWithinTheMarginOfTheClampedTime) {
@@ -234,7 +234,7 @@ TEST_F(RailTest, TheClosestRailTakesThePlayerAndTiesKeepTheFirst) {
   RailMovementInfo info;
   info.position = {3.0f, 0.5f, 3.0f};
   info = manager->ResolveRailMovement(info, {}, Vector3::Forward());
-  EXPECT_EQ(info.rail, b);
+  EXPECT_EQ(info.rail.Get(), b);
   EXPECT_FALSE(info.railIsLoop);
   EXPECT_NEAR(info.time, 0.3f, 1e-3f);
   testing_support::ExpectNear(info.position, {3, 0, 4}, 1e-3f);
@@ -247,6 +247,6 @@ TEST_F(RailTest, NoRailsMeansNoClosestRailAndNoStep) {
   RailMovementInfo info;
   info.position = {1, 2, 3};
   info = manager->ResolveRailMovement(info, {5, 5}, Vector3::Forward());
-  EXPECT_EQ(info.rail, nullptr);
+  EXPECT_EQ(info.rail.Get(), nullptr);
   testing_support::ExpectNear(info.position, {1, 2, 3});
 }

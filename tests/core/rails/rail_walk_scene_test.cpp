@@ -34,11 +34,11 @@ TEST(RailWalkScene, TheScriptedDragWalksOntoTheSecondRail) {
   bool walkedTheFirst = false;
   for (int frame = 0; frame * (1.0f / 60.0f) < duration + 1.0f; ++frame) {
     runtime.Frame(1.0f / 60.0f);
-    if (walk->railMovementInfo().rail == first && walk->railMovementInfo().position.x > 8.0f) walkedTheFirst = true;
+    if (walk->railMovementInfo().rail.Get() == first && walk->railMovementInfo().position.x > 8.0f) walkedTheFirst = true;
   }
   EXPECT_FALSE(walk->IsIdle());
   EXPECT_TRUE(walkedTheFirst);
-  EXPECT_EQ(walk->railMovementInfo().rail, second);
+  EXPECT_EQ(walk->railMovementInfo().rail.Get(), second);
   EXPECT_GT(walk->GetPlayerSplineTime(), 0.0f);
   runtime.Shutdown();
   LevelManager::ResetForTests();

@@ -45,7 +45,7 @@ class Master : public MasterBehaviour {
 };
 
 void CountingSub::Init() {
-  label = static_cast<Master*>(master)->label + ".sub";
+  label = static_cast<Master*>(master.Get())->label + ".sub";
   gRec->Add(label + ":init");
 }
 
@@ -63,6 +63,10 @@ class OtherRoot : public RootBehaviour<OtherRoot> {
 
 class Lone : public SingleBehaviour<Lone> {
   ENGINE_OBJECT(Lone, engine::Behaviour)
+};
+
+class Many : public MultiBehaviour<Many> {
+  ENGINE_OBJECT(Many, engine::Behaviour)
 };
 
 class FrameworkTest : public ::testing::Test {
@@ -215,4 +219,22 @@ TEST(FrameworkLateSetup, MastersMadeDuringTicksGetItOnlyUntilThePass) {
     }
     gRec = nullptr;
   }
+}
+
+TEST_F(FrameworkTest, MultiBehaviourListsEnabledInstancesInEnableOrderUntilDisabledOrDestroyed) {
+  Many* a = engine::GameObject::Create("a")->AddComponent<Many>();
+  Many* b = engine::GameObject::Create("b")->AddComponent<Many>();
+  Many* c = engine::GameObject::Create("c")->AddComponent<Many>();
+  auto listed = [] {
+    std::vector<Many*> out;
+    for (const auto& h : Many::Instances()) out.push_back(h.Get());
+    return out;
+  };
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  EXPECT_EQ(listed(), (std::vector<Many*>{b, c, a}));
+  engine::Object::Destroy(c->gameObject());
+  EXPECT_EQ(listed(), (std::vector<Many*>{b, nullptr, a})) << "a destroyed instance reads empty at once";
+  Frame();
+  EXPECT_EQ(listed(), (std::vector<Many*>{b, a})) << "and leaves the list when it is disabled in its teardown";
 }

@@ -180,6 +180,27 @@ TEST(ReusePoolTest, EngineObjectItemsStayOwnedByTheirScene) {
   EXPECT_EQ(errors, std::vector<std::string>{"ReusePool: no factory to make an item"});
 }
 
+TEST(ReusePoolTest, EngineObjectItemsTheirSceneDestroysAreDroppedNotHandedOut) {
+  engine::Runtime runtime;
+  ReusePool<PooledBehaviour> pool(2, 4, [] {
+    return engine::GameObject::Create("pooled")->AddComponent<PooledBehaviour>();
+  });
+  PooledBehaviour* inUse = pool.GetRetainedReusable();
+  PooledBehaviour* free = pool.AcquireReusable();
+  pool.ForceRecycle(free);
+  engine::Object::Destroy(free->gameObject());
+  engine::Object::Destroy(inUse->gameObject());
+  runtime.Frame(0.02f);  // both freed
+  ASSERT_EQ(pool.GetUsedList().size(), 1u);
+  EXPECT_FALSE(pool.GetUsedList()[0].IsAlive());
+
+  PooledBehaviour* next = pool.AcquireReusable();
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(next->IsDestroyed()) << "a fresh item, not a freed one";
+  EXPECT_EQ(pool.GetActiveCount(), 1) << "the dead item in use was dropped";
+  EXPECT_EQ(pool.ToString(), "max: 4 currentSize 3 unused: 0 used: 3");
+}
+
 struct NumberedBlueprint : zanthe::Blueprint, zanthe::IAutomaticBlueprint {
   NumberedBlueprint(std::string name, int id) : zanthe::Blueprint(std::move(name)), id_(id) {}
   int GetBlueprintID() const override { return id_; }
