@@ -2,11 +2,13 @@
 // File modes as a user without privileges meets them. The suite may run as root, which opens
 // any file whatever its mode; while a guard lives, the calling thread then takes the file-system
 // identity of "nobody" (Linux keeps it per thread, so other threads are untouched).
+#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -34,8 +36,15 @@ class UnprivilegedUser {
   UnprivilegedUser(const UnprivilegedUser&) = delete;
   UnprivilegedUser& operator=(const UnprivilegedUser&) = delete;
 
-  // False when running as root and the identity could not be changed.
-  bool active() const { return active_; }
+  // Nothing when opening path with these open(2) flags is refused, as a test of file modes
+  // needs; else why it is not (to skip the test with).
+  std::optional<std::string> WhyModesAreNotEnforced(const std::string& path, int flags) const {
+    if (!active_) return "root whose file-system identity cannot be changed: file modes are not enforced";
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    ::close(fd);
+    return "this user may open " + path + " in spite of its mode: file modes are not enforced";
+  }
 
   // Folders that user may enter and write in (set while privileged).
   static void OpenFolders(std::initializer_list<std::string> folders) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -67,12 +66,7 @@ TEST_F(UnreadableSaveTest, ReadOnlySaveFilesAreReadAndKeepTheirProgressOverTwoRu
   ClearWarnings();
   {
     UnprivilegedUser user;
-    if (!user.active()) GTEST_SKIP() << "root whose file-system identity cannot be changed: file modes are not enforced";
-    const int probe = ::open(SavePath().c_str(), O_RDWR);
-    if (probe >= 0) {
-      ::close(probe);
-      GTEST_SKIP() << "this user may write read-only files: file modes are not enforced";
-    }
+    if (auto why = user.WhyModesAreNotEnforced(SavePath(), O_RDWR)) GTEST_SKIP() << *why;
     EXPECT_EQ(Run(true), 7) << "first run";
     EXPECT_EQ(Run(true), 7) << "second run";
   }
@@ -89,12 +83,7 @@ TEST_F(UnreadableSaveTest, SaveFilesThatCannotBeOpenedAreReportedAndNeverWritten
   ClearWarnings();
   {
     UnprivilegedUser user;
-    if (!user.active()) GTEST_SKIP() << "root whose file-system identity cannot be changed: file modes are not enforced";
-    const int probe = ::open(SavePath().c_str(), O_RDONLY);
-    if (probe >= 0) {
-      ::close(probe);
-      GTEST_SKIP() << "this user may read closed files: file modes are not enforced";
-    }
+    if (auto why = user.WhyModesAreNotEnforced(SavePath(), O_RDONLY)) GTEST_SKIP() << *why;
     EXPECT_EQ(Run(false), 0) << "first run plays on defaults";
     EXPECT_EQ(Run(false), 0) << "second run";
   }
@@ -115,12 +104,7 @@ TEST_F(UnreadableSaveTest, MainFileThatCannotBeOpenedIsNotWrittenOverFromTheBack
   fs::permissions(SavePath(), fs::perms::none);
   {
     UnprivilegedUser user;
-    if (!user.active()) GTEST_SKIP() << "root whose file-system identity cannot be changed: file modes are not enforced";
-    const int probe = ::open(SavePath().c_str(), O_RDONLY);
-    if (probe >= 0) {
-      ::close(probe);
-      GTEST_SKIP() << "this user may read closed files: file modes are not enforced";
-    }
+    if (auto why = user.WhyModesAreNotEnforced(SavePath(), O_RDONLY)) GTEST_SKIP() << *why;
     EXPECT_EQ(Run(false), 5) << "the backup is read";
   }
   EXPECT_EQ(ReadBytes(SavePath()), main) << "the newer progress may be in the main file";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -122,9 +124,9 @@ TEST(FileStreamTest, ReadOnlyFileOpensForReadingWithoutWriteAccess) {
   fs::permissions(tmp.path(), fs::perms::all);
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   testing_support::UnprivilegedUser user;
-  if (!user.active()) GTEST_SKIP() << "root whose file-system identity cannot be changed: file modes are not enforced";
+  if (auto why = user.WhyModesAreNotEnforced(path, O_RDWR)) GTEST_SKIP() << *why;
   FileStream s;
-  if (s.Open(path)) GTEST_SKIP() << "this user may write read-only files: file modes are not enforced";
+  EXPECT_FALSE(s.Open(path));
   EXPECT_EQ(s.lastError(), EACCES);
   ASSERT_TRUE(s.Open(path, FileAccess::Read));
   EXPECT_EQ(ReadBack(s, 4), Bytes{7});
