@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     return Fail("unknown demo '" + options->demo + "' (see --help)");
   }
   if (!PrepareDataDir(options->dataDir, &error)) return Fail(error);
-  if (!options->deviceProfile.empty() && !engine::SystemInfo::LoadProfile(options->deviceProfile)) {
-    return Fail("cannot use the device profile '" + options->deviceProfile + "'");
+  if (!options->deviceProfile.empty() && !engine::SystemInfo::LoadProfile(options->deviceProfile, &error)) {
+    return Fail(error);
   }
   if (!options->touchScript.empty()) {
     auto script = engine::TouchScript::Load(options->touchScript, &error);

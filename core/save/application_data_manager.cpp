@@ -76,6 +76,10 @@ ApplicationDataManager::~ApplicationDataManager() {
 
 bool ApplicationDataManager::SaveData() {
   if (!engine::Application::isPlaying()) return false;
+  if (_savingHeld) {
+    engine::Debug::LogWarning("Save file cannot be opened; progress is not saved over it");
+    return false;
+  }
   try {
     return DataManager::WriteFile(
         FilePaths::ApplicationSaveData(),
@@ -96,9 +100,13 @@ void ApplicationDataManager::SaveAllData(engine::BinaryWriter& writer) const {
 void ApplicationDataManager::LoadData() {
   const std::string path = FilePaths::ApplicationSaveData();
   bool anyDecompressed = false;
+  bool anyUnreadable = false;
+  _savingHeld = false;
   for (const std::string& file : {path, DataManager::BackupPathFromPath(path)}) {
     // Each file alone, so that a body which decompresses but does not parse still falls back.
-    auto reader = DataManager::ReaderFromCompressedFile(file, /*backup=*/true);
+    DataManager::ReadResult result = DataManager::ReadResult::Missing;
+    auto reader = DataManager::ReaderFromCompressedFile(file, /*backup=*/true, &result);
+    anyUnreadable = anyUnreadable || result == DataManager::ReadResult::CannotRead;
     if (!reader) continue;
     anyDecompressed = true;
     std::string error;
@@ -108,7 +116,13 @@ void ApplicationDataManager::LoadData() {
     }
     engine::Debug::LogWarning("Save file could not be read: " + error);
   }
-  if (anyDecompressed) {
+  if (anyUnreadable) {
+    // A file the system would not let us read may hold the progress: neither wiped nor saved
+    // over with defaults.
+    _savingHeld = true;
+    engine::Debug::LogWarning("Save file cannot be opened; this run's progress is not saved");
+    SetDefaults();
+  } else if (anyDecompressed) {
     DeleteAllDataHopingToFixSaveDataCorruption();
   } else {
     SetDefaults();

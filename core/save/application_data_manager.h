@@ -9,7 +9,8 @@
 // Reading parses into fresh records and commits them only when the whole body read. A main
 // body that does not parse falls back to the backup; only when no file parses although one
 // decompressed are the save files and the game's own settings wiped (the host's settings
-// stay) and the scene reloaded.
+// stay) and the scene reloaded. When no file reads and one of them could not be opened or
+// read, the run plays on defaults and saves nothing: that file may hold the progress.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -68,7 +69,8 @@ class ApplicationDataManager {
   ApplicationDataManager& operator=(const ApplicationDataManager&) = delete;
 
   // Writes the file while the game is playing. False, with a warning, when it could not be
-  // written; the files then hold the last good save. Never throws.
+  // written or saving is held (see above); the files then hold the last good save. Never
+  // throws.
   bool SaveData();
   void SaveAllData(engine::BinaryWriter& writer) const;
 
@@ -108,6 +110,7 @@ class ApplicationDataManager {
   BasementSaveData _basementSaveData;
   std::array<RoomSaveData*, 4> _roomSaveDatas{};
   CharacterData _characterData;
+  bool _savingHeld = false;
 
   static inline std::unique_ptr<ApplicationDataManager> _instance;
 };

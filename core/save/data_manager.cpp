@@ -1,5 +1,6 @@
 #include "core/save/data_manager.h"
 
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -34,19 +35,42 @@ bool Continue(DataManager::WriteStep step) {
   return !hook || hook(step);
 }
 
-// Decompresses the whole stream into the decompress buffer: the byte count, or 0 when the file
-// is empty, longer than the buffer, short to read or not a valid block.
-int Decompress(FileStream& stream) {
+// What a read of a whole file gave: the decompressed byte count (0 when the file is empty,
+// longer than the buffer or not a valid block) and the file's length; or a read that failed.
+struct Block {
+  int bodySize = 0;
+  std::int64_t fileSize = 0;
+  bool readFailed = false;
+};
+
+// Decompresses the whole stream into the decompress buffer, through the compress buffer.
+Block Decompress(FileStream& stream) {
   StorageState& s = State();
-  const std::int64_t length = stream.Length();
-  if (length <= 0 || length > DataManager::bufferSize) return 0;
-  const auto size = static_cast<std::size_t>(length);
+  Block block;
+  block.fileSize = stream.Length();
+  if (block.fileSize <= 0 || block.fileSize > DataManager::bufferSize) return block;
+  const auto size = static_cast<std::size_t>(block.fileSize);
   stream.Seek(0);
-  if (stream.Read(s.compressBuffer.data(), size) != size) return 0;
+  if (stream.Read(s.compressBuffer.data(), size) != size) {
+    block.readFailed = true;
+    return block;
+  }
   const int n = engine::LZ4Plugin::DecompressBuffer(s.compressBuffer.data(), static_cast<int>(size),
                                                     s.decompressBuffer.data(),
                                                     DataManager::bufferSize);
-  return n > 0 ? n : 0;
+  block.bodySize = n > 0 ? n : 0;
+  return block;
+}
+
+std::string Cause(int error) { return error != 0 ? std::strerror(error) : "it changed while read"; }
+
+void WarnCannotOpen(const std::string& path, int error, const char* consequence = "") {
+  engine::Debug::LogWarning("Failed to open file " + path + ": " + Cause(error) + consequence);
+}
+
+void WarnCannotRead(const FileStream& stream, const char* consequence = "") {
+  engine::Debug::LogWarning("Failed to read file " + stream.path() + ": " +
+                            Cause(stream.lastError()) + consequence);
 }
 
 engine::BinaryReader ReaderOver(int n) {
@@ -54,11 +78,43 @@ engine::BinaryReader ReaderOver(int n) {
       std::span<const std::uint8_t>(State().decompressBuffer.data(), static_cast<std::size_t>(n)));
 }
 
-bool MainFileReads(FileStream& main, const DataManager::BodyCheck& check) {
-  const int n = Decompress(main);
-  if (n <= 0) return false;
+// The reader over a decompressed block, or nothing with the warning that tells why.
+std::optional<engine::BinaryReader> ReaderOrWarning(const FileStream& stream, const Block& block) {
+  if (block.readFailed) {
+    WarnCannotRead(stream);
+    return std::nullopt;
+  }
+  if (block.bodySize <= 0) {
+    engine::Debug::LogWarning("Failed to decompress file");
+    return std::nullopt;
+  }
+  return ReaderOver(block.bodySize);
+}
+
+// One file alone; a missing one is skipped silently.
+std::optional<engine::BinaryReader> ReaderFromOneFile(const std::string& path,
+                                                      DataManager::ReadResult& outcome) {
+  using ReadResult = DataManager::ReadResult;
+  outcome = ReadResult::Missing;
+  if (!Files::Exists(path)) return std::nullopt;
+  int error = 0;
+  FileStream* stream = State().pool.AcquireStream(path, engine::FileAccess::Read, &error);
+  if (stream == nullptr) {
+    outcome = ReadResult::CannotRead;
+    WarnCannotOpen(path, error);
+    return std::nullopt;
+  }
+  const Block block = Decompress(*stream);
+  outcome = block.readFailed     ? ReadResult::CannotRead
+            : block.bodySize > 0 ? ReadResult::Read
+                                 : ReadResult::DoesNotDecompress;
+  return ReaderOrWarning(*stream, block);
+}
+
+bool BodyPasses(const Block& block, const DataManager::BodyCheck& check) {
+  if (block.bodySize <= 0) return false;
   if (!check) return true;
-  engine::BinaryReader reader = ReaderOver(n);
+  engine::BinaryReader reader = ReaderOver(block.bodySize);
   try {
     return check(reader);
   } catch (const std::exception&) {
@@ -71,30 +127,63 @@ void Discard(FileStream& stream, const std::string& path) {
   Files::DeleteFile(path);
 }
 
-Outcome RefreshBackup(const std::string& path, const std::string& backupPath,
-                      const DataManager::BodyCheck& check) {
-  FileStreamPool& pool = State().pool;
-  FileStream* main = Files::Exists(path) ? pool.AcquireStream(path) : nullptr;
-  if (main == nullptr || !MainFileReads(*main, check)) {
-    if (main != nullptr) engine::Debug::LogWarning("Save file does not read; the backup is kept");
-    if (!Files::Exists(backupPath) && !FileStream(backupPath).IsOpen()) {
-      engine::Debug::LogWarning("Failed to create the save backup");
-      return Outcome::Failed;
-    }
-    return Outcome::Ok;
-  }
-  const std::string staging = DataManager::StagingPathFromPath(backupPath);
-  FileStream copy;
-  main->Seek(0);
-  if (!copy.Open(staging) || !copy.SetLength(0) || !DataManager::CopyStreamToStream(*main, copy) ||
-      !copy.Flush()) {
-    Discard(copy, staging);
-    engine::Debug::LogWarning("Failed to write the save backup");
+// The old backup stays; a first save leaves an empty one.
+Outcome KeepBackup(const std::string& backupPath) {
+  if (!Files::Exists(backupPath) && !FileStream(backupPath).IsOpen()) {
+    engine::Debug::LogWarning("Failed to create the save backup");
     return Outcome::Failed;
   }
-  copy.Close();
+  return Outcome::Ok;
+}
+
+// Copies the main file, whose first read gave block, beside the backup. A read that fails or
+// gives another length than that read fails the copy: the backup must not lose the last good
+// save to a part of the main file.
+bool StageBackup(FileStream& main, const Block& block, const std::string& staging) {
+  FileStream copy;
+  main.Seek(0);
+  bool readFailed = false;
+  bool ok = copy.Open(staging) && copy.SetLength(0);
+  if (ok) {
+    ok = DataManager::CopyStreamToStream(main, copy);
+    // A failed copy whose destination saw no error stopped on a read.
+    readFailed = ok ? copy.Position() != block.fileSize : copy.lastError() == 0;
+    ok = ok && !readFailed && copy.Flush();
+  }
+  if (ok) return true;
+  Discard(copy, staging);
+  if (readFailed) {
+    WarnCannotRead(main, "; the backup is kept");
+  } else {
+    engine::Debug::LogWarning("Failed to write the save backup");
+  }
+  return false;
+}
+
+// A main file that cannot be opened or read may hold a good save: it is neither copied nor
+// written over. One that reads but does not decompress (or fails the check) is not copied.
+Outcome RefreshBackup(const std::string& path, const std::string& backupPath,
+                      const DataManager::BodyCheck& check) {
+  if (!Files::Exists(path)) return KeepBackup(backupPath);
+  int error = 0;
+  FileStream* main = State().pool.AcquireStream(path, engine::FileAccess::Read, &error);
+  if (main == nullptr) {
+    WarnCannotOpen(path, error, "; it is not written over");
+    return Outcome::Failed;
+  }
+  const Block block = Decompress(*main);
+  if (block.readFailed) {
+    WarnCannotRead(*main, "; it is not written over");
+    return Outcome::Failed;
+  }
+  if (!BodyPasses(block, check)) {
+    engine::Debug::LogWarning("Save file does not read; the backup is kept");
+    return KeepBackup(backupPath);
+  }
+  const std::string staging = DataManager::StagingPathFromPath(backupPath);
+  if (!StageBackup(*main, block, staging)) return Outcome::Failed;
   if (!Continue(DataManager::WriteStep::BackupStaged)) return Outcome::Stopped;
-  pool.ReleaseStream(backupPath);
+  State().pool.ReleaseStream(backupPath);
   if (!Files::Replace(staging, backupPath)) {
     Files::DeleteFile(staging);
     engine::Debug::LogWarning("Failed to write the save backup");
@@ -152,17 +241,14 @@ bool DataManager::WriteFile(const std::string& path, const SaveDelegate& saveFun
 }
 
 std::optional<engine::BinaryReader> DataManager::ReaderFromCompressedFile(const std::string& path,
-                                                                          bool backup) {
+                                                                          bool backup,
+                                                                          ReadResult* result) {
   std::string current = path;
   for (;;) {
-    if (Files::Exists(current)) {
-      FileStream* stream = State().pool.AcquireStream(current);
-      if (stream == nullptr) {
-        engine::Debug::LogWarning("Failed to decompress file");
-      } else if (auto reader = UncompressedBinaryReader(*stream)) {
-        return reader;
-      }
-    }
+    ReadResult outcome = ReadResult::Missing;
+    auto reader = ReaderFromOneFile(current, outcome);
+    if (result != nullptr) *result = outcome;
+    if (reader) return reader;
     if (backup) return std::nullopt;
     current = BackupPathFromPath(current);
     backup = true;
@@ -173,6 +259,8 @@ bool DataManager::CopyStreamToStream(FileStream& source, FileStream& destination
   std::vector<std::uint8_t>& buffer = State().compressBuffer;
   for (;;) {
     const std::size_t n = source.Read(buffer.data(), buffer.size());
+    // A failed read is no end of the file.
+    if (source.lastError() != 0) return false;
     if (n == 0) return true;
     if (!destination.Write(buffer.data(), n)) return false;
   }
@@ -199,12 +287,7 @@ bool DataManager::WriteCompressedMemoryStream(const engine::MemoryStream& uncomp
 }
 
 std::optional<engine::BinaryReader> DataManager::UncompressedBinaryReader(FileStream& fileStream) {
-  const int n = Decompress(fileStream);
-  if (n <= 0) {
-    engine::Debug::LogWarning("Failed to decompress file");
-    return std::nullopt;
-  }
-  return ReaderOver(n);
+  return ReaderOrWarning(fileStream, Decompress(fileStream));
 }
 
 void DataManager::DirectoryCopy(const std::string& sourceDirName, const std::string& destDirName,

@@ -5,7 +5,9 @@
 // A save never destroys the last good copy. In order:
 //   1. the backup is refreshed, only from a main file that decompresses (and passes the
 //      caller's check): the copy is written beside the backup, flushed, then renamed over it;
-//      otherwise the old backup stays (a first save leaves an empty one);
+//      otherwise the old backup stays (a first save leaves an empty one). A main file that
+//      cannot be opened or read, or a copy that does not read back the same bytes, stops the
+//      save: that file may hold the last good save;
 //   2. the body is built in memory and compressed;
 //   3. the new main file is written beside itself, flushed, then renamed over the old one.
 // A failure or a stop at any point leaves a main file or a backup that reads as before.
@@ -45,19 +47,32 @@ class DataManager {
   static bool WriteFile(const std::string& path, const SaveDelegate& saveFunction,
                         const BodyCheck& backupCheck = {});
 
+  // What became of the last file a read tried.
+  enum class ReadResult {
+    Read,
+    Missing,
+    // It could not be opened or read: a fault of the file system, not of the data, so the
+    // file may still hold a good save.
+    CannotRead,
+    DoesNotDecompress,
+  };
+
   // A reader over the decompressed body of path, else of its backup. With backup set, path
-  // is read alone. Missing files are skipped silently; a file that is empty, longer than
-  // bufferSize or not a valid block gives the warning "Failed to decompress file". The
-  // reader stays valid until the next read or save.
+  // is read alone. Files are opened for reading only. Missing files are skipped silently; one
+  // that cannot be opened or read gives the warning "Failed to open file ..." or "Failed to
+  // read file ..." with the cause; one that is empty, longer than bufferSize or not a valid
+  // block gives "Failed to decompress file". The reader stays valid until the next read or
+  // save.
   static std::optional<engine::BinaryReader> ReaderFromCompressedFile(const std::string& path,
-                                                                      bool backup);
+                                                                      bool backup,
+                                                                      ReadResult* result = nullptr);
 
   static std::string BackupPathFromPath(const std::string& path) { return path + ".bak"; }
   // Where a new copy of path is written before it replaces path.
   static std::string StagingPathFromPath(const std::string& path) { return path + ".tmp"; }
 
   // Copies source from its position to destination at its position, bufferSize at a time,
-  // through the compress buffer. False when a write fails.
+  // through the compress buffer. False when a read or a write fails.
   static bool CopyStreamToStream(engine::FileStream& source, engine::FileStream& destination);
   // Compresses bytes [0, position) of the stream into the compress buffer and writes them.
   // False with the warning "Failed to compress buffer" when they do not fit in bufferSize.

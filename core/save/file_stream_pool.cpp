@@ -1,23 +1,35 @@
 #include "core/save/file_stream_pool.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "engine/platform/files.h"
 
 namespace zanthe::OmbrixStorage {
 
-engine::FileStream* FileStreamPool::AcquireStream(const std::string& path) {
+engine::FileStream* FileStreamPool::AcquireStream(const std::string& path,
+                                                  engine::FileAccess access, int* error) {
+  // A stream held for reading only is opened again when write access is asked for.
   if (const auto it = fileStreams.find(path); it != fileStreams.end()) {
-    it->second->Seek(0);
-    return it->second.get();
+    if (access == engine::FileAccess::Read || it->second->CanWrite()) {
+      it->second->Seek(0);
+      return it->second.get();
+    }
   }
-  if (!engine::Files::IsUsablePath(path)) return nullptr;
+  const auto fail = [error](int code) -> engine::FileStream* {
+    if (error != nullptr) *error = code;
+    return nullptr;
+  };
+  if (!engine::Files::IsUsablePath(path)) return fail(EINVAL);
   const std::string folder = std::filesystem::path(path).parent_path().string();
-  if (!folder.empty() && !engine::Files::CreateDirectories(folder)) return nullptr;
+  if (access == engine::FileAccess::ReadWrite && !folder.empty() &&
+      !engine::Files::CreateDirectories(folder)) {
+    return fail(ENOTDIR);
+  }
   auto stream = std::make_unique<engine::FileStream>();
-  if (!stream->Open(path)) return nullptr;
+  if (!stream->Open(path, access)) return fail(stream->lastError());
   engine::FileStream* raw = stream.get();
-  fileStreams.emplace(path, std::move(stream));
+  fileStreams[path] = std::move(stream);
   return raw;
 }
 

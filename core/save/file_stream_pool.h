@@ -18,9 +18,13 @@ class FileStreamPool {
   ~FileStreamPool() = default;
 
   // The stream of path at position 0. On first use the folder is created (with missing
-  // parents) and the file opened for reading and writing, created when missing. Null when it
-  // cannot be opened; nothing is recorded then.
-  engine::FileStream* AcquireStream(const std::string& path);
+  // parents) and the file opened for reading and writing, created when missing. With
+  // FileAccess::Read an existing file is opened for reading only (nothing is created), and a
+  // stream held already serves as it is. Null when it cannot be opened, with the system's error
+  // number in *error (when given); nothing is recorded then.
+  engine::FileStream* AcquireStream(const std::string& path,
+                                    engine::FileAccess access = engine::FileAccess::ReadWrite,
+                                    int* error = nullptr);
   // Closes and forgets the stream of path, if any.
   void ReleaseStream(const std::string& path);
   bool IsHeld(const std::string& path) const { return fileStreams.count(path) > 0; }

@@ -17,9 +17,9 @@ float Time::realtimeSinceStartup() {
 
 void Time::Reset() {
   deltaTime_ = 1.0f / 60.0f;
-  time_ = 0.0f;
-  fixedTime_ = 0.0f;
-  levelLoadTime_ = 0.0f;
+  time_ = 0.0;
+  fixedTime_ = 0.0;
+  levelLoadTime_ = 0.0;
   frameCount_ = 0;
   inFixed_ = false;
   fixedDeltaTime_ = pendingFixedDeltaTime_;

@@ -20,8 +20,11 @@ HeadlessDriver::HeadlessDriver(Runtime& runtime, DriverOptions options) : runtim
 
 bool HeadlessDriver::LimitReached() const {
   if (options_.maxFrames >= 0 && frames_ >= options_.maxFrames) return true;
-  // Half a frame of slack so float accumulation does not add or drop a frame.
-  if (options_.maxSeconds >= 0.0f && Time::unscaledTime() + options_.frameTime * 0.5f >= options_.maxSeconds) return true;
+  // Half a frame of slack so rounding does not add or drop a frame.
+  if (options_.maxSeconds >= 0.0f &&
+      Time::unscaledTimeAsDouble() + options_.frameTime * 0.5 >= options_.maxSeconds) {
+    return true;
+  }
   return false;
 }
 

@@ -11,12 +11,16 @@
 
 namespace engine {
 
-FileStream::FileStream(const std::string& path) { Open(path); }
+FileStream::FileStream(const std::string& path, FileAccess access) { Open(path, access); }
 
 FileStream::~FileStream() { Close(); }
 
 FileStream::FileStream(FileStream&& other) noexcept
-    : path_(std::move(other.path_)), position_(other.position_), fd_(other.fd_) {
+    : path_(std::move(other.path_)),
+      position_(other.position_),
+      fd_(other.fd_),
+      access_(other.access_),
+      lastError_(other.lastError_) {
   other.fd_ = -1;
   other.position_ = 0;
 }
@@ -27,25 +31,37 @@ FileStream& FileStream::operator=(FileStream&& other) noexcept {
     path_ = std::move(other.path_);
     position_ = other.position_;
     fd_ = other.fd_;
+    access_ = other.access_;
+    lastError_ = other.lastError_;
     other.fd_ = -1;
     other.position_ = 0;
   }
   return *this;
 }
 
-bool FileStream::Open(const std::string& path) {
+bool FileStream::Open(const std::string& path, FileAccess access) {
   Close();
-  if (!Files::IsUsablePath(path)) return false;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (!Files::IsUsablePath(path)) {
+    lastError_ = EINVAL;
+    return false;
+  }
+  const int flags = access == FileAccess::Read ? O_RDONLY : O_RDWR | O_CREAT;
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    lastError_ = errno;
+    return false;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    lastError_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
     return false;
   }
   fd_ = fd;
   path_ = path;
   position_ = 0;
+  access_ = access;
+  lastError_ = 0;
   return true;
 }
 
@@ -71,11 +87,13 @@ bool FileStream::SetLength(std::int64_t length) {
 
 std::size_t FileStream::Read(std::uint8_t* buffer, std::size_t count) {
   if (fd_ < 0 || buffer == nullptr) return 0;
+  lastError_ = 0;
   std::size_t total = 0;
   while (total < count) {
     const ssize_t n = ::pread(fd_, buffer + total, count - total,
                               static_cast<off_t>(position_ + static_cast<std::int64_t>(total)));
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) lastError_ = errno;
     if (n <= 0) break;
     total += static_cast<std::size_t>(n);
   }
@@ -87,12 +105,16 @@ bool FileStream::Write(const std::uint8_t* data, std::size_t count) {
   if (fd_ < 0) return false;
   if (count == 0) return true;
   if (data == nullptr) return false;
+  lastError_ = 0;
   std::size_t total = 0;
   while (total < count) {
     const ssize_t n = ::pwrite(fd_, data + total, count - total,
                                static_cast<off_t>(position_ + static_cast<std::int64_t>(total)));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      lastError_ = n < 0 ? errno : EIO;
+      return false;
+    }
     total += static_cast<std::size_t>(n);
   }
   position_ += static_cast<std::int64_t>(total);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -95,12 +96,16 @@ class TempFile {
 
 // Opens a regular file for reading; -1 for folders, devices and pipes, which could block or
 // never end.
+// The file open for reading, or -1 with errno set (EISDIR for a folder, EINVAL for another
+// kind of file that is no regular one).
 int OpenRegularForRead(const std::string& path, off_t* size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
+    errno = error;
     return -1;
   }
   *size = st.st_size;
@@ -217,38 +222,44 @@ bool Files::Replace(const std::string& from, const std::string& to) {
 }
 
 std::optional<std::vector<std::uint8_t>> Files::ReadAll(const std::string& path,
-                                                        std::size_t maxBytes) {
-  if (!IsUsablePath(path)) return std::nullopt;
+                                                        std::size_t maxBytes, std::string* why) {
+  const auto fail = [why](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
+    if (why != nullptr) *why = std::move(reason);
+    return std::nullopt;
+  };
+  const std::string tooLong = "longer than " + std::to_string(maxBytes) + " bytes";
+  if (!IsUsablePath(path)) return fail("not a usable path");
   off_t size = 0;
   const int fd = OpenRegularForRead(path, &size);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return fail(errno == EINVAL ? "not a regular file" : std::strerror(errno));
   if (static_cast<std::uint64_t>(size) > maxBytes) {
     ::close(fd);
-    return std::nullopt;
+    return fail(tooLong);
   }
   std::vector<std::uint8_t> bytes;
   bytes.reserve(static_cast<std::size_t>(size));
   std::uint8_t chunk[8192];
-  bool ok = true;
+  std::string failure;
   while (true) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
+    if (n < 0) failure = std::strerror(errno);
     if (n <= 0) break;
     // The file may grow while it is read; the bound holds for what is read, not what was seen.
     if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-      ok = false;
+      failure = tooLong;
       break;
     }
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   ::close(fd);
-  if (!ok) return std::nullopt;
+  if (!failure.empty()) return fail(failure);
   return bytes;
 }
 
-std::optional<std::string> Files::ReadText(const std::string& path, std::size_t maxBytes) {
-  auto bytes = ReadAll(path, maxBytes);
+std::optional<std::string> Files::ReadText(const std::string& path, std::size_t maxBytes,
+                                           std::string* why) {
+  auto bytes = ReadAll(path, maxBytes, why);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }

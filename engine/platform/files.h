@@ -41,11 +41,14 @@ struct Files {
   // Renames over an existing target in one atomic step (same file system).
   static bool Replace(const std::string& from, const std::string& to);
 
-  // The whole file, or nothing when it is missing, unreadable or longer than maxBytes.
+  // The whole file, or nothing when it is missing, unreadable or longer than maxBytes; then
+  // *why (when given) says which ("No such file or directory", "longer than N bytes", ...).
   static std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path,
-                                                          std::size_t maxBytes);
+                                                          std::size_t maxBytes,
+                                                          std::string* why = nullptr);
   static std::optional<std::string> ReadText(const std::string& path,
-                                             std::size_t maxBytes = kDefaultTextLimit);
+                                             std::size_t maxBytes = kDefaultTextLimit,
+                                             std::string* why = nullptr);
 
   // Writes a temporary file in the same folder, flushes it to disk and renames it over path.
   // Until the rename the old file is untouched, so any failure leaves it as it was.

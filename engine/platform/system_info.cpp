@@ -270,8 +270,9 @@ bool SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat format) {
 }
 
 bool SystemInfo::LoadProfile(const std::string& jsonPath, std::string* error) {
-  const auto text = Files::ReadText(jsonPath, kMaxProfileBytes);
-  if (!text) return Refuse("cannot read device profile " + jsonPath, error);
+  std::string why;
+  const auto text = Files::ReadText(jsonPath, kMaxProfileBytes, &why);
+  if (!text) return Refuse("cannot read device profile " + jsonPath + ": " + why, error);
   std::string problem;
   if (LoadProfileText(*text, &problem)) return true;
   if (error) *error = jsonPath + ": " + problem;

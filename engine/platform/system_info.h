@@ -43,8 +43,8 @@ class SystemInfo {
   static bool SupportsRenderTextureFormat(RenderTextureFormat format);
 
   // Desktop defaults first, then the profile's values (screen included). False, with *error
-  // (when given) and an error log, when the file cannot be read or is malformed; nothing
-  // changes then.
+  // (when given: the file and the cause) and an error log, when the file cannot be read or is
+  // malformed; nothing changes then.
   static bool LoadProfile(const std::string& jsonPath, std::string* error = nullptr);
   static bool LoadProfileText(std::string_view jsonText, std::string* error = nullptr);
   // Desktop defaults for every field and for the screen.

@@ -21,6 +21,15 @@ std::vector<std::string_view> Tokens(std::string_view line) {
   return out;
 }
 
+// A token as an error message shows it: quoted, and cut when long, so that a line of megabytes
+// does not become a message of megabytes.
+std::string Quoted(std::string_view token) {
+  constexpr std::size_t kShown = 32;
+  if (token.size() <= kShown) return "\"" + std::string(token) + "\"";
+  return "\"" + std::string(token.substr(0, kShown)) + "...\" (" + std::to_string(token.size()) +
+         " characters)";
+}
+
 bool ParseFloat(std::string_view text, float* out) {
   const auto r = std::from_chars(text.data(), text.data() + text.size(), *out);
   return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(*out);
@@ -34,14 +43,13 @@ bool ParseInt(std::string_view text, int* out) {
 // Fills event from the tokens of one line; an error text when they do not make an event.
 std::string ParseEvent(const std::vector<std::string_view>& t, ScriptedEvent* event) {
   if (!ParseFloat(t[0], &event->time) || event->time < 0.0f) {
-    return "bad time \"" + std::string(t[0]) + "\" (seconds >= 0 expected)";
+    return "bad time " + Quoted(t[0]) + " (seconds >= 0 expected)";
   }
   if (t.size() > 1 && t[1] == "key") {
     if (t.size() != 4) return "expected \"time key NAME down|up\"";
     const auto key = ParseKeyCode(t[2]);
-    if (!key || *key == KeyCode::None) return "unknown key \"" + std::string(t[2]) + "\"";
-    if (t[3] != "down" && t[3] != "up")
-      return "expected down or up, got \"" + std::string(t[3]) + "\"";
+    if (!key || *key == KeyCode::None) return "unknown key " + Quoted(t[2]);
+    if (t[3] != "down" && t[3] != "up") return "expected down or up, got " + Quoted(t[3]);
     event->isKey = true;
     event->key = *key;
     event->down = t[3] == "down";
@@ -49,13 +57,13 @@ std::string ParseEvent(const std::vector<std::string_view>& t, ScriptedEvent* ev
   }
   if (t.size() != 5) return "expected \"time finger phase x y\"";
   if (!ParseInt(t[1], &event->touch.fingerId) || event->touch.fingerId < 0) {
-    return "bad finger id \"" + std::string(t[1]) + "\"";
+    return "bad finger id " + Quoted(t[1]);
   }
   const auto phase = ParseTouchPhase(t[2]);
-  if (!phase) return "unknown phase \"" + std::string(t[2]) + "\"";
+  if (!phase) return "unknown phase " + Quoted(t[2]);
   event->touch.phase = *phase;
   if (!ParseFloat(t[3], &event->touch.position.x) || !ParseFloat(t[4], &event->touch.position.y)) {
-    return "bad position \"" + std::string(t[3]) + " " + std::string(t[4]) + "\"";
+    return "bad position " + Quoted(t[3]) + " " + Quoted(t[4]);
   }
   return {};
 }
@@ -95,9 +103,10 @@ std::optional<TouchScript> TouchScript::Parse(std::string_view text, std::string
 }
 
 std::optional<TouchScript> TouchScript::Load(const std::string& path, std::string* error) {
-  const auto text = Files::ReadText(path, kMaxFileBytes);
+  std::string why;
+  const auto text = Files::ReadText(path, kMaxFileBytes, &why);
   if (!text) {
-    if (error) *error = "cannot read touch script " + path;
+    if (error) *error = "cannot read touch script " + path + ": " + why;
     return std::nullopt;
   }
   std::string problem;

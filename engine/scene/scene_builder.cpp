@@ -17,6 +17,31 @@ thread_local std::vector<std::string> gTemplateStack;
 
 constexpr int kMaxInstanceDepth = 32;
 
+// Objects one build (a scene or template with every template inside it) may make: far above
+// any room, far below what templates holding two copies of the next can reach (2^32 objects
+// from a few kilobytes of files).
+constexpr std::size_t kMaxObjectsPerBuild = 100'000;
+
+// The count of the outermost build running on this thread, shared with the builds nested in it.
+struct ObjectBudget {
+  int builds = 0;
+  std::size_t objects = 0;
+  bool exceeded = false;
+};
+thread_local ObjectBudget gBudget;
+
+// Counts the builds in progress; the outermost starts a fresh count.
+class BudgetScope {
+ public:
+  BudgetScope() {
+    if (gBudget.builds++ == 0) gBudget = {1, 0, false};
+  }
+  ~BudgetScope() { --gBudget.builds; }
+  BudgetScope(const BudgetScope&) = delete;
+  BudgetScope& operator=(const BudgetScope&) = delete;
+  bool outermost() const { return gBudget.builds == 1; }
+};
+
 std::string ObjectScope(const std::string& path, const Json& object) {
   std::string scope = "object \"" + path + "\"";
   if (object.is_object()) {
@@ -44,6 +69,7 @@ Object* SceneBuilder::FindById(std::int64_t id) const {
 }
 
 bool SceneBuilder::Build(const Json& document, Transform* parent) {
+  const BudgetScope budget;
   if (!document.is_object()) {
     ctx_.Fail({}, {}, "expected an object with \"type\" and \"objects\"");
     return false;
@@ -57,11 +83,16 @@ bool SceneBuilder::Build(const Json& document, Transform* parent) {
     ctx_.Fail({}, "objects", "expected an array of objects");
     return false;
   }
-  for (std::size_t i = 0; i < objects->size(); ++i) {
+  for (std::size_t i = 0; i < objects->size() && !gBudget.exceeded; ++i) {
     BuildObject((*objects)[i], parent, "", true);
   }
-  if (!ctx_.failed()) ResolveReferences();
-  if (ctx_.failed()) {
+  // One error for the whole build, from the outermost file; the nested ones add none.
+  if (gBudget.exceeded && budget.outermost()) {
+    ctx_.Fail({}, {}, "makes more than " + std::to_string(kMaxObjectsPerBuild) +
+                          " objects (do templates hold copies of each other?); nothing is built");
+  }
+  if (!ctx_.failed() && !gBudget.exceeded) ResolveReferences();
+  if (ctx_.failed() || gBudget.exceeded) {
     DestroyBuilt();
     return false;
   }
@@ -104,6 +135,11 @@ GameObject* SceneBuilder::BuildObject(const Json& object, Transform* parent, con
     return nullptr;
   }
   if (object.contains("template")) return BuildInstance(object, parent, parentPath, isRoot);
+  if (gBudget.exceeded) return nullptr;
+  if (++gBudget.objects > kMaxObjectsPerBuild) {
+    gBudget.exceeded = true;
+    return nullptr;
+  }
 
   GameObject* g = GameObject::Create(name, parent);
   if (isRoot) {
@@ -122,7 +158,10 @@ GameObject* SceneBuilder::BuildObject(const Json& object, Transform* parent, con
     if (!it->is_array()) {
       ctx_.Fail(scope, "children", "expected an array of objects");
     } else {
-      for (const Json& child : *it) BuildObject(child, g->transform(), path, false);
+      for (const Json& child : *it) {
+        if (gBudget.exceeded) break;
+        BuildObject(child, g->transform(), path, false);
+      }
     }
   }
   return g;

@@ -1,6 +1,7 @@
 #include "kits/audio/simply_audio.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -8,6 +9,17 @@
 #include "engine/object/game_object.h"
 
 namespace zanthe {
+namespace {
+
+int AtMostSources(int count, const char* field) {
+  if (count <= SimplyAudio::kMaxSourceCount) return count;
+  const std::string most = std::to_string(SimplyAudio::kMaxSourceCount);
+  engine::Debug::LogWarning("SimplyAudio: " + std::string(field) + " " + std::to_string(count) +
+                            " is over " + most + "; using " + most);
+  return SimplyAudio::kMaxSourceCount;
+}
+
+}  // namespace
 
 void SimplyAudio::Start() { CreatePools(); }
 
@@ -28,6 +40,8 @@ void SimplyAudio::CreatePools() {
     EffectSrcCount = 1;
   }
   LoopSrcCount = std::max(0, LoopSrcCount);
+  EffectSrcCount = AtMostSources(EffectSrcCount, "EffectSrcCount");
+  LoopSrcCount = AtMostSources(LoopSrcCount, "LoopSrcCount");
   for (int i = 0; i < EffectSrcCount; ++i) effectSrcPool.emplace_back(CreateSource("Effect Source"));
   for (int i = 0; i < LoopSrcCount; ++i) loopSrcPool.emplace_back(CreateSource("Loop Source"));
   effectSrcPoolI = 0;

@@ -19,8 +19,10 @@ class SimplyAudio : public SingleBehaviour<SimplyAudio> {
 
  public:
   static constexpr int kPlayIdModulo = 100000;  // ids run 1 .. 99999, then 0
+  // Most sources of each pool: each is an object, and the counts come from scene data.
+  static constexpr int kMaxSourceCount = 256;
 
-  int EffectSrcCount = 10;  // at least 1 is made
+  int EffectSrcCount = 10;  // at least 1 is made, at most kMaxSourceCount
   int LoopSrcCount = 5;     // 0 allowed: every loop request then returns none
   engine::Handle<engine::Transform> trans;
   int effectSrcPoolI = 0;

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/platform/files.h"
 #include "tests/engine/platform/test_support.h"
+#include "tests/support/unprivileged_user.h"
 
 namespace engine {
 namespace {
@@ -87,6 +92,44 @@ TEST(FileStreamTest, FailsByReturnValues) {
   EXPECT_EQ(s.Read(nullptr, 4), 0u);
   EXPECT_FALSE(s.Write(nullptr, 4));
   EXPECT_TRUE(s.Write(nullptr, 0));
+}
+
+TEST(FileStreamTest, ReadOnlyOpenCreatesNothingAndRefusesWrites) {
+  TempDir tmp;
+  FileStream s;
+  EXPECT_FALSE(s.Open(tmp / "missing", FileAccess::Read));
+  EXPECT_EQ(s.lastError(), ENOENT);
+  EXPECT_FALSE(Files::Exists(tmp / "missing"));
+  EXPECT_FALSE(s.Open(tmp.path(), FileAccess::Read));
+  EXPECT_EQ(s.lastError(), EISDIR);
+
+  const std::string path = tmp / "f";
+  ASSERT_TRUE(Files::WriteAllAtomic(path, Bytes{4, 5, 6}));
+  ASSERT_TRUE(s.Open(path, FileAccess::Read));
+  EXPECT_FALSE(s.CanWrite());
+  EXPECT_EQ(s.lastError(), 0);
+  EXPECT_EQ(ReadBack(s, 8), (Bytes{4, 5, 6}));
+  const std::uint8_t byte = 1;
+  EXPECT_FALSE(s.Write(&byte, 1));
+  EXPECT_NE(s.lastError(), 0);
+  EXPECT_FALSE(s.SetLength(0));
+  EXPECT_EQ(Files::ReadAll(path, 8), (Bytes{4, 5, 6}));
+}
+
+TEST(FileStreamTest, ReadOnlyFileOpensForReadingWithoutWriteAccess) {
+  TempDir tmp;
+  const std::string path = tmp / "f";
+  ASSERT_TRUE(Files::WriteAllAtomic(path, Bytes{7}));
+  namespace fs = std::filesystem;
+  fs::permissions(tmp.path(), fs::perms::all);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  testing_support::UnprivilegedUser user;
+  if (auto why = user.WhyModesAreNotEnforced(path, O_RDWR)) GTEST_SKIP() << *why;
+  FileStream s;
+  EXPECT_FALSE(s.Open(path));
+  EXPECT_EQ(s.lastError(), EACCES);
+  ASSERT_TRUE(s.Open(path, FileAccess::Read));
+  EXPECT_EQ(ReadBack(s, 4), Bytes{7});
 }
 
 TEST(FileStreamTest, MovedStreamOwnsTheFile) {

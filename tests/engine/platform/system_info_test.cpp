@@ -120,6 +120,22 @@ TEST_F(SystemInfoTest, LoadProfileReadsAFile) {
   EXPECT_NE(error.find("none.json"), std::string::npos);
 }
 
+TEST_F(SystemInfoTest, ProfileThatCannotBeReadSaysWhy) {
+  test_support::TempDir tmp;
+  ASSERT_TRUE(Files::WriteTextAtomic(tmp / "huge.json", std::string(2u << 20, ' ')));
+  const std::pair<std::string, const char*> cases[] = {
+      {tmp / "none.json", "none.json: No such file or directory"},
+      {tmp.path(), ": Is a directory"},
+      {tmp / "huge.json", "huge.json: longer than"},
+  };
+  for (const auto& [path, cause] : cases) {
+    test_support::LogRecorder log;
+    std::string error;
+    EXPECT_FALSE(SystemInfo::LoadProfile(path, &error));
+    EXPECT_NE(error.find(cause), std::string::npos) << error;
+  }
+}
+
 TEST_F(SystemInfoTest, EnumNames) {
   EXPECT_STREQ(DeviceTypeName(DeviceType::Handheld), "Handheld");
   EXPECT_STREQ(RenderTextureFormatName(RenderTextureFormat::RHalf), "RHalf");

@@ -74,6 +74,20 @@ TEST(TouchScriptTest, ErrorsNameTheLine) {
   }
 }
 
+TEST(TouchScriptTest, OverlongTokensAreCutInErrors) {
+  const std::string token(100000, '7');
+  const std::string lines[] = {
+      token + "x 0 began 1 2",     "0 " + token + "x began 1 2", "0 0 " + token + " 1 2",
+      "0 0 began " + token + "x 2", "0 key " + token + " down",   "0 key Escape " + token,
+  };
+  for (const std::string& line : lines) {
+    std::string error;
+    EXPECT_FALSE(TouchScript::Parse(line, &error).has_value());
+    EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+    EXPECT_NE(error.find("\"" + token.substr(0, 32) + "...\" (1000"), std::string::npos) << error.substr(0, 300);
+  }
+}
+
 TEST(TouchScriptTest, LoadReadsAFileAndNamesItInErrors) {
   test_support::TempDir tmp;
   ASSERT_TRUE(Files::WriteTextAtomic(tmp / "ok.txt", "0 0 began 1 2\n"));
@@ -83,7 +97,7 @@ TEST(TouchScriptTest, LoadReadsAFileAndNamesItInErrors) {
   EXPECT_FALSE(TouchScript::Load(tmp / "bad.txt", &error).has_value());
   EXPECT_NE(error.find("bad.txt: line 2"), std::string::npos) << error;
   EXPECT_FALSE(TouchScript::Load(tmp / "missing.txt", &error).has_value());
-  EXPECT_NE(error.find("missing.txt"), std::string::npos);
+  EXPECT_NE(error.find("missing.txt: No such file or directory"), std::string::npos) << error;
 }
 
 TEST(KeyCodeTest, EveryKeyHasANameThatParsesBack) {

@@ -179,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"bad_path.scene.json", {"field \"material\"", "not a path inside the assets folder"}},
         BadFile{"bad_duplicate_id.scene.json", {"object \"Two\" (id 1)", "used twice"}},
         BadFile{"bad_component_type_ref.scene.json", {"field \"otherBox\"", "no BoxCollider #2"}},
-        BadFile{"bad_template_cycle.scene.json", {"templates/loop.template.json", "contains itself"}}),
+        BadFile{"bad_template_cycle.scene.json", {"templates/loop.template.json", "contains itself"}},
+        // Thirty templates of two copies each: 2^30 objects unless the build stops.
+        BadFile{"bad_template_bomb.scene.json", {"makes more than 100000 objects", "nothing is built"}}),
     [](const auto& info) {
       const std::string name = info.param.file;
       return name.substr(4, name.find('.') - 4);

@@ -2,6 +2,10 @@
 // kept handle's reach, stopping and fading.
 #include <cmath>
 
+#include "app/host/game_types.h"
+#include "engine/platform/json.h"
+#include "engine/scene/scene_builder.h"
+#include "tests/engine/platform/test_support.h"
 #include "tests/kits/audio/sound_test_support.h"
 
 namespace zanthe::sound_test {
@@ -67,6 +71,24 @@ TEST_F(SimplyAudioTest, ZeroEffectSourcesStillGivesOneSource) {
   EXPECT_EQ(PoolIndex(*audio, b.Get()), 0);
   EXPECT_FALSE(a) << "the first play's handle no longer reaches the reused source";
   EXPECT_FALSE(audio->PlayLoop(Loop(), {}, 1.0f, 1.0f)) << "no loop sources";
+}
+
+TEST_F(SimplyAudioTest, PoolSizesFromSceneDataAreBoundedWithAWarning) {
+  app::RegisterGameTypes();
+  const auto doc = engine::ParseJson(R"({"type": "Scene", "objects": [{"name": "Audio", "components": [
+      {"type": "SimplyAudio", "EffectSrcCount": 5000, "LoopSrcCount": 3000}]}]})");
+  ASSERT_TRUE(doc.has_value());
+  engine::test_support::LogRecorder log;
+  engine::SceneBuilder builder("audio.scene.json");
+  ASSERT_TRUE(builder.Build(*doc)) << builder.error();
+  builder.Activate();
+  Step();
+  auto* audio = builder.roots().front()->GetComponent<SimplyAudio>();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->effectSrcPool.size(), static_cast<std::size_t>(SimplyAudio::kMaxSourceCount));
+  EXPECT_EQ(audio->loopSrcPool.size(), static_cast<std::size_t>(SimplyAudio::kMaxSourceCount));
+  EXPECT_EQ(log.warnings(), (std::vector<std::string>{"SimplyAudio: EffectSrcCount 5000 is over 256; using 256",
+                                                      "SimplyAudio: LoopSrcCount 3000 is over 256; using 256"}));
 }
 
 TEST_F(SimplyAudioTest, PoolsAreNamedChildrenOfTheEngine) {
