@@ -10,6 +10,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/object/transform.h"
+#include "engine/platform/gesture_recognizer.h"
 #include "engine/platform/input.h"
 
 namespace engine {
@@ -111,6 +112,7 @@ void Runtime::BeginFrame(float dt) {
   Time::fixedDeltaTime_ = Time::pendingFixedDeltaTime_;
   Debug::DispatchQueued();
   Input::BeginFrame(Time::time_);
+  GestureRecognizer::Update(Time::time_);
   std::vector<bool> pauses;
   pauses.swap(pauseQueue_);
   for (bool p : pauses) DeliverPause(p);
