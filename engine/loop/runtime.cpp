@@ -6,6 +6,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/time.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/object/behaviour.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
@@ -99,6 +100,7 @@ void Runtime::Frame(float deltaTime) {
   EndPhase();
   ForEachSystem([&](EngineSystem& s) { s.AudioSync(Time::deltaTime()); });
   ForEachSystem([&](EngineSystem& s) { s.Render(); });
+  GuiPass::Run();
   EndPhase();
   routines_.ResumeEndOfFrame();
   ForEachSystem([&](EngineSystem& s) { s.FrameEnd(); });

@@ -12,7 +12,7 @@
 //   7 LateUpdate
 //   8 particles and trails
 //   9 audio sync
-//  10 render
+//  10 render, then the GUI pass: widgets, then immediate-mode drawers by depth
 //  11 end of frame: end-of-frame routines, systems' FrameEnd
 // Destroys asked for during a phase are carried out at its end.
 #include <cstdint>
