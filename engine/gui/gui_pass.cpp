@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -40,7 +41,7 @@ void GuiPass::Run() {
   const Rect screen(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   for (const auto& handle : drawers) {
     GuiBehaviour* drawer = handle.Get();
-    if (drawer == nullptr || !drawer->isActiveAndEnabled()) continue;
+    if (drawer == nullptr || drawer->gameObject() == nullptr || !drawer->isActiveAndEnabled()) continue;
     detail::ResetDrawerState();
     s.areas.clear();
     GUILayout::BeginArea(screen);
@@ -51,7 +52,7 @@ void GuiPass::Run() {
   s.drawing = false;
   detail::ResetDrawerState();
   s.pending.SortByDepth(immediateStart);
-  s.last = std::move(s.pending);
+  std::swap(s.last, s.pending);  // keeps both lists' storage from frame to frame
   s.pending.Clear();
 }
 

@@ -36,36 +36,10 @@ float LineWidth(const Font& font, int size, const std::u32string& line) {
   return w;
 }
 
-// 0 for the start, 0.5 for the middle, 1 for the end of the free space.
-float Horizontal(TextAnchor a) {
-  switch (a) {
-    case TextAnchor::UpperCenter:
-    case TextAnchor::MiddleCenter:
-    case TextAnchor::LowerCenter:
-      return 0.5f;
-    case TextAnchor::UpperRight:
-    case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight:
-      return 1.0f;
-    default:
-      return 0.0f;
-  }
-}
-
-float Vertical(TextAnchor a) {
-  switch (a) {
-    case TextAnchor::MiddleLeft:
-    case TextAnchor::MiddleCenter:
-    case TextAnchor::MiddleRight:
-      return 0.5f;
-    case TextAnchor::LowerLeft:
-    case TextAnchor::LowerCenter:
-    case TextAnchor::LowerRight:
-      return 1.0f;
-    default:
-      return 0.0f;
-  }
-}
+// 0 for the start, 0.5 for the middle, 1 for the end of the free space. The anchors run row
+// by row (upper, middle, lower), each row left, centre, right.
+float Horizontal(TextAnchor a) { return 0.5f * static_cast<float>(static_cast<int>(a) % 3); }
+float Vertical(TextAnchor a) { return 0.5f * static_cast<float>(static_cast<int>(a) / 3); }
 
 }  // namespace
 

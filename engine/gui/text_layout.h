@@ -14,6 +14,7 @@ namespace engine {
 
 class Font;
 
+// Row by row: upper, middle, lower; each left, centre, right (the layout relies on this order).
 enum class TextAnchor {
   UpperLeft,
   UpperCenter,

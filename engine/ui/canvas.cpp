@@ -25,7 +25,7 @@ bool UnderAnotherCanvas(const Canvas& canvas) {
 std::vector<Canvas*> RootsInDrawOrder() {
   std::vector<Canvas*> roots;
   for (Canvas* c : Registry()) {
-    if (c->isActiveAndEnabled() && !c->IsDestroyed() && !UnderAnotherCanvas(*c)) roots.push_back(c);
+    if (c->gameObject() != nullptr && c->isActiveAndEnabled() && !UnderAnotherCanvas(*c)) roots.push_back(c);
   }
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
