@@ -63,7 +63,8 @@ void Raise(E& event, const T& report, const char* what) {
   }
 }
 
-FingerUpEvent UpOf(const Finger& f, float now) { return {f.id, f.position, now - f.downTime}; }
+// Never negative, also when a new runtime restarted the clock under a finger.
+FingerUpEvent UpOf(const Finger& f, float now) { return {f.id, f.position, std::max(0.0f, now - f.downTime)}; }
 
 // Applies this frame's touches; fills the down and up reports.
 void Track(float now, std::vector<FingerDownEvent>& downs, std::vector<FingerUpEvent>& ups) {
