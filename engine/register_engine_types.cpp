@@ -16,6 +16,7 @@
 #include "engine/scene/asset_database.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_types.h"
+#include "engine/ui/register_ui_types.h"
 
 namespace engine {
 namespace {
@@ -66,6 +67,7 @@ void RegisterEngineTypes() {
   RegisterAnimationTypes();
   RegisterParticleTypes();
   RegisterAudioTypes();
+  RegisterUiTypes();
 }
 
 }  // namespace engine

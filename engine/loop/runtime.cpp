@@ -6,10 +6,12 @@
 
 #include "engine/base/log.h"
 #include "engine/base/time.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/object/behaviour.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/object/transform.h"
+#include "engine/platform/gesture_recognizer.h"
 #include "engine/platform/input.h"
 
 namespace engine {
@@ -98,6 +100,7 @@ void Runtime::Frame(float deltaTime) {
   EndPhase();
   ForEachSystem([&](EngineSystem& s) { s.AudioSync(Time::deltaTime()); });
   ForEachSystem([&](EngineSystem& s) { s.Render(); });
+  GuiPass::Run();
   EndPhase();
   routines_.ResumeEndOfFrame();
   ForEachSystem([&](EngineSystem& s) { s.FrameEnd(); });
@@ -111,6 +114,7 @@ void Runtime::BeginFrame(float dt) {
   Time::fixedDeltaTime_ = Time::pendingFixedDeltaTime_;
   Debug::DispatchQueued();
   Input::BeginFrame(Time::time_);
+  GestureRecognizer::Update(Time::time_);
   std::vector<bool> pauses;
   pauses.swap(pauseQueue_);
   for (bool p : pauses) DeliverPause(p);

@@ -3,7 +3,7 @@
 // One Runtime exists at a time (tests make their own); Runtime::Current() reaches it.
 //
 // Frame order (Frame):
-//   1 frame start: clocks, input, pause/quit delivery, host messages, systems' FrameStart
+//   1 frame start: clocks, input, gestures, pause/quit delivery, host messages, systems' FrameStart
 //   2 start flush (again before 3, 4, 5 and 7)
 //   3 fixed steps: FixedUpdate callbacks, then systems' FixedStep (physics), per step
 //   4 Update, by execution order then creation order
@@ -12,7 +12,7 @@
 //   7 LateUpdate
 //   8 particles and trails
 //   9 audio sync
-//  10 render
+//  10 render, then the GUI pass: widgets, then immediate-mode drawers by depth
 //  11 end of frame: end-of-frame routines, systems' FrameEnd
 // Destroys asked for during a phase are carried out at its end.
 #include <cstdint>
