@@ -8,6 +8,7 @@
 #include "app/host/audio_demo.h"
 #include "app/host/demo_probe.h"
 #include "app/host/demo_scene.h"
+#include "app/host/desktop_host.h"
 #include "app/host/journal.h"
 #include "app/host/options.h"
 #include "app/host/physics_demo.h"
@@ -21,6 +22,7 @@
 #include "engine/math/random.h"
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
+#include "engine/platform/host_bridge.h"
 #include "engine/platform/input.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/system_info.h"
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     return Fail("unknown demo '" + options->demo + "' (see --help)");
   }
   if (!PrepareDataDir(options->dataDir, &error)) return Fail(error);
+  app::DesktopHost host(app::DesktopHostOptions::ForProgram(options->dataDir));
+  engine::ScopedHost installedHost(host);
   if (!options->deviceProfile.empty() && !engine::SystemInfo::LoadProfile(options->deviceProfile, &error)) {
     return Fail(error);
   }

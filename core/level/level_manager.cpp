@@ -230,9 +230,9 @@ bool LevelManager::LoadLevelAsync(LevelData* level) {
 }
 
 void LevelManager::KeepLevelAfterFailedLoad(std::string why) {
-  LevelData* unreached = _currentLevel;
+  LevelData* unreached = _currentLevel.Get();
   _currentLevel = _previousLevel;
-  _previousLevel = _previousLevelBeforeLoad.Get();
+  _previousLevel = _previousLevelBeforeLoad;
   _isLoadingScene = false;
   _asyncSceneLoad.reset();
   if (LoadingScreen* screen = _loadingScreen.Get()) screen->SetTargetActive(false);

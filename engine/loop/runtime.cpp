@@ -12,7 +12,9 @@
 #include "engine/object/scene.h"
 #include "engine/object/transform.h"
 #include "engine/platform/gesture_recognizer.h"
+#include "engine/platform/host_callbacks.h"
 #include "engine/platform/input.h"
+#include "engine/platform/web_request.h"
 
 namespace engine {
 namespace {
@@ -118,6 +120,8 @@ void Runtime::BeginFrame(float dt) {
   std::vector<bool> pauses;
   pauses.swap(pauseQueue_);
   for (bool p : pauses) DeliverPause(p);
+  DeliverHostCallbacks();
+  WebRequest::PollAll();
   ForEachSystem([&](EngineSystem& s) { s.FrameStart(); });
   EndPhase();
 }
@@ -454,6 +458,20 @@ void Runtime::AddSystem(EngineSystem* system) {
 }
 
 void Runtime::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+// A host call-back is a message by name to the named object's components (any scene).
+void Runtime::DeliverHostCallbacks() {
+  HostCallbacks::DeliverQueued([this](const HostCallback& c) {
+    GameObject* target = FindGameObject(c.object);
+    if (target == nullptr) return HostDelivery::NoObject;
+    const bool hasMethod = std::any_of(target->components().begin(), target->components().end(), [&](const auto& comp) {
+      return !comp->IsDestroyed() && comp->GetType().FindMethod(c.method) != nullptr;
+    });
+    if (!hasMethod) return HostDelivery::NoMethod;
+    target->SendMessage(c.method, c.argument ? MessageArg(*c.argument) : MessageArg());
+    return HostDelivery::Delivered;
+  });
+}
 
 void Runtime::PostApplicationPause(bool paused) { pauseQueue_.push_back(paused); }
 

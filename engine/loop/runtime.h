@@ -3,7 +3,8 @@
 // One Runtime exists at a time (tests make their own); Runtime::Current() reaches it.
 //
 // Frame order (Frame):
-//   1 frame start: clocks, input, gestures, pause/quit delivery, host messages, systems' FrameStart
+//   1 frame start: clocks, input, gestures, pause/quit delivery, host call-backs, web requests
+//     polled, systems' FrameStart
 //   2 start flush (again before 3, 4, 5 and 7)
 //   3 fixed steps: FixedUpdate callbacks, then systems' FixedStep (physics), per step
 //   4 Update, by execution order then creation order
@@ -107,6 +108,7 @@ class Runtime {
   void EndPhase();
   void FlushDestroys();
   void DeliverPause(bool paused);
+  void DeliverHostCallbacks();
 
   void AwakeAndEnable(Behaviour& b);
   void EnableBehaviour(Behaviour& b);

@@ -4,6 +4,7 @@
 #include "engine/loop/headless_driver.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
+#include "engine/platform/host_callbacks.h"
 #include "tests/support/recorder.h"
 
 using namespace engine;
@@ -46,20 +47,47 @@ class RoutineProbe : public Probe {
   }
 };
 
+class CallbackProbe : public Probe {
+  ENGINE_OBJECT(CallbackProbe, Probe)
+ public:
+  using Probe::Probe;
+  static void DeclareMethods(MethodTable<CallbackProbe>& t) { t.Add("Ping", &CallbackProbe::Ping); }
+  void Ping(std::string text) { Say(("callback " + text).c_str()); }
+};
+
 }  // namespace
 
-TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
+// A runtime whose phases are recorded, with one object "a" carrying probe P, past its first frame.
+template <class P>
+struct PhaseRun {
+  PhaseRun() {
+    runtime.AddSystem(&system);
+    GameObject::Create("a")->AddComponent<P>(&rec, "a");
+    runtime.Frame(0.02f);
+    rec.Clear();
+  }
+  ~PhaseRun() { runtime.RemoveSystem(&system); }
   Recorder rec;
   Runtime runtime{RuntimeOptions{0.02f}};
-  PhaseSystem system(rec);
-  runtime.AddSystem(&system);
-  GameObject::Create("a")->AddComponent<RoutineProbe>(&rec, "a");
-  runtime.Frame(0.02f);
-  rec.Clear();
-  runtime.Frame(0.02f);
-  EXPECT_EQ(rec.events, (Events{"sys:start", "a:fixed", "sys:physics", "a:update", "a:routine", "sys:animate",
-                                "a:late", "sys:particles", "sys:audio", "sys:render", "a:end-of-frame", "sys:end"}));
-  runtime.RemoveSystem(&system);
+  PhaseSystem system{rec};
+};
+
+TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
+  PhaseRun<RoutineProbe> run;
+  run.runtime.Frame(0.02f);
+  EXPECT_EQ(run.rec.events, (Events{"sys:start", "a:fixed", "sys:physics", "a:update", "a:routine", "sys:animate",
+                                    "a:late", "sys:particles", "sys:audio", "sys:render", "a:end-of-frame", "sys:end"}));
+}
+
+TEST(FrameOrder, HostCallbacksArriveAfterPauseDeliveryAndBeforeTheSystemsFrameStart) {
+  HostCallbacks::Clear();
+  PhaseRun<CallbackProbe> run;
+  HostCallbacks::Post("a", "Ping", "1");
+  run.runtime.PostApplicationPause(true);
+  run.runtime.Frame(0.02f);
+  const Events& e = run.rec.events;
+  ASSERT_GE(e.size(), 4u);
+  EXPECT_EQ(Events(e.begin(), e.begin() + 4), (Events{"a:pause", "a:callback 1", "sys:start", "a:fixed"}));
 }
 
 TEST(HeadlessDriver, RunsFixedFramesUntilItsLimit) {
