@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/delegate.h"
 #include "engine/loop/runtime.h"
+#include "engine/object/behaviour.h"
 #include "engine/object/game_object.h"
 #include "framework/util/object_extensions.h"
 #include "framework/util/transform_extensions.h"
@@ -16,6 +18,15 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 using zanthe::TransformExtensions;
+
+class AreaListener : public engine::Behaviour {
+  ENGINE_OBJECT(AreaListener, engine::Behaviour)
+
+ public:
+  std::vector<std::string> calls;
+  void OnEnter(engine::Component* other) { calls.push_back("enter " + other->gameObject()->name()); }
+  void OnStay(engine::Component*) { calls.push_back("stay"); }
+};
 
 class TransformExtensionsTest : public ::testing::Test {
  protected:
@@ -100,15 +111,18 @@ TEST_F(TransformExtensionsTest, ComponentOrCreateAddsOnlyWhenMissing) {
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(zanthe::ObjectExtensions::GetComponentOrCreate<zanthe::TriggerArea>(*object), area);
 
-  // Reports go to whichever functions are set.
-  std::vector<std::string> calls;
-  area->OnTriggerEnter(arm);  // nothing set: nothing happens
-  area->onTriggerEnter = [&](engine::Component* c) { calls.push_back("enter " + c->gameObject()->name()); };
-  area->onTriggerStay = [&](engine::Component*) { calls.push_back("stay"); };
+  // Reports go to whichever methods are bound, while their objects live.
+  area->OnTriggerEnter(arm);  // nothing bound: nothing happens
+  auto* listener = GameObject::Create("listener")->AddComponent<AreaListener>();
+  area->onTriggerEnter = engine::Bind<&AreaListener::OnEnter>(listener);
+  area->onTriggerStay = engine::Bind<&AreaListener::OnStay>(listener);
   area->OnTriggerEnter(leg);
   area->OnTriggerStay(leg);
   area->OnTriggerExit(leg);
-  EXPECT_EQ(calls, (std::vector<std::string>{"enter leg", "stay"}));
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"enter leg", "stay"}));
+  engine::Object::Destroy(listener->gameObject());
+  area->OnTriggerStay(leg);  // the listener is going: not called again
+  EXPECT_EQ(listener->calls.size(), 2u);
 }
 
 }  // namespace
