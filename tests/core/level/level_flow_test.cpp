@@ -1,28 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
-#include "app/host/game_types.h"
 #include "core/game/game.h"
 #include "core/game/overlay_gui.h"
 #include "core/level/level_manager.h"
 #include "core/level/loading_screen.h"
-#include "core/save/application_data_manager.h"
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/scene.h"
-#include "engine/platform/application.h"
 #include "engine/platform/input.h"
-#include "engine/platform/player_prefs.h"
-#include "engine/platform/worker_pool.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/component_registry.h"
-#include "engine/scene/project_settings.h"
 #include "engine/scene/scene_manager.h"
 #include "kits/audio/music_player.h"
 #include "kits/touch/simply_touch.h"
+#include "tests/support/game_sandbox.h"
 
 using namespace zanthe;
 
@@ -51,37 +44,19 @@ class RecordingRoom : public Room {
   }
 };
 
-std::string FixtureDir() {
-  const char* root = std::getenv("ZANTHE_SOURCE_DIR");
-  return std::string(root != nullptr ? root : ZANTHE_SOURCE_DIR) + "/tests/core/level/fixtures";
-}
+std::string FixtureDir() { return testing_support::SourcePath("tests/core/level/fixtures"); }
 
 class LevelFlowTest : public ::testing::Test {
  protected:
   LevelFlowTest() {
-    engine::WorkerPool::UseAsShared(&inlineJobs);  // loads finish on a known frame, not on a worker's time
     gHooks = &hooks;
-    LevelManager::ResetForTests();
-    dataDir = std::filesystem::temp_directory_path() / ("zanthe-level-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::PlayerPrefs::SetStoragePath((dataDir / "settings.json").string());
-    app::RegisterGameTypes();
     engine::RegisterComponent<RecordingRoom>("RecordingRoom");
-    engine::AssetDatabase::SetRoot(FixtureDir());
-    std::string error;
-    auto settings = engine::ProjectSettings::Load(FixtureDir() + "/project_settings.json", &error);
-    EXPECT_TRUE(settings) << error;
-    settings->Apply(runtime);
-    scenes = std::make_unique<engine::SceneManager>(runtime, settings->buildScenes);
+    scenes = sandbox.ApplyProjectSettings(runtime);
   }
   ~LevelFlowTest() override {
     runtime.Shutdown();
     scenes.reset();
-    ApplicationDataManager::ReleaseInstance();
     gHooks = nullptr;
-    std::filesystem::remove_all(dataDir);
-    engine::WorkerPool::UseAsShared(nullptr);
   }
   void Frame(float dt = 1.0f / 60.0f) { runtime.Frame(dt); }
   // Frames until `done` holds; false after `limit` frames.
@@ -94,9 +69,8 @@ class LevelFlowTest : public ::testing::Test {
   }
   LevelData* Level(const char* path) { return engine::AssetDatabase::Load<LevelData>(path); }
 
-  engine::WorkerPool inlineJobs{0};
+  testing_support::GameSandbox sandbox{"level", FixtureDir()};  // loads finish on a known frame
   std::vector<std::string> hooks;
-  std::filesystem::path dataDir;
   engine::Runtime runtime;
   std::unique_ptr<engine::SceneManager> scenes;
 };
@@ -120,7 +94,7 @@ TEST_F(LevelFlowTest, ATransitionCarriesTheGameToTheNextLevelScene) {
   EXPECT_EQ(hooks, (std::vector<std::string>{"Hall:load", "Hall:exit", "Hall:save", "Hall:leave"}));
   EXPECT_TRUE(music->isTransitioningLoopPlaying()) << "hub to corridor plays the door loop";
   EXPECT_FALSE(SimplyTouch::Instance()->IsRunning()) << "touch is off during the transition";
-  EXPECT_TRUE(std::filesystem::exists(dataDir / "application" / "application.data")) << "saved before leaving";
+  EXPECT_TRUE(std::filesystem::exists(sandbox.dataDir() / "data" / "application" / "application.data")) << "saved before leaving";
 
   // A long frame advances the fade by 1/30 s only: 0.4 s fade = 12 frames of 0.2 s.
   for (int i = 0; i < 11; ++i) Frame(0.2f);
@@ -169,7 +143,6 @@ TEST_F(LevelFlowTest, NoneLevelAndBackKeyWithoutAPreviousLevelDoNothing) {
   engine::Input::QueueKey(engine::KeyCode::Escape, true);
   Frame();
   EXPECT_FALSE(LevelManager::Instance()->IsPreparingToLoadLevel()) << "the hall names no previous level";
-  engine::Input::Reset();
 }
 
 TEST(DoorTransitionLoop, PlaysBetweenHubsAndCorridorsAndFastTowardsTheTitle) {

@@ -7,8 +7,8 @@
 #include "engine/object/transform.h"
 #include "engine/physics3d/box_collider.h"
 #include "engine/platform/input.h"
-#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "tests/support/game_sandbox.h"
 
 using namespace zanthe;
 using engine::TouchPhase;
@@ -27,9 +27,6 @@ class Door : public engine::Behaviour, public IRequiredDoor {
 class LevelLoaderTest : public ::testing::Test {
  protected:
   LevelLoaderTest() {
-    engine::Input::Reset();
-    engine::Screen::SetSize(1000, 1000, 0);
-    LevelManager::ResetForTests();
     engine::GameObject* cam = engine::GameObject::Create("cam");
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>();
@@ -46,13 +43,11 @@ class LevelLoaderTest : public ::testing::Test {
     EXPECT_TRUE(touch->started());
     while (manager->IsTransitioning()) Frame();
   }
-  ~LevelLoaderTest() override {
-    runtime.Shutdown();
-    engine::Input::Reset();
-  }
+  ~LevelLoaderTest() override { runtime.Shutdown(); }
   void Frame() { runtime.Frame(0.02f); }
   void Touch(int finger, TouchPhase phase, float x, float y) { engine::Input::Queue({finger, phase, {x, y}}); }
 
+  testing_support::GameSandbox sandbox{"level-loader", "", 1000, 1000};
   engine::Runtime runtime{engine::RuntimeOptions{0.02f}};
   LevelData target;
   SimplyTouch* touch = nullptr;
