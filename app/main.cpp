@@ -9,24 +9,21 @@
 #include "app/host/demo_probe.h"
 #include "app/host/demo_scene.h"
 #include "app/host/desktop_host.h"
+#include "app/host/game_process.h"
 #include "app/host/journal.h"
 #include "app/host/options.h"
 #include "app/host/physics_demo.h"
 #include "app/host/scene_host.h"
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/loop/headless_driver.h"
 #include "engine/loop/runtime.h"
 #include "engine/math/random.h"
-#include "engine/platform/application.h"
-#include "engine/platform/files.h"
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/input.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/system_info.h"
-#include "engine/platform/worker_pool.h"
 #include "engine/scene/asset_database.h"
 
 namespace {
@@ -34,19 +31,6 @@ namespace {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "zanthe: %s\n", message.c_str());
   return 2;
-}
-
-// The save file lives under <data-dir>/data; stored settings beside it, never inside, so that
-// wiping the game's data leaves them alone.
-bool PrepareDataDir(const std::string& dataDir, std::string* error) {
-  const std::string persistent = dataDir + "/data";
-  if (!engine::Files::CreateDirectories(persistent)) {
-    *error = "cannot create the data folder '" + persistent + "'";
-    return false;
-  }
-  engine::Application::SetPersistentDataPath(persistent);
-  engine::PlayerPrefs::SetStoragePath(dataDir + "/settings.json");
-  return true;
 }
 
 // Sound goes to the WAV file when one is named, to the device in real-time runs, and nowhere
@@ -77,7 +61,10 @@ int main(int argc, char** argv) {
       options->demo != "physics") {
     return Fail("unknown demo '" + options->demo + "' (see --help)");
   }
-  if (!PrepareDataDir(options->dataDir, &error)) return Fail(error);
+  // Fixed-time runs do every background job inline (clip decodes, scene and resource loads), so
+  // one command always gives the same journal and renders the same sound.
+  app::GameProcess process({.inlineJobs = !options->realTime});
+  if (!process.UseDataFolder(options->dataDir, &error)) return Fail(error);
   app::DesktopHost host(app::DesktopHostOptions::ForProgram(options->dataDir));
   engine::ScopedHost installedHost(host);
   if (!options->deviceProfile.empty() && !engine::SystemInfo::LoadProfile(options->deviceProfile, &error)) {
@@ -92,13 +79,6 @@ int main(int argc, char** argv) {
   engine::Debug::SetEcho(false, false);
 
   app::Journal journal(options->quiet ? nullptr : stdout);
-  // Fixed-time runs do every background job inline (clip decodes, scene and resource loads), so
-  // one command always gives the same journal and renders the same sound.
-  engine::WorkerPool inlineJobs(0);
-  if (!options->realTime) {
-    engine::WorkerPool::UseAsShared(&inlineJobs);
-    engine::AudioClip::SetDecodePool(&inlineJobs);
-  }
   engine::Runtime runtime;
   if (!SetUpAudio(*options, &error)) return Fail(error);
   runtime.applicationPaused.Add([](bool paused) {
@@ -133,9 +113,6 @@ int main(int argc, char** argv) {
   engine::HeadlessDriver driver(runtime, drive);
   const auto frames = driver.Run();
   runtime.Shutdown();
-  engine::AudioSystem::Instance().SetOutput(nullptr);  // closes the render file
-  engine::AudioClip::SetDecodePool(nullptr);
-  engine::WorkerPool::UseAsShared(nullptr);
   engine::Debug::Log("ran " + std::to_string(frames) + " frames");
   return 0;
 }

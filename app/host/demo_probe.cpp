@@ -16,13 +16,6 @@ namespace app {
 using engine::Debug;
 using zanthe::STColliderButton;
 
-struct DemoProbe::ButtonHook {
-  engine::Handle<STColliderButton> button;
-  STColliderButton::STColliderButtonDelegate::Id press = 0;
-  STColliderButton::STColliderButtonDelegate::Id release = 0;
-  STColliderButton::STColliderButtonDelegate::Id cancel = 0;
-};
-
 namespace {
 
 std::string At(const engine::Vector3& p) {
@@ -50,9 +43,9 @@ void DemoProbe::HookButton(engine::GameObject& g) {
   auto say = [name](const char* what) {
     return [name, what](STColliderButton*, zanthe::STTouch*) { Debug::Log("probe: button '" + name + "' " + what); };
   };
-  hooks_.push_back({engine::Handle<STColliderButton>(button), button->OnSTColliderButtonPress.Add(say("pressed")),
-                    button->OnSTColliderButtonRelease.Add(say("released")),
-                    button->OnSTColliderButtonCancel.Add(say("cancelled"))});
+  hooks_.push_back(button->OnSTColliderButtonPress.Subscribe(say("pressed")));
+  hooks_.push_back(button->OnSTColliderButtonRelease.Subscribe(say("released")));
+  hooks_.push_back(button->OnSTColliderButtonCancel.Subscribe(say("cancelled")));
 }
 
 void DemoProbe::Update() {
@@ -79,17 +72,6 @@ void DemoProbe::ReportDoor(const engine::GameObject& g, Watched& w) {
   if (step == w.loggedOpenStep) return;
   w.loggedOpenStep = step;
   Debug::Log("probe: door '" + g.name() + "' open " + engine::FormatFixed(open, 2));
-}
-
-void DemoProbe::OnDestroy() {
-  for (ButtonHook& h : hooks_) {
-    STColliderButton* b = h.button.Get();
-    if (b == nullptr) continue;
-    b->OnSTColliderButtonPress.Remove(h.press);
-    b->OnSTColliderButtonRelease.Remove(h.release);
-    b->OnSTColliderButtonCancel.Remove(h.cancel);
-  }
-  hooks_.clear();
 }
 
 bool WatchObjects(engine::Runtime& runtime, const std::vector<std::string>& names, std::string* error) {

@@ -36,7 +36,6 @@ class DemoProbe : public engine::Behaviour {
  protected:
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   struct Watched {
@@ -44,14 +43,12 @@ class DemoProbe : public engine::Behaviour {
     engine::Handle<zanthe::OpenCloseInteractible> door;
     int loggedOpenStep = 0;
   };
-  struct ButtonHook;
-
   void HookButton(engine::GameObject& g);
   void ReportMove(engine::GameObject& g, Watched& w);
   void ReportDoor(const engine::GameObject& g, Watched& w);
 
   std::vector<Watched> state_;
-  std::vector<ButtonHook> hooks_;
+  std::vector<engine::Subscription> hooks_;  // the watched buttons' events, let go with the probe
 };
 
 // Adds a probe watching the named objects of the running scene; false, with the missing name in

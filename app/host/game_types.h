@@ -3,8 +3,8 @@
 namespace app {
 
 // Registers every layer's component and asset types with the scene files, in layer order, then
-// lets the game root answer the kits' scene queries. Idempotent; the program and the tests
-// start the game this one way.
+// lets the game root answer the kits' scene queries. Idempotent; app::GameProcess calls it as
+// the program and the tests start.
 void RegisterGameTypes();
 
 }  // namespace app

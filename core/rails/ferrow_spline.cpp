@@ -33,7 +33,7 @@ void FerrowSpline::UpdateMatrix(bool callUpdate) {
                      scale != previousScale;
   if (moved) {
     splineTransformMx = Matrix4x4::TRS(position, rotation, scale);
-    if (callUpdate && onUpdate) onUpdate();
+    if (callUpdate) onUpdate.Invoke();
   }
   previousPosition = position;
   previousRotation = rotation;

@@ -1,10 +1,10 @@
 #pragma once
 // The path primitive: a chain of cubic Bezier segments evaluated by a normalised time 0..1.
 // Every segment takes an equal share of time, whatever its length (time is not arc length).
-#include <functional>
 #include <optional>
 #include <vector>
 
+#include "engine/base/delegate.h"
 #include "engine/base/text.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
@@ -85,7 +85,7 @@ class FerrowSpline : public engine::Behaviour {
   bool moveTransformsAsBeziers = false;
   bool exportWithNodeStructure = false;
   int lastChangeHash = 0;
-  std::function<void()> onUpdate;
+  engine::BoundMethod<void()> onUpdate;  // after the matrix is rebuilt by a move; skipped once its object has gone
   engine::Vector3 previousPosition;
   engine::Quaternion previousRotation;
   engine::Vector3 previousScale;

@@ -27,6 +27,8 @@ class FileStreamPool {
                                     int* error = nullptr);
   // Closes and forgets the stream of path, if any.
   void ReleaseStream(const std::string& path);
+  // Closes and forgets every stream.
+  void ReleaseAll() { fileStreams.clear(); }
   bool IsHeld(const std::string& path) const { return fileStreams.count(path) > 0; }
 
  private:

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include <exception>
-#include <string>
-
-#include "engine/base/log.h"
+#include "engine/loop/guarded_call.h"
 #include "engine/loop/runtime.h"
 
 namespace engine {
@@ -42,13 +39,8 @@ void AnimationSystem::Animate(float dt) {
   for (std::size_t i = 0; i < n; ++i) {
     if (players_[i] == nullptr) continue;
     // An event handler that throws costs its player this frame, not the whole frame.
-    try {
-      players_[i]->AnimationUpdate(dt);
-    } catch (const std::exception& e) {
-      Debug::LogException(std::string("animation: ") + e.what());
-    } catch (...) {
-      Debug::LogException("animation: an event handler failed");
-    }
+    AnimationPlayer* player = players_[i];
+    CallGuarded("animation", [&] { player->AnimationUpdate(dt); });
   }
   --depth_;
   if (depth_ == 0) std::erase(players_, nullptr);

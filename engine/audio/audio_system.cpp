@@ -76,6 +76,10 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
   appliedListenerVolume_ = -1.0f;  // a new output starts at the present volume, with no ramp
 }
 
+void AudioSystem::ResetOutput() {
+  if (AudioSystem* s = Slot()) s->SetOutput(nullptr);
+}
+
 void AudioSystem::SetMaxVoices(int count) { maxVoices_ = std::max(0, count); }
 
 void AudioSystem::Register(AudioSource* source) {

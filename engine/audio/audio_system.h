@@ -34,6 +34,8 @@ class AudioSystem final : public EngineSystem {
 
   // Null restores the default: headless at 48 kHz. The old output is closed.
   void SetOutput(std::unique_ptr<AudioOutput> output);
+  // SetOutput(nullptr) on the audio system when one was made; joins no Runtime.
+  static void ResetOutput();
   AudioOutput& output() const { return *output_; }
   int sampleRate() const { return output_->sampleRate(); }
 

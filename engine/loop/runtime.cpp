@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/gui/gui_pass.h"
+#include "engine/loop/guarded_call.h"
 #include "engine/object/behaviour.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
@@ -20,22 +21,6 @@ namespace engine {
 namespace {
 
 Runtime* gCurrent = nullptr;
-
-// A failing callback is logged and the frame goes on, as the engine it stands in for does.
-std::string Where(const Component& target, const char* callback) {
-  return std::string(target.GetType().name()) + "." + callback + " on '" + target.gameObject()->name() + "'";
-}
-
-template <class F>
-void Guarded(const Component& target, const char* callback, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogException(Where(target, callback) + ": " + e.what());
-  } catch (...) {
-    Debug::LogException(Where(target, callback) + " failed");
-  }
-}
 
 constexpr std::int64_t ListKey(int order, InstanceId id) {
   return (static_cast<std::int64_t>(order) << 32) + id;
@@ -135,7 +120,7 @@ void Runtime::RunFixedSteps() {
     Time::fixedTime_ += step;
     Time::inFixed_ = true;
     fixedList_.ForEach([this](Behaviour* b) {
-      Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
+      CallGuarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
       if (b->flags_ & Behaviour::kNoFixedUpdate) fixedList_.Remove(b);
     });
     ForEachSystem([&](EngineSystem& s) { s.FixedStep(step); });
@@ -149,7 +134,7 @@ void Runtime::RunFixedSteps() {
 
 void Runtime::RunUpdate() {
   updateList_.ForEach([this](Behaviour* b) {
-    Guarded(*b, "Update", [b] { b->Update(); });
+    CallGuarded(*b, "Update", [b] { b->Update(); });
     if (b->flags_ & Behaviour::kNoUpdate) updateList_.Remove(b);
   });
   EndPhase();
@@ -157,7 +142,7 @@ void Runtime::RunUpdate() {
 
 void Runtime::RunLateUpdate() {
   lateList_.ForEach([this](Behaviour* b) {
-    Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
+    CallGuarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
     if (b->flags_ & Behaviour::kNoLateUpdate) lateList_.Remove(b);
   });
   EndPhase();
@@ -183,7 +168,7 @@ void Runtime::StartBehaviour(Behaviour& b) {
   b.flags_ &= ~Behaviour::kStartQueued;
   if (!(b.flags_ & Behaviour::kLive) || (b.flags_ & Behaviour::kStarted)) return;
   b.flags_ |= Behaviour::kStarted;
-  Guarded(b, "Start", [&b] { b.Start(); });
+  CallGuarded(b, "Start", [&b] { b.Start(); });
   if ((b.flags_ & Behaviour::kLive) && !b.IsDestroyed()) AddToLists(b);
 }
 
@@ -206,7 +191,7 @@ void Runtime::RemoveFromLists(Behaviour& b) {
 void Runtime::EnableBehaviour(Behaviour& b) {
   if (b.flags_ & Behaviour::kLive) return;
   b.flags_ |= Behaviour::kLive;
-  Guarded(b, "OnEnable", [&b] { b.OnEnable(); });
+  CallGuarded(b, "OnEnable", [&b] { b.OnEnable(); });
   if (!(b.flags_ & Behaviour::kLive) || b.IsDestroyed()) return;
   if (b.flags_ & Behaviour::kStarted) {
     AddToLists(b);
@@ -220,14 +205,14 @@ void Runtime::DisableBehaviour(Behaviour& b) {
   if (!(b.flags_ & Behaviour::kLive)) return;
   b.flags_ &= ~Behaviour::kLive;
   RemoveFromLists(b);
-  Guarded(b, "OnDisable", [&b] { b.OnDisable(); });
+  CallGuarded(b, "OnDisable", [&b] { b.OnDisable(); });
 }
 
 void Runtime::AwakeAndEnable(Behaviour& b) {
   if (b.IsDestroyed()) return;
   if (!(b.flags_ & Behaviour::kAwoken)) {
     b.flags_ |= Behaviour::kAwoken;
-    Guarded(b, "Awake", [&b] { b.Awake(); });
+    CallGuarded(b, "Awake", [&b] { b.Awake(); });
   }
   if (b.enabled_ && b.gameObject()->activeInHierarchy() && !b.IsDestroyed()) EnableBehaviour(b);
 }
@@ -350,7 +335,7 @@ void Runtime::RunDestroyCallbacks(GameObject& g) {
     routines_.StopAll(b);
     if (b->flags_ & Behaviour::kAwoken) {
       b->flags_ &= ~Behaviour::kAwoken;
-      Guarded(*b, "OnDestroy", [b] { b->OnDestroy(); });
+      CallGuarded(*b, "OnDestroy", [b] { b->OnDestroy(); });
     }
   }
 }
@@ -377,7 +362,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     routines_.StopAll(b);
     if (b->flags_ & Behaviour::kAwoken) {
       b->flags_ &= ~Behaviour::kAwoken;
-      Guarded(*b, "OnDestroy", [b] { b->OnDestroy(); });
+      CallGuarded(*b, "OnDestroy", [b] { b->OnDestroy(); });
     }
   }
   GameObject* g = c.gameObject();
@@ -477,7 +462,7 @@ void Runtime::PostApplicationPause(bool paused) { pauseQueue_.push_back(paused);
 
 void Runtime::DeliverPause(bool paused) {
   for (Behaviour* b : FindObjectsOfType<Behaviour>()) {
-    if (b->isActiveAndEnabled()) Guarded(*b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    if (b->isActiveAndEnabled()) CallGuarded(*b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
   }
   applicationPaused.Invoke(paused);
 }
@@ -485,7 +470,7 @@ void Runtime::DeliverPause(bool paused) {
 void Runtime::Shutdown() {
   if (shutDown_) return;
   for (Behaviour* b : FindObjectsOfType<Behaviour>()) {
-    if (b->isActiveAndEnabled()) Guarded(*b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+    if (b->isActiveAndEnabled()) CallGuarded(*b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
   }
   applicationQuitting.Invoke();
   shutDown_ = true;

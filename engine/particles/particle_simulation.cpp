@@ -1,30 +1,13 @@
 #include "engine/particles/particle_simulation.h"
 
 #include <algorithm>
-#include <exception>
-#include <string>
 
-#include "engine/base/log.h"
+#include "engine/loop/guarded_call.h"
 #include "engine/loop/runtime.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/trail_renderer.h"
 
 namespace engine {
-namespace {
-
-// A callback that throws costs its system this frame, not the whole frame.
-template <class F>
-void Guard(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogException(std::string(what) + ": " + e.what());
-  } catch (...) {
-    Debug::LogException(std::string(what) + " failed");
-  }
-}
-
-}  // namespace
 
 ParticleSimulation& ParticleSimulation::Instance() {
   static ParticleSimulation simulation;
@@ -59,11 +42,12 @@ void ParticleSimulation::Particles(float dt) {
   // Members that join during the pass are first run next frame.
   const std::size_t systems = systems_.size();
   for (std::size_t i = 0; i < systems; ++i) {
-    if (ParticleSystem* s = systems_[i]) Guard("particles", [&] { s->Step(dt); });
+    // A system that throws loses this frame, not the whole frame.
+    if (ParticleSystem* s = systems_[i]) CallGuarded("particles", [&] { s->Step(dt); });
   }
   const std::size_t trails = trails_.size();
   for (std::size_t i = 0; i < trails; ++i) {
-    if (TrailRenderer* t = trails_[i]) Guard("trail", [&] { t->Record(); });
+    if (TrailRenderer* t = trails_[i]) CallGuarded("trail", [&] { t->Record(); });
   }
   --depth_;
   if (depth_ == 0) {

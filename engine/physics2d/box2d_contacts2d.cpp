@@ -2,9 +2,8 @@
 // delivered after it, and the area effectors that act through their contacts.
 #include <algorithm>
 #include <cmath>
-#include <string>
 
-#include "engine/base/log.h"
+#include "engine/loop/guarded_call.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/physics2d/area_effector2d.h"
@@ -29,22 +28,9 @@ b2Vec2 StepVelocity(b2Body* body) {
   return s != nullptr ? s->stepVelocity : b2Vec2(0.0f, 0.0f);
 }
 
-// Every object with a collision handler on the collider's object (and its body's object).
-void Deliver(GameObject* target, const Collision2D& c) {
-  if (target == nullptr || target->IsDestroyed() || !target->activeInHierarchy()) return;
-  for (std::size_t i = 0; i < target->components().size(); ++i) {
-    Component* comp = target->components()[i].get();
-    if (comp->IsDestroyed()) continue;
-    auto* handler = dynamic_cast<ICollisionHandler2D*>(comp);
-    if (handler == nullptr) continue;
-    try {
-      handler->OnCollisionEnter2D(c);
-    } catch (const std::exception& e) {
-      Debug::LogException(std::string(comp->GetType().name()) + ".OnCollisionEnter2D on '" + target->name() + "': " + e.what());
-    } catch (...) {
-      Debug::LogException(std::string(comp->GetType().name()) + ".OnCollisionEnter2D on '" + target->name() + "' failed");
-    }
-  }
+void DeliverEnter(GameObject* target, const Collision2D& c) {
+  CallEachHandler<ICollisionHandler2D>(target, "OnCollisionEnter2D",
+                                       [&](ICollisionHandler2D& h) { h.OnCollisionEnter2D(c); });
 }
 
 }  // namespace
@@ -117,7 +103,7 @@ void World2D::DispatchCollisions() {
       }
       GameObject* own = self->gameObject();
       const Handle<Rigidbody2D> body(c.otherRigidbody);
-      Deliver(own, c);
+      DeliverEnter(own, c);
       // The first delivery may have destroyed components: look everything up again.
       Rigidbody2D* rb = body.Get();
       if (rb == nullptr || rb->gameObject() == own) continue;
@@ -128,7 +114,7 @@ void World2D::DispatchCollisions() {
       c.otherCollider = self;
       c.rigidbody = other->attachedRigidbody();
       c.otherRigidbody = rb;
-      Deliver(rb->gameObject(), c);
+      DeliverEnter(rb->gameObject(), c);
     }
   }
 }

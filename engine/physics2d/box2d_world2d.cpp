@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
-#include "engine/loop/runtime.h"
+#include "engine/loop/runtime_system_slot.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/physics2d/area_effector2d.h"
@@ -19,11 +19,6 @@ namespace {
 // Box2D's recommended iteration counts.
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-
-std::shared_ptr<World2D>& Slot() {
-  static std::shared_ptr<World2D> world;
-  return world;
-}
 
 int Depth(const Transform* t) {
   int d = 0;
@@ -127,23 +122,9 @@ World2D::~World2D() {
   world_.SetDestructionListener(nullptr);
 }
 
-std::shared_ptr<World2D> World2D::Acquire() {
-  std::shared_ptr<World2D>& world = Slot();
-  if (!world) {
-    world = std::make_shared<World2D>();
-    Runtime& runtime = Runtime::Current();
-    runtime.AddSystem(world.get());
-    // The world ends with its runtime; components still in it let go of it as they are torn down.
-    runtime.applicationQuitting.Add([] {
-      std::shared_ptr<World2D>& w = Slot();
-      if (w && Runtime::Exists()) Runtime::Current().RemoveSystem(w.get());
-      w.reset();
-    });
-  }
-  return world;
-}
+std::shared_ptr<World2D> World2D::Acquire() { return RuntimeSystemSlot<World2D>::Acquire(); }
 
-World2D* World2D::Current() { return Slot().get(); }
+World2D* World2D::Current() { return RuntimeSystemSlot<World2D>::Current(); }
 
 // ---- registration ---------------------------------------------------------------------------
 

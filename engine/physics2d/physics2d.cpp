@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
@@ -13,10 +12,9 @@
 namespace engine {
 namespace {
 
-bool ValidLayer(int layer, const char* where) {
-  if (layer >= 0 && layer < 32) return true;
-  Debug::LogError(std::string("Physics2D.") + where + ": layer " + std::to_string(layer) + " is not in 0..31");
-  return false;
+LayerSettings Layers() {
+  detail::Settings2D& s = detail::Settings();
+  return {s.layers, s.version, "Physics2D"};
 }
 
 // The world, ready for a query; null when nothing has entered physics yet.
@@ -60,31 +58,17 @@ void Physics2D::SetMaxRotationSpeed(float degreesPerStep) {
   detail::Settings().maxRotationSpeed = degreesPerStep;
 }
 
-int Physics2D::GetLayerCollisionMask(int layer) {
-  if (!ValidLayer(layer, "GetLayerCollisionMask")) return 0;
-  return static_cast<int>(detail::Settings().layers.masks[layer]);
-}
+int Physics2D::GetLayerCollisionMask(int layer) { return Layers().GetLayerCollisionMask(layer); }
 
-void Physics2D::SetLayerCollisionMask(int layer, int mask) {
-  if (!ValidLayer(layer, "SetLayerCollisionMask")) return;
-  detail::Settings2D& s = detail::Settings();
-  s.layers.SetMask(layer, static_cast<std::uint32_t>(mask));
-  ++s.version;
-}
+void Physics2D::SetLayerCollisionMask(int layer, int mask) { Layers().SetLayerCollisionMask(layer, mask); }
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-  if (!ValidLayer(layerA, "IgnoreLayerCollision") || !ValidLayer(layerB, "IgnoreLayerCollision")) return;
-  detail::Settings2D& s = detail::Settings();
-  s.layers.Set(layerA, layerB, !ignore);
-  ++s.version;
+  Layers().IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
 bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) { return !LayersCollide(layerA, layerB); }
 
-bool Physics2D::LayersCollide(int layerA, int layerB) {
-  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
-  return detail::Settings().layers.Collide(layerA, layerB);
-}
+bool Physics2D::LayersCollide(int layerA, int layerB) { return Layers().LayersCollide(layerA, layerB); }
 
 void Physics2D::SyncTransforms() { QueryWorld(); }
 

@@ -1,9 +1,8 @@
 // The contacts of the 3D world: Bullet's manifolds after each step turned into collision and
 // trigger enter, stay and exit events, delivered once the step is over.
 #include <map>
-#include <string>
 
-#include "engine/base/log.h"
+#include "engine/loop/guarded_call.h"
 #include "engine/object/game_object.h"
 #include "engine/physics3d/collider.h"
 #include "engine/physics3d/collision.h"
@@ -16,35 +15,16 @@ namespace {
 // Contact points kept by Bullet up to its breaking threshold; closer than this they touch.
 constexpr float kTouching = 0.01f;
 
-template <class Handler, class Call>
-void Deliver(GameObject* target, const char* what, Call&& call) {
-  if (target == nullptr || target->IsDestroyed() || !target->activeInHierarchy()) return;
-  for (std::size_t i = 0; i < target->components().size(); ++i) {
-    Component* comp = target->components()[i].get();
-    if (comp->IsDestroyed()) continue;
-    auto* handler = dynamic_cast<Handler*>(comp);
-    if (handler == nullptr) continue;
-    try {
-      call(*handler);
-    } catch (const std::exception& e) {
-      Debug::LogException(std::string(comp->GetType().name()) + "." + what + " on '" + target->name() + "': " + e.what());
-    } catch (...) {
-      Debug::LogException(std::string(comp->GetType().name()) + "." + what + " on '" + target->name() + "' failed");
-    }
-  }
-}
-
-// The collider's object, then its body's object when that is another one.
 // The collider's object, then its body's object when that is another one (and both colliders
 // survived the first delivery).
 template <class Handler, class Call>
 void DeliverAround(const Handle<Collider>& self, const Handle<Collider>& other, const char* what, Call&& call) {
   GameObject* own = self->gameObject();
   const Handle<Rigidbody> body(self->attachedRigidbody());
-  Deliver<Handler>(own, what, call);
+  CallEachHandler<Handler>(own, what, call);
   Rigidbody* rb = body.Get();
   if (rb == nullptr || rb->gameObject() == own || !self || !other) return;
-  Deliver<Handler>(rb->gameObject(), what, call);
+  CallEachHandler<Handler>(rb->gameObject(), what, call);
 }
 
 }  // namespace

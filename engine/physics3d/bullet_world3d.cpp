@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/base/log.h"
-#include "engine/loop/runtime.h"
+#include "engine/loop/runtime_system_slot.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/physics3d/collider.h"
@@ -22,11 +22,6 @@ namespace {
 // Bodies slower than this (m/s, rad/s) for two seconds go to sleep.
 constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
-
-std::shared_ptr<World3D>& Slot() {
-  static std::shared_ptr<World3D> world;
-  return world;
-}
 
 // Asks the engine's rules before Bullet collides a pair it found.
 class Dispatcher final : public btCollisionDispatcher {
@@ -99,23 +94,9 @@ World3D::~World3D() {
   proxies_.clear();
 }
 
-std::shared_ptr<World3D> World3D::Acquire() {
-  std::shared_ptr<World3D>& world = Slot();
-  if (!world) {
-    world = std::make_shared<World3D>();
-    Runtime& runtime = Runtime::Current();
-    runtime.AddSystem(world.get());
-    // The world ends with its runtime; components still in it let go of it as they are torn down.
-    runtime.applicationQuitting.Add([] {
-      std::shared_ptr<World3D>& w = Slot();
-      if (w && Runtime::Exists()) Runtime::Current().RemoveSystem(w.get());
-      w.reset();
-    });
-  }
-  return world;
-}
+std::shared_ptr<World3D> World3D::Acquire() { return RuntimeSystemSlot<World3D>::Acquire(); }
 
-World3D* World3D::Current() { return Slot().get(); }
+World3D* World3D::Current() { return RuntimeSystemSlot<World3D>::Current(); }
 
 // ---- bodies ---------------------------------------------------------------------------------
 

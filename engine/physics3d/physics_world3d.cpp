@@ -1,7 +1,6 @@
 #include "engine/physics3d/physics_world3d.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
@@ -12,39 +11,24 @@
 namespace engine {
 namespace {
 
-bool ValidLayer(int layer, const char* where) {
-  if (layer >= 0 && layer < 32) return true;
-  Debug::LogError(std::string("PhysicsWorld3D.") + where + ": layer " + std::to_string(layer) + " is not in 0..31");
-  return false;
+LayerSettings Layers() {
+  detail::Settings3D& s = detail::PhysicsSettings3D();
+  return {s.layers, s.version, "PhysicsWorld3D"};
 }
 
 }  // namespace
 
-int PhysicsWorld3D::GetLayerCollisionMask(int layer) {
-  if (!ValidLayer(layer, "GetLayerCollisionMask")) return 0;
-  return static_cast<int>(detail::PhysicsSettings3D().layers.masks[layer]);
-}
+int PhysicsWorld3D::GetLayerCollisionMask(int layer) { return Layers().GetLayerCollisionMask(layer); }
 
-void PhysicsWorld3D::SetLayerCollisionMask(int layer, int mask) {
-  if (!ValidLayer(layer, "SetLayerCollisionMask")) return;
-  detail::Settings3D& s = detail::PhysicsSettings3D();
-  s.layers.SetMask(layer, static_cast<std::uint32_t>(mask));
-  ++s.version;
-}
+void PhysicsWorld3D::SetLayerCollisionMask(int layer, int mask) { Layers().SetLayerCollisionMask(layer, mask); }
 
 void PhysicsWorld3D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-  if (!ValidLayer(layerA, "IgnoreLayerCollision") || !ValidLayer(layerB, "IgnoreLayerCollision")) return;
-  detail::Settings3D& s = detail::PhysicsSettings3D();
-  s.layers.Set(layerA, layerB, !ignore);
-  ++s.version;
+  Layers().IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
 bool PhysicsWorld3D::GetIgnoreLayerCollision(int layerA, int layerB) { return !LayersCollide(layerA, layerB); }
 
-bool PhysicsWorld3D::LayersCollide(int layerA, int layerB) {
-  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
-  return detail::PhysicsSettings3D().layers.Collide(layerA, layerB);
-}
+bool PhysicsWorld3D::LayersCollide(int layerA, int layerB) { return Layers().LayersCollide(layerA, layerB); }
 
 void PhysicsWorld3D::IgnoreCollision(const Collider* a, const Collider* b, bool ignore) {
   if (!IsAlive(a) || !IsAlive(b)) {

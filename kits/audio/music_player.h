@@ -96,6 +96,8 @@ class MusicPlayer : public SingleBehaviour<MusicPlayer> {
   const std::vector<std::unique_ptr<MusicLoop>>& musicLoops() const { return _currentMusicLoops; }
   float musicLevelMultiplier() const { return _currentMusicLevelMultiplier; }
   static bool IsMusicEnabled() { return _isMusicEnabled; }
+  // Music on, as at start-up, until a player reads the stored setting again.
+  static void ResetMusicEnabled() { _isMusicEnabled = true; }
 
  protected:
   void Awake() override;

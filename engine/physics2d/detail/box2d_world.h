@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/base/event.h"
+#include "engine/base/layer_matrix.h"
 #include "engine/base/object.h"
 #include "engine/loop/system.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/seeded_random.h"
-#include "engine/base/layer_matrix.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/physics2d/collider2d.h"

@@ -9,7 +9,6 @@
 #include "core/rails/spline_extension_value_curve.h"
 #include "engine/math/mathf.h"
 #include "kits/audio/audio_hub.h"
-#include "kits/audio/audio_manager.h"
 #include "kits/audio/music_player.h"
 #include "kits/audio/sa_effect.h"
 #include "kits/audio/sa_loop.h"
@@ -35,8 +34,6 @@ class HeldWindow : public OpenCloseInteractible {
 class WindowAndDoorAudioTest : public music_test::MusicTest {
  protected:
   WindowAndDoorAudioTest() {
-    AudioManager::levelLoadingVolume = 1.0f;
-    LevelManager::ResetForTests();
     audio = engine::GameObject::Create("SimplyAudio")->AddComponent<SimplyAudio>();
     hub = std::make_unique<AudioHub>();
     ambience = MakeLoop("ambience");
@@ -51,10 +48,6 @@ class WindowAndDoorAudioTest : public music_test::MusicTest {
     window = engine::GameObject::Create("Window")->AddComponent<HeldWindow>();
     controller = engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
     Frames(1);
-  }
-  ~WindowAndDoorAudioTest() override {
-    AudioHub::generalHub.Reset();
-    LevelManager::ResetForTests();
   }
 
   std::unique_ptr<SALoop> MakeLoop(const char* name) {

@@ -7,7 +7,6 @@
 #include "core/character/character.h"
 #include "engine/object/transform.h"
 #include "engine/particles/particle_system.h"
-#include "kits/audio/audio_manager.h"
 #include "kits/audio/sa_effect.h"
 #include "kits/audio/simply_audio.h"
 #include "tests/kits/audio/music_test_support.h"
@@ -19,7 +18,6 @@ namespace {
 class ParticleAudioTest : public music_test::MusicTest {
  protected:
   ParticleAudioTest() {
-    AudioManager::levelLoadingVolume = 1.0f;
     audio = engine::GameObject::Create("SimplyAudio")->AddComponent<SimplyAudio>();
     audio->EffectSrcCount = 16;
     hit = Effect("hit");

@@ -2,7 +2,6 @@
 // touch script.
 #include <gtest/gtest.h>
 
-#include "app/host/game_types.h"
 #include "core/camera/camera_target_controller.h"
 #include "core/save/tracking.h"
 #include "engine/loop/runtime.h"
@@ -20,9 +19,7 @@ using testing_support::AssetsDir;
 
 TEST(CameraSwipeScene, TheScriptedSwipeArrivesAtTheSecondScreenWithTouchBackOn) {
   testing_support::GameSandbox sandbox("camera-scene");
-  Tracking::ClearSentEvents();
   engine::Runtime runtime;
-  app::RegisterGameTypes();
   engine::SceneManager scenes(runtime, {});
   const std::string error =
       engine::SceneManager::LoadSceneFileNow(AssetsDir() + "/scenes/camera_swipe.scene.json", "camera_swipe");

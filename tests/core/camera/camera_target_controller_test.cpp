@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/level/level_manager.h"
+#include "core/save/tracking.h"
 #include "tests/core/camera/camera_test_support.h"
 #include "tests/support/math_expect.h"
 

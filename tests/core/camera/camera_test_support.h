@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/host/game_types.h"
 #include "core/camera/camera_target_controller.h"
 #include "core/game/game.h"
-#include "core/level/level_manager.h"
-#include "core/save/tracking.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
@@ -67,10 +64,6 @@ inline std::vector<float> SlowPath(float from, float to, float step = 10.0f) {
 class CameraRoomTest : public ::testing::Test {
  protected:
   CameraRoomTest() {
-    app::RegisterGameTypes();
-    LevelManager::ResetForTests();
-    Tracking::ClearSentEvents();
-    Tracking::CurrentScreen = 0;
     logListener_ = engine::Debug::SubscribeThreaded([this](const engine::LogMessage& m) {
       std::lock_guard lock(logMutex_);
       if (m.type == engine::LogType::Warning) warnings_.push_back(m.message);

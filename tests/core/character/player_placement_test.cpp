@@ -14,6 +14,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "tests/core/rails/rail_test_support.h"
+#include "tests/support/game_sandbox.h"
 #include "tests/support/math_expect.h"
 
 using namespace zanthe;
@@ -37,7 +38,6 @@ class TestDoor : public engine::Behaviour, public IRoomDoor {
 class PlayerPlacementTest : public ::testing::Test {
  protected:
   PlayerPlacementTest() {
-    LevelManager::ResetForTests();
     levels = engine::GameObject::Create("levels")->AddComponent<LevelManager>();
     room = engine::GameObject::Create("room")->AddComponent<Room>();
     engine::GameObject* path = engine::GameObject::Create("navigation");
@@ -58,10 +58,7 @@ class PlayerPlacementTest : public ::testing::Test {
     doors = {MakeDoor({8, 0, 1}, &hall), MakeDoor({3, 0, 2}, &passage), MakeDoor({6, 0, 2}, &passage)};
     Frames(3);
   }
-  ~PlayerPlacementTest() override {
-    runtime.Shutdown();
-    LevelManager::ResetForTests();
-  }
+  ~PlayerPlacementTest() override { runtime.Shutdown(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runtime.Frame(1.0f / 60.0f);
   }
@@ -83,6 +80,7 @@ class PlayerPlacementTest : public ::testing::Test {
     ASSERT_EQ(LevelManager::GetCurrentLevel(), at);
   }
 
+  testing_support::GameSandbox sandbox{"placement", ""};
   engine::Runtime runtime;
   const Vector3 start{5, 5, 5};
   LevelManager* levels = nullptr;

@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <mutex>
 
-#include "app/host/game_types.h"
 #include "core/game/game.h"
 #include "core/game/overlay_gui.h"
 #include "core/game/scene_gui.h"
@@ -72,8 +71,6 @@ class LevelFlowTest : public ::testing::Test {
  protected:
   LevelFlowTest() {
     gHooks = &hooks;
-    LevelManager::ResetForTests();
-    app::RegisterGameTypes();
     engine::RegisterComponent<RecordingRoom>("RecordingRoom");
     engine::RegisterComponent<OverlayRoom>("OverlayRoom");
     scenes = sandbox.ApplyProjectSettings(runtime);
@@ -132,7 +129,7 @@ class LevelFlowTest : public ::testing::Test {
     return errors;
   }
 
-  testing_support::GameSandbox sandbox{"level-flow", FixtureDir()};
+  testing_support::GameSandbox sandbox{"level", FixtureDir()};  // loads finish on a known frame
   std::vector<std::string> hooks;
   engine::Runtime runtime;
   std::unique_ptr<engine::SceneManager> scenes;
@@ -160,7 +157,7 @@ TEST_F(LevelFlowTest, ATransitionCarriesTheGameToTheNextLevelScene) {
   EXPECT_EQ(hooks, (std::vector<std::string>{"Hall:load", "Hall:exit", "Hall:save", "Hall:leave"}));
   EXPECT_TRUE(music->isTransitioningLoopPlaying()) << "hub to corridor plays the door loop";
   EXPECT_FALSE(SimplyTouch::Instance()->IsRunning()) << "touch is off during the transition";
-  EXPECT_TRUE(std::filesystem::exists(sandbox.dataDir() / "application" / "application.data")) << "saved before leaving";
+  EXPECT_TRUE(std::filesystem::exists(sandbox.dataDir() / "data" / "application" / "application.data")) << "saved before leaving";
 
   // A long frame advances the fade by 1/30 s only: 0.4 s fade = 12 frames of 0.2 s.
   for (int i = 0; i < 11; ++i) Frame(0.2f);
@@ -222,7 +219,6 @@ TEST_F(LevelFlowTest, NoneLevelAndBackKeyWithoutAPreviousLevelDoNothing) {
   engine::Input::QueueKey(engine::KeyCode::Escape, true);
   Frame();
   EXPECT_FALSE(LevelManager::Instance()->IsPreparingToLoadLevel()) << "the hall names no previous level";
-  engine::Input::Reset();
 }
 
 TEST(DoorTransitionLoop, PlaysBetweenHubsAndCorridorsAndFastTowardsTheTitle) {

@@ -10,7 +10,6 @@
 #include "engine/object/transform.h"
 #include "engine/physics3d/box_collider.h"
 #include "engine/platform/input.h"
-#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "tests/support/game_sandbox.h"
 
@@ -39,10 +38,6 @@ class Walk : public MovementController {
 class LevelLoaderTest : public ::testing::Test {
  protected:
   LevelLoaderTest() {
-    app::RegisterGameTypes();
-    engine::Input::Reset();
-    engine::Screen::SetSize(1000, 1000, 0);
-    LevelManager::ResetForTests();
     engine::GameObject* cam = engine::GameObject::Create("cam");
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>();
@@ -59,10 +54,7 @@ class LevelLoaderTest : public ::testing::Test {
     EXPECT_TRUE(touch->started());
     while (manager->IsTransitioning()) Frame();
   }
-  ~LevelLoaderTest() override {
-    runtime.Shutdown();
-    engine::Input::Reset();
-  }
+  ~LevelLoaderTest() override { runtime.Shutdown(); }
   void Frame() { runtime.Frame(0.02f); }
   void Touch(int finger, TouchPhase phase, float x, float y) { engine::Input::Queue({finger, phase, {x, y}}); }
   // The scene's game root and player character, with or without a walk.
@@ -75,7 +67,7 @@ class LevelLoaderTest : public ::testing::Test {
     return player;
   }
 
-  testing_support::GameSandbox sandbox{"level-loader"};
+  testing_support::GameSandbox sandbox{"level-loader", "", 1000, 1000};
   engine::Runtime runtime{engine::RuntimeOptions{0.02f}};
   LevelData target;
   SimplyTouch* touch = nullptr;

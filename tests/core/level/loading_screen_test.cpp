@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/host/game_types.h"
 #include "core/level/loading_screen.h"
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/worker_pool.h"
-#include "engine/scene/asset_database.h"
+#include "tests/support/game_sandbox.h"
 
 using namespace zanthe;
 
@@ -17,18 +15,11 @@ constexpr float kFrame = 0.01f;
 class LoadingScreenTest : public ::testing::Test {
  protected:
   LoadingScreenTest() {
-    engine::WorkerPool::UseAsShared(&inlineJobs);  // the icon loads on a known frame
-    app::RegisterGameTypes();
-    const char* root = std::getenv("ZANTHE_SOURCE_DIR");
-    engine::AssetDatabase::SetRoot(std::string(root != nullptr ? root : ZANTHE_SOURCE_DIR) + "/tests/core/level/fixtures");
     screen = LoadingScreen::Instance();
     runtime.Frame(kFrame);  // starts: the first icon is chosen and loaded
     runtime.Frame(kFrame);
   }
-  ~LoadingScreenTest() override {
-    runtime.Shutdown();
-    engine::WorkerPool::UseAsShared(nullptr);
-  }
+  ~LoadingScreenTest() override { runtime.Shutdown(); }
   // Runs until `seconds` after the screen was shown; returns when the icon first showed (-1).
   float RunShownFor(float seconds, float releaseAt, float* hiddenAt) {
     const float shownAt = engine::Time::time();
@@ -44,7 +35,8 @@ class LoadingScreenTest : public ::testing::Test {
     return iconAt;
   }
 
-  engine::WorkerPool inlineJobs{0};
+  // The icon loads on a known frame.
+  testing_support::GameSandbox sandbox{"loading", testing_support::SourcePath("tests/core/level/fixtures")};
   engine::Runtime runtime{engine::RuntimeOptions{kFrame}};
   LoadingScreen* screen = nullptr;
 };

@@ -1,8 +1,6 @@
 // The rail-walk demo: the scene file and its touch script walk the player onto the second rail.
 #include <gtest/gtest.h>
 
-#include "app/host/game_types.h"
-#include "core/level/level_manager.h"
 #include "core/rails/movement_controller_rail.h"
 #include "core/rails/rail.h"
 #include "engine/loop/runtime.h"
@@ -15,9 +13,7 @@ using namespace zanthe;
 
 TEST(RailWalkScene, TheScriptedDragWalksOntoTheSecondRail) {
   testing_support::GameSandbox sandbox("rail-walk");
-  LevelManager::ResetForTests();
   engine::Runtime runtime;
-  app::RegisterGameTypes();
   const std::string assets = testing_support::AssetsDir();
   ASSERT_EQ(engine::SceneManager::LoadSceneFileNow(assets + "/scenes/rail_walk.scene.json", "rail_walk"), "");
   std::string error;
@@ -41,5 +37,4 @@ TEST(RailWalkScene, TheScriptedDragWalksOntoTheSecondRail) {
   EXPECT_EQ(walk->railMovementInfo().rail.Get(), second);
   EXPECT_GT(walk->GetPlayerSplineTime(), 0.0f);
   runtime.Shutdown();
-  LevelManager::ResetForTests();
 }

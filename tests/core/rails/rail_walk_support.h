@@ -27,7 +27,6 @@ class RailWalkTest : public ::testing::Test {
   static constexpr float kDt = 1.0f / 60.0f;
 
   RailWalkTest() {
-    zanthe::LevelManager::ResetForTests();
     logId = engine::Debug::SubscribeMain([this](const engine::LogMessage& m) {
       if (m.type == engine::LogType::Warning) warnings.push_back(m.message);
     });

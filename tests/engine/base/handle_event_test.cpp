@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/base/delegate.h"
 #include "engine/base/event.h"
 #include "engine/loop/runtime.h"
@@ -113,6 +115,42 @@ TEST(Event, ChangesDuringInvocationApplyToTheNextInvocation) {
   event.Invoke(2);
   EXPECT_EQ(log[0], "first2");
   EXPECT_EQ(log[1], "added2");
+}
+
+TEST(Event, ASubscriptionRemovesItsListenerWhenItGoesAndMayOutliveTheEvent) {
+  std::vector<int> heard;
+  auto event = std::make_unique<Event<int>>();
+  {
+    Subscription kept = event->Subscribe([&](int v) { heard.push_back(v); });
+    Subscription dropped = event->Subscribe([&](int v) { heard.push_back(-v); });
+    dropped = Subscription();  // replaced: its listener goes at once
+    event->Invoke(1);
+    EXPECT_EQ(event->Count(), 1u);
+    Event<int> moved = std::move(*event);  // the subscription follows its listener
+    kept.Reset();
+    moved.Invoke(2);
+    EXPECT_EQ(moved.Count(), 0u);
+  }
+  event = std::make_unique<Event<int>>();
+  Subscription outliving = event->Subscribe([&](int v) { heard.push_back(v * 10); });
+  event->Invoke(3);
+  event.reset();
+  outliving.Reset();  // the event is gone: nothing to remove, nothing touched
+  EXPECT_EQ(heard, (std::vector<int>{1, 30}));
+}
+
+TEST(Event, AListenerWhoseSubscriptionGoesDuringThePassIsNotCalledAgain) {
+  Event<> event;
+  std::vector<std::string> log;
+  auto second = std::make_unique<Subscription>();
+  Subscription first = event.Subscribe([&] {
+    log.push_back("first");
+    second.reset();  // the second listener's owner goes mid-pass
+  });
+  *second = event.Subscribe([&] { log.push_back("second"); });
+  event.Invoke();
+  event.Invoke();
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "first"}));
 }
 
 TEST(BoundMethod, EqualByTargetAndMethodAndSkipsDeadTargets) {

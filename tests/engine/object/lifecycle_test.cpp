@@ -4,6 +4,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
+#include "tests/engine/platform/test_support.h"
 #include "tests/support/recorder.h"
 
 using namespace engine;
@@ -206,9 +207,13 @@ TEST_F(LifecycleTest, PauseAndQuitReachActiveBehaviours) {
 }
 
 TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
+  test_support::LogRecorder logs;
   Actor* bad = GameObject::Create("bad")->AddComponent<Actor>();
+  Actor* odd = GameObject::Create("odd")->AddComponent<Actor>();
   GameObject::Create("good")->AddComponent<Probe>(&rec, "good");
   bad->onUpdate = [] { throw std::runtime_error("boom"); };
+  odd->onUpdate = [] { throw 7; };
   Frame();
   EXPECT_EQ(rec.events.back(), "good:late");
+  EXPECT_EQ(logs.errors(), (std::vector<std::string>{"Actor.Update on 'bad': boom", "Actor.Update on 'odd' failed"}));
 }

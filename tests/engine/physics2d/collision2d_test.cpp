@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "engine/physics2d/capsule_collider2d.h"
 #include "engine/physics2d/polygon_collider2d.h"
 #include "tests/engine/physics2d/physics2d_test_support.h"
+#include "tests/engine/platform/test_support.h"
 
 using namespace engine;
 using physics2d_test::CollisionLog;
@@ -123,4 +125,16 @@ TEST_F(Physics2DTest, ColliderReplacedAtOnceTakesOverTheBody) {
   EXPECT_EQ(found[0], polygon);
   Step(60);
   EXPECT_NEAR(rb->position().y, 1.0f, 0.03f) << "the body now rests on its larger shape";
+}
+
+TEST_F(Physics2DTest, AHandlerThatThrowsIsLoggedAndTheNextHandlerStillHearsTheHit) {
+  engine::test_support::LogRecorder logs;
+  Wall({0.0f, -0.5f}, {20.0f, 1.0f});
+  Rigidbody2D* ball = Ball({0.0f, 2.0f});
+  auto* failing = ball->gameObject()->AddComponent<CollisionLog>();
+  failing->onHit = [](const Collision2D&) { throw std::runtime_error("cracked"); };
+  auto* next = ball->gameObject()->AddComponent<CollisionLog>();
+  Step(60);
+  EXPECT_EQ(next->hits.size(), 1u);
+  EXPECT_EQ(logs.errors(), (std::vector<std::string>{"CollisionLog.OnCollisionEnter2D on 'Ball': cracked"}));
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/delegate.h"
 #include "engine/loop/runtime.h"
+#include "engine/object/behaviour.h"
 #include "engine/object/game_object.h"
 #include "framework/util/object_extensions.h"
 #include "framework/util/transform_extensions.h"

@@ -16,6 +16,23 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
+class AreaListener : public engine::Behaviour {
+  ENGINE_OBJECT(AreaListener, engine::Behaviour)
+
+ public:
+  std::vector<std::string> calls;
+  std::vector<engine::Collider*> others;
+  void OnEnter(engine::Collider* c) { Hear("enter", c); }
+  void OnStay(engine::Collider* c) { Hear("stay", c); }
+  void OnExit(engine::Collider* c) { Hear("exit", c); }
+
+ private:
+  void Hear(const char* what, engine::Collider* c) {
+    if (calls.empty() || calls.back() != what) calls.push_back(what);
+    others.push_back(c);
+  }
+};
+
 class TriggerAreaTest : public ::testing::Test {
  protected:
   TriggerAreaTest() {
@@ -43,30 +60,29 @@ class TriggerAreaTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(TriggerAreaTest, ForwardsEnterStayAndExitWithTheOtherCollider) {
-  std::vector<std::string> calls;
-  std::vector<engine::Collider*> others;
-  area->onTriggerEnter = [&](engine::Collider* c) {
-    calls.push_back("enter");
-    others.push_back(c);
-  };
-  area->onTriggerStay = [&](engine::Collider* c) {
-    if (calls.back() != "stay") calls.push_back("stay");
-    others.push_back(c);
-  };
-  area->onTriggerExit = [&](engine::Collider* c) {
-    calls.push_back("exit");
-    others.push_back(c);
-  };
+  auto* listener = engine::GameObject::Create("Listener")->AddComponent<AreaListener>();
+  area->onTriggerEnter = engine::Bind<&AreaListener::OnEnter>(listener);
+  area->onTriggerStay = engine::Bind<&AreaListener::OnStay>(listener);
+  area->onTriggerExit = engine::Bind<&AreaListener::OnExit>(listener);
   Fall();
   EXPECT_LT(ball->transform()->position().y, -1.0f) << "the ball fell through";
-  EXPECT_EQ(calls, (std::vector<std::string>{"enter", "stay", "exit"}));
-  for (engine::Collider* c : others) EXPECT_EQ(c, ball);
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"enter", "stay", "exit"}));
+  for (engine::Collider* c : listener->others) EXPECT_EQ(c, ball);
 }
 
-TEST_F(TriggerAreaTest, ADisabledAreaStillForwardsAndUnsetFunctionsAreSkipped) {
-  int enters = 0;
+TEST_F(TriggerAreaTest, ADisabledAreaStillForwardsAndUnsetMethodsAreSkipped) {
+  auto* listener = engine::GameObject::Create("Listener")->AddComponent<AreaListener>();
   area->SetEnabled(false);
-  area->onTriggerEnter = [&](engine::Collider*) { ++enters; };  // stay and exit left unset
+  area->onTriggerEnter = engine::Bind<&AreaListener::OnEnter>(listener);  // stay and exit left unset
   Fall();
-  EXPECT_EQ(enters, 1) << "contact reports reach disabled behaviours too";
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"enter"})) << "contact reports reach disabled behaviours too";
+}
+
+TEST_F(TriggerAreaTest, AListenerThatHasGoneIsNotCalled) {
+  auto* listener = engine::GameObject::Create("Listener")->AddComponent<AreaListener>();
+  area->onTriggerEnter = engine::Bind<&AreaListener::OnEnter>(listener);
+  engine::Object::Destroy(listener->gameObject());
+  runtime.Frame(kStep);
+  Fall();  // must not reach the destroyed listener (ASan would see it)
+  SUCCEED();
 }

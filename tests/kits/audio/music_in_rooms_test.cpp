@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/host/game_types.h"
-#include "core/level/level_manager.h"
 #include "core/save/application_data_manager.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_system.h"
@@ -33,8 +31,6 @@ constexpr int kLaboratoryCorridor = 3;
 class MusicInRoomsTest : public music_test::MusicTest {
  protected:
   MusicInRoomsTest() {
-    LevelManager::ResetForTests();
-    app::RegisterGameTypes();
     auto out = std::make_unique<engine::HeadlessAudioOutput>(48000, true);
     output = out.get();
     engine::AudioSystem::Instance().SetOutput(std::move(out));
@@ -50,7 +46,6 @@ class MusicInRoomsTest : public music_test::MusicTest {
     engine::Debug::Unsubscribe(logId);
     runtime.Shutdown();
     scenes.reset();
-    engine::AudioSystem::Instance().SetOutput(nullptr);
   }
   float Peak() const {
     float peak = 0.0f;

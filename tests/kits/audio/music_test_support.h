@@ -4,7 +4,6 @@
 // store, the placeholder music mixer and a music player wired to it.
 #include <gtest/gtest.h>
 
-
 #include <future>
 #include <memory>
 #include <string>
@@ -64,16 +63,11 @@ class GatedDecodes {
 class MusicTest : public ::testing::Test {
  protected:
   MusicTest() {
-    engine::AudioClip::SetDecodePool(&inlinePool);
-    engine::PlayerPrefs::DeleteAll();
     std::string error;
     mixer = engine::AudioMixer::Load(PlaceholderPath("music_mixer.json"), &error);
     EXPECT_NE(mixer, nullptr) << error;
   }
-  ~MusicTest() override {
-    runtime.Shutdown();
-    engine::AudioClip::SetDecodePool(nullptr);
-  }
+  ~MusicTest() override { runtime.Shutdown(); }
 
   // A player on its own object; it starts (reads the music switch) in the next frame.
   zanthe::MusicPlayer* MakePlayer() {
@@ -101,8 +95,7 @@ class MusicTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) runtime.Frame(kFrame);
   }
 
-  testing_support::GameSandbox sandbox{"music", ""};
-  engine::WorkerPool inlinePool{0};  // clip decodes
+  testing_support::GameSandbox sandbox{"music", ""};  // decodes inline, an empty settings store
   engine::Runtime runtime;
   std::unique_ptr<engine::AudioMixer> mixer;
   std::vector<std::unique_ptr<engine::AudioClip>> clips;

@@ -9,14 +9,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/host/game_types.h"
 #include "core/game/room.h"
-#include "core/level/level_manager.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_system.h"
 #include "engine/loop/runtime.h"
 #include "engine/platform/input.h"
-#include "engine/platform/worker_pool.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_manager.h"
 #include "kits/audio/audio_hub.h"
@@ -32,20 +29,10 @@ std::string SourceDir() {
   return env != nullptr ? env : ZANTHE_SOURCE_DIR;
 }
 
+// The game's assets, every type registered, clip decodes inline.
 class SoundBanksTest : public ::testing::Test {
  protected:
-  SoundBanksTest() {
-    engine::WorkerPool::UseAsShared(&inlinePool);
-    engine::AudioClip::SetDecodePool(&inlinePool);
-    app::RegisterGameTypes();
-    engine::AssetDatabase::SetRoot(SourceDir() + "/assets");
-  }
-  ~SoundBanksTest() override {
-    engine::AudioClip::SetDecodePool(nullptr);
-    engine::WorkerPool::UseAsShared(nullptr);
-  }
-
-  engine::WorkerPool inlinePool{0};
+  testing_support::GameSandbox sandbox{"sfx"};
 };
 
 // Visits a bank's fields and records every sound slot that would play nothing.
@@ -139,7 +126,6 @@ class LobbySoundTest : public SoundBanksTest {
   static constexpr int kLobby = 2;
 
   LobbySoundTest() {
-    LevelManager::ResetForTests();
     auto out = std::make_unique<engine::HeadlessAudioOutput>(48000, true);
     output = out.get();
     engine::AudioSystem::Instance().SetOutput(std::move(out));
@@ -148,7 +134,6 @@ class LobbySoundTest : public SoundBanksTest {
   ~LobbySoundTest() override {
     runtime.Shutdown();
     scenes.reset();
-    engine::AudioSystem::Instance().SetOutput(nullptr);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runtime.Frame(1.0f / 60.0f);
@@ -159,7 +144,6 @@ class LobbySoundTest : public SoundBanksTest {
     return peak;
   }
 
-  testing_support::GameSandbox sandbox{"sfx"};
   engine::Runtime runtime;
   std::unique_ptr<engine::SceneManager> scenes;
   engine::HeadlessAudioOutput* output = nullptr;

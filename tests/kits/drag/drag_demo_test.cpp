@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "app/host/game_types.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
@@ -20,7 +19,6 @@ using testing_support::AssetsDir;
 class DragDemoTest : public ::testing::Test {
  protected:
   DragDemoTest() {
-    app::RegisterGameTypes();
     scenes = std::make_unique<engine::SceneManager>(runtime, std::vector<engine::BuildScene>{});
   }
   ~DragDemoTest() override {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/host/game_types.h"
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
 #include "engine/platform/input.h"
@@ -23,7 +22,6 @@ using testing_support::AssetsDir;
 class DoorButtonDemoTest : public ::testing::Test {
  protected:
   DoorButtonDemoTest() {
-    app::RegisterGameTypes();
     scenes = sandbox.ApplyProjectSettings(runtime);
   }
   ~DoorButtonDemoTest() override {

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "app/host/game_types.h"
 #include "core/character/character.h"
 #include "core/game/game.h"
 #include "core/level/level_loader_collider.h"
@@ -39,8 +38,6 @@ class FakeWalk : public MovementController {
 class OpenCloseTest : public ::testing::Test {
  protected:
   OpenCloseTest() {
-    LevelManager::ResetForTests();
-    app::RegisterGameTypes();
     engine::GameObject* player = engine::GameObject::Create("player");
     walk = player->AddComponent<FakeWalk>();
     player->AddComponent<Character>()->movement = walk;

@@ -1,0 +1,41 @@
+#include "core/game/game_statics.h"
+
+#include "core/device/screen_resolution_manager.h"
+#include "core/game/room.h"
+#include "core/level/level_manager.h"
+#include "core/save/application_data_manager.h"
+#include "core/save/data_manager.h"
+#include "core/save/tracking.h"
+#include "kits/audio/sound_statics.h"
+#include "kits/touch/scene_queries.h"
+
+namespace zanthe {
+namespace {
+
+void ResetSaveStatics() {
+  ApplicationDataManager::ReleaseInstance();
+  ApplicationDataManager::reloadActiveScene = nullptr;
+  OmbrixStorage::DataManager::SetWriteStepHook(nullptr);
+  OmbrixStorage::DataManager::fileStreamPool().ReleaseAll();
+  Tracking::ClearSentEvents();
+  Tracking::CurrentScreen = 0;
+}
+
+// The game root's own.
+void ResetCoreStatics() {
+  ResetSaveStatics();
+  LevelManager::ResetForTests();
+  ScreenResolutionManager::ResetForTests();
+  Room::movePlayerAutomatically = false;
+  Room::movePlayerAutomaticallySpeed = 1.0f;
+}
+
+}  // namespace
+
+void ResetGameStatics() {
+  SceneQueries::Reset();  // kits_touch
+  ResetSoundStatics();    // kits_audio
+  ResetCoreStatics();
+}
+
+}  // namespace zanthe
