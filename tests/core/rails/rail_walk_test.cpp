@@ -8,6 +8,7 @@
 #include "kits/audio/sa_effect.h"
 #include "kits/audio/simply_audio.h"
 #include "tests/core/rails/rail_walk_support.h"
+#include "tests/support/touch_claimer.h"
 
 using namespace zanthe;
 using engine::TouchPhase;
@@ -222,8 +223,44 @@ TEST_F(RailWalkTest, AHandedOverTouchDrivesTheWalk) {
   handed.State = STTouchState::Release;
   Touch(3, TouchPhase::Began, 10, 10);  // a frame with touches calls the listeners
   Frame();
-  EXPECT_TRUE(std::find(walk->activeTouches().begin(), walk->activeTouches().end(), &handed) ==
-              walk->activeTouches().end());
+  const std::vector<STTouch*> active = walk->activeTouches();
+  EXPECT_TRUE(std::find(active.begin(), active.end(), &handed) == active.end());
+}
+
+
+// While the developer auto-walk runs the walk reads no touches, so it misses its finger's
+// release; the record then goes to the next finger.
+TEST_F(RailWalkTest, AFingerReleasedUnseenIsNotFollowedWhenItsRecordServesTheNextFinger) {
+  Build({5, 0, 0});
+  Drag(0, 500, 500, -10, 0, 5, false);
+  ASSERT_EQ(walk->activeTouches().size(), 1u);
+  Room::movePlayerAutomatically = true;
+  Touch(0, TouchPhase::Ended, 450, 500);
+  Frame();
+  Room::movePlayerAutomatically = false;
+  testing_support::TouchClaimer::Listen(*touch, STTouchPriority::CORRIDOR_DOOR);
+  Touch(1, TouchPhase::Began, 500, 500);
+  Frame();
+  EXPECT_TRUE(walk->activeTouches().empty()) << "the record stands for another finger now";
+  const float before = RailX();
+  for (int i = 1; i <= 20; ++i) {
+    Touch(1, TouchPhase::Moved, 500 - 10.0f * i, 500);
+    Frame();
+  }
+  EXPECT_NEAR(RailX(), before, 1e-3f) << "the other listener's finger does not walk the player";
+}
+
+TEST_F(RailWalkTest, AWalkTornDownWhileTouchIsOffLeavesTheDispatcherItJoined) {
+  Build();
+  const auto listed = [&] {
+    return touch->GetIndexOfTouchDelegate(engine::Bind<&MovementControllerRail::OnTouch>(walk)) >= 0;
+  };
+  ASSERT_TRUE(listed());
+  touch->SetEnabled(false);
+  engine::Object::Destroy(walk);
+  Frame();
+  touch->SetEnabled(true);
+  EXPECT_TRUE(touch->touchDelegates().empty()) << "no entry is left for the dispatcher to find dead";
 }
 
 struct SetupCase {
