@@ -388,6 +388,17 @@ TEST_F(CameraRoomTest, ACameraDisabledMidSwipeDoesNotFollowTheNextFingerWhenEnab
   EXPECT_TRUE(Tracking::ScreenChanges().empty());
 }
 
+TEST_F(CameraRoomTest, AFreshCameraIsNotSettledBeforeItsFirstPanEnds) {
+  Frame();
+  ASSERT_NE(controller->activeCameraTarget(), nullptr);
+  EXPECT_FALSE(controller->CameraTimeIsOne());
+  EXPECT_LT(PanTime(), 1.0f);
+  EXPECT_EQ(controller->GetCameraCurrentID(), 1);
+  Frame(32);  // the 0.5 s pan, from the start screen to itself
+  EXPECT_TRUE(controller->CameraTimeIsOne());
+  ExpectNear(CameraPosition(), ScreenPosition(1), 1e-4f);
+}
+
 // ---- start pan ------------------------------------------------------------------------------
 
 class StartPanTest : public CameraRoomTest {
