@@ -15,6 +15,7 @@
 #include "engine/platform/worker_pool.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_builder.h"
+#include "framework/behaviour/root_behaviour.h"
 #include "kits/audio/sa_source.h"
 #include "kits/audio/simply_audio.h"
 #include "tests/support/game_sandbox.h"
@@ -181,4 +182,45 @@ TEST_F(AreaSceneTest, AnAreaPlaysAnEffectAtTheAuthoredPosition) {
   Object(3)->transform()->SetPosition({0.75f, 10.0f, 0.0f});
   Frame();
   EXPECT_EQ(played().size(), 2u) << "area B's enter plays it without a position";
+}
+
+namespace {
+class ScrollRoot : public zanthe::RootBehaviour<ScrollRoot> {
+  ENGINE_OBJECT(ScrollRoot, zanthe::RootBehaviour<ScrollRoot>)
+};
+}  // namespace
+
+TEST(SplineSceneTest, DrawingAndScrollFieldsAreKeptFromSceneFiles) {
+  engine::Runtime runtime;
+  app::RegisterGameTypes();
+  GameObject::Create("root")->AddComponent<ScrollRoot>();
+  const auto doc = engine::ParseJson(R"({
+    "type": "Scene",
+    "objects": [
+      {"id": 1, "name": "Path", "components": [
+        {"type": "FerrowSpline", "points": [[0,0,0],[1,0,0],[2,0,0],[3,0,0]], "timeModulus": true,
+         "themeColor": [0.2, 0.4, 0.6, 1], "drawSplinePreviews": true, "drawGizmosForAll": true,
+         "drawGizmo": false, "bezierWidth": 5, "deselectOnClickInSceneView": false},
+        {"type": "AutoIncrementSplineTime", "spline": {"ref": 1}, "offsetSpeed": 0.5,
+         "_splineTimeOffset": 0.25, "_smoothOffsetSpeed": 3}]}
+    ]})");
+  ASSERT_TRUE(doc.has_value());
+  engine::SceneBuilder builder("drawn.scene.json");
+  ASSERT_TRUE(builder.Build(*doc)) << builder.error();
+  builder.Activate();
+  auto* path = dynamic_cast<GameObject*>(builder.FindById(1));
+  auto* spline = path->GetComponent<zanthe::FerrowSpline>();
+  EXPECT_EQ(spline->themeColor, engine::Color(0.2f, 0.4f, 0.6f, 1.0f));
+  EXPECT_TRUE(spline->drawSplinePreviews);
+  EXPECT_TRUE(spline->drawGizmosForAll);
+  EXPECT_FALSE(spline->drawGizmo);
+  EXPECT_FLOAT_EQ(spline->bezierWidth, 5.0f);
+  EXPECT_FALSE(spline->deselectOnClickInSceneView);
+  auto* scroller = path->GetComponent<zanthe::AutoIncrementSplineTime>();
+  EXPECT_FLOAT_EQ(scroller->smoothOffsetSpeed(), 3.0f) << "kept until the set-up";
+  runtime.Frame(0.1f);
+  runtime.Frame(0.1f);
+  // The set-up takes the speed; two ticks scroll on from the authored offset.
+  EXPECT_FLOAT_EQ(scroller->smoothOffsetSpeed(), 0.5f);
+  EXPECT_NEAR(spline->timeOffset, 0.25f + 2 * 0.1f * 0.5f, 1e-5f);
 }
