@@ -23,7 +23,7 @@ class CameraController : public MasterBehaviour {
     engine::Vector3 targetPosition;
     float currentFov = 60.0f;
     float previousFov = 60.0f;
-    float time = 1.0f;  // progress of the current pan, 0 to 1; a fresh camera is settled
+    float time = 0.0f;  // progress of the current pan, 0 to 1
     float timeDiffOnChange = 0.0f;
   };
 

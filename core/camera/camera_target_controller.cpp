@@ -80,17 +80,18 @@ void CameraTargetController::Unsetup() { Deregister(); }
 
 void CameraTargetController::OnEnable() { Register(); }
 
-void CameraTargetController::OnDisable() { Deregister(); }
+// A disabled camera sees no release, so it lets go of its finger here rather than follow the
+// record once it stands for another finger.
+void CameraTargetController::OnDisable() {
+  Deregister();
+  _touch.Reset();
+}
 
 void CameraTargetController::Register() {
-  if (SimplyTouch* st = SimplyTouch::Instance()) {
-    st->AddTouchDelegate(engine::Bind<&CameraTargetController::OnTouch>(this), STTouchPriority::ROOM_SIDESCROLL);
-  }
+  registration_.Join(engine::Bind<&CameraTargetController::OnTouch>(this), STTouchPriority::ROOM_SIDESCROLL);
 }
 
-void CameraTargetController::Deregister() {
-  if (SimplyTouch* st = SimplyTouch::Instance()) st->RemoveTouchDelegate(engine::Bind<&CameraTargetController::OnTouch>(this));
-}
+void CameraTargetController::Deregister() { registration_.Leave(); }
 
 // ---- touch ----------------------------------------------------------------------------------
 
@@ -112,28 +113,30 @@ void CameraTargetController::OnTouch(SimplyTouch::TouchList& touches) {
     for (STTouch* t : touches) {
       if (t->State != STTouchState::Press || t->Used) continue;
       t->Used = true;
-      _touch = t;
+      _touch.Hold(t);
       _touchInitPosX = t->Position[_cameraDirectionIndex];
       // A new finger has no speed yet; the last swipe's must not switch again on a quick tap.
       _touchMagnitudeX = 0.0f;
     }
   }
-  if (_touch == nullptr) return;
-  if (_touch->State == STTouchState::Hold) UpdateTouch();
-  if (blocked || _touch->State == STTouchState::Release) ReleaseTouch();
+  const STTouch* held = _touch.Get();
+  if (held == nullptr) return;
+  if (held->State == STTouchState::Hold) UpdateTouch();
+  if (blocked || held->State == STTouchState::Release) ReleaseTouch();
 }
 
 void CameraTargetController::UpdateTouch() {
   const float size = ScreenSize();
   if (size == 0.0f) return;  // no screen reported yet: nothing to measure against
-  const float coordinate = _touch->Position[_cameraDirectionIndex];
+  const STTouch& touch = *_touch.Get();
+  const float coordinate = touch.Position[_cameraDirectionIndex];
   const float pull = (coordinate - _touchInitPosX) / size;
   _cameraOffsetX = pull * cameraDragCurve.Evaluate(Mathf::Clamp01(std::fabs(pull)));
-  _touchMagnitudeX = (_touch->PrevPosition[_cameraDirectionIndex] - coordinate) / size;
+  _touchMagnitudeX = (touch.PrevPosition[_cameraDirectionIndex] - coordinate) / size;
 }
 
 void CameraTargetController::ReleaseTouch() {
-  STTouch* touch = _touch;
+  STTouch* touch = _touch.Get();
   if (_touchMagnitudeX >= magnitudeToSwitch || _cameraOffsetX <= -offsetToSwitch) {
     hasInvertedNextPrevious ? Next() : Previous();
   } else if (_touchMagnitudeX <= -magnitudeToSwitch || _cameraOffsetX >= offsetToSwitch) {
@@ -141,7 +144,7 @@ void CameraTargetController::ReleaseTouch() {
   } else {
     touch->Used = false;
   }
-  _touch = nullptr;
+  _touch.Reset();
 }
 
 // ---- switching ------------------------------------------------------------------------------
@@ -170,7 +173,7 @@ void CameraTargetController::SwitchTo(int index) {
   // A reversal mid-pan continues from the mirrored point.
   a.timeDiffOnChange = 1.0f - a.time;
   a.time = 1.0f - a.time;
-  _touch = nullptr;
+  _touch.Reset();
   if (SimplyTouch* st = SimplyTouch::Instance()) {
     st->Deactivate();
     _deactivatedTouch = true;
@@ -199,7 +202,7 @@ void CameraTargetController::AnimateImpact(const Vector3& direction) {
 void CameraTargetController::Tick() {
   if (!IsReady()) return;
   const float dt = engine::Time::deltaTime();
-  if (_touch == nullptr) {
+  if (!_touch) {
     const float rate = _activeCameraTarget->time < 1.0f ? 4.0f : 8.0f;
     _cameraOffsetX = Mathf::Lerp(_cameraOffsetX, 0.0f, dt * rate);
   }

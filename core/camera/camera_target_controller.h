@@ -9,7 +9,9 @@
 #include "core/camera/camera_direction.h"
 #include "core/camera/camera_target.h"
 #include "engine/math/animation_curve.h"
+#include "kits/touch/held_touch.h"
 #include "kits/touch/simply_touch.h"
+#include "kits/touch/touch_registration.h"
 
 namespace zanthe {
 
@@ -94,7 +96,7 @@ class CameraTargetController : public CameraController {
   bool isDoingTutorialPan() const { return _isDoingTutorialPan; }
   float cameraOffset() const { return _cameraOffsetX; }
   const engine::Vector3& screenShakeOffset() const { return _screenShakeOffset; }
-  const STTouch* heldTouch() const { return _touch; }
+  const STTouch* heldTouch() const { return _touch.Get(); }
 
  protected:
   void OnEnable() override;
@@ -118,7 +120,7 @@ class CameraTargetController : public CameraController {
   void Register();
   void Deregister();
 
-  STTouch* _touch = nullptr;
+  HeldTouch _touch;
   float _touchInitPosX = 0.0f;
   float _touchMagnitudeX = 0.0f;
   float _cameraOffsetX = 0.0f;
@@ -132,6 +134,7 @@ class CameraTargetController : public CameraController {
   engine::Vector3 _screenShakeOffset;
   // Set when a switch turned touch dispatch off; cleared when it is turned back on.
   bool _deactivatedTouch = false;
+  TouchRegistration registration_;
 };
 
 }  // namespace zanthe

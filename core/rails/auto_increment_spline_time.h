@@ -16,14 +16,18 @@ class AutoIncrementSplineTime : public MasterBehaviour {
   void Visit(V& v) {
     v("spline", spline);
     v("offsetSpeed", offsetSpeed);
+    v("_splineTimeOffset", _splineTimeOffset);
+    v("_smoothOffsetSpeed", _smoothOffsetSpeed);
   }
 
   void Setup() override;
   void Tick() override;
 
   float splineTimeOffset() const { return _splineTimeOffset; }
+  float smoothOffsetSpeed() const { return _smoothOffsetSpeed; }
 
  private:
+  // Authored: where the scroll starts, and a smoothed speed that the set-up replaces by offsetSpeed.
   float _splineTimeOffset = 0.0f;
   float _smoothOffsetSpeed = 0.0f;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/base/delegate.h"
 #include "engine/base/text.h"
+#include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
@@ -91,6 +92,13 @@ class FerrowSpline : public engine::Behaviour {
   engine::Vector3 previousScale;
   bool isReady = false;
   bool _updated = false;
+  // Editor drawing settings: kept, drawn by nothing here.
+  engine::Color themeColor{1.0f, 0.8f, 0.0f, 1.0f};
+  bool drawSplinePreviews = false;
+  bool drawGizmosForAll = false;
+  bool drawGizmo = true;
+  float bezierWidth = 2.0f;
+  bool deselectOnClickInSceneView = true;
 
   template <class V>
   void Visit(V& v) {
@@ -108,6 +116,12 @@ class FerrowSpline : public engine::Behaviour {
     v("fixedVelocityOnNewNode", fixedVelocityOnNewNode);
     v("moveTransformsAsBeziers", moveTransformsAsBeziers);
     v("exportWithNodeStructure", exportWithNodeStructure);
+    v("themeColor", themeColor);
+    v("drawSplinePreviews", drawSplinePreviews);
+    v("drawGizmosForAll", drawGizmosForAll);
+    v("drawGizmo", drawGizmo);
+    v("bezierWidth", bezierWidth);
+    v("deselectOnClickInSceneView", deselectOnClickInSceneView);
   }
 
   // Number of segments.

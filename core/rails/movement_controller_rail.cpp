@@ -69,19 +69,15 @@ void MovementControllerRail::Setup() {
   _railMovementInfo.position = trans->position();
   idle_ = !FindsCorridorAndRail();
   if (idle_) return;
-  if (SimplyTouch* st = SimplyTouch::Instance()) {
-    st->AddTouchDelegate(engine::Bind<&MovementControllerRail::OnTouch>(this), STTouchPriority::PLAYER);
-    registered_ = true;
-  }
+  registration_.Join(engine::Bind<&MovementControllerRail::OnTouch>(this), STTouchPriority::PLAYER);
   ComputeBaseMovementSpeed();
   _posOnNotHeadbob = trans->position();
   previousPosition = _railMovementInfo.position;
 }
 
 void MovementControllerRail::Unsetup() {
-  if (!registered_) return;
-  registered_ = false;
-  if (SimplyTouch* st = SimplyTouch::Instance()) st->RemoveTouchDelegate(engine::Bind<&MovementControllerRail::OnTouch>(this));
+  registration_.Leave();
+  _activeTouches.clear();
 }
 
 // World units per pixel of horizontal drag, measured 5 units in front of the main camera.
@@ -120,23 +116,36 @@ void MovementControllerRail::SetFirstStepMovement(FirstStepMoveDirection directi
   _firstStepCurrentTime = 0.0f;
 }
 
+std::vector<STTouch*> MovementControllerRail::activeTouches() const {
+  std::vector<STTouch*> live;
+  for (const HeldTouch& held : _activeTouches) {
+    if (STTouch* t = held.Get()) live.push_back(t);
+  }
+  return live;
+}
+
+void MovementControllerRail::DropLapsedTouches() {
+  std::erase_if(_activeTouches, [](const HeldTouch& held) { return !held; });
+}
+
 void MovementControllerRail::StartTouchFromElsewhere(STTouch* touch) {
   if (Room::movePlayerAutomatically || touch == nullptr || idle_) return;
-  if (std::find(_activeTouches.begin(), _activeTouches.end(), touch) == _activeTouches.end()) {
-    _activeTouches.push_back(touch);
-  }
+  DropLapsedTouches();
+  const auto same = [touch](const HeldTouch& held) { return held.Is(touch); };
+  if (std::none_of(_activeTouches.begin(), _activeTouches.end(), same)) _activeTouches.emplace_back(touch);
   sfxSplitCurrentPosition = 0.0f;
 }
 
 void MovementControllerRail::OnTouch(SimplyTouch::TouchList& touches) {
   if (Room::movePlayerAutomatically) return;
+  DropLapsedTouches();
   if (STTouch* fresh = SimplyTouch::FilterTouch(touches, STTouchState::Press, false)) {
     fresh->Used = true;
-    _activeTouches.push_back(fresh);
+    _activeTouches.emplace_back(fresh);
     OnTouchStart(fresh);
   }
   for (std::size_t i = _activeTouches.size(); i-- > 0;) {
-    STTouch* t = _activeTouches[i];
+    STTouch* t = _activeTouches[i].Get();
     if (t->State != STTouchState::Release) continue;
     OnTouchEnd(t);
     _activeTouches.erase(_activeTouches.begin() + static_cast<std::ptrdiff_t>(i));
@@ -170,6 +179,7 @@ Vector2 MovementControllerRail::FirstStep() {
 
 // The frame's drag: the last listed finger drives; every finger pushes the offsets.
 Vector2 MovementControllerRail::ReadTouches(bool atEnd) {
+  DropLapsedTouches();
   if (_activeTouches.empty()) {
     _verticalPositionOffsetTarget = 0.0f;
     _horizontalPositionOffsetTarget = 0.0f;
@@ -179,7 +189,8 @@ Vector2 MovementControllerRail::ReadTouches(bool atEnd) {
   const float w = ScreenWidth();
   const float h = ScreenHeight();
   Vector2 drag;
-  for (STTouch* t : _activeTouches) {
+  for (const HeldTouch& held : _activeTouches) {
+    const STTouch* t = held.Get();
     Vector2 d = t->PrevPosition - t->Position;
     if (_firstStepMoveDirection != FirstStepMoveDirection::None && std::fabs(t->Position.x - t->StartPosition.x) > 0.1f * w) {
       _firstStepMoveDirection = FirstStepMoveDirection::None;

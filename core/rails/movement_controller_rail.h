@@ -13,7 +13,9 @@
 #include "engine/math/animation_curve.h"
 #include "engine/math/vector2.h"
 #include "engine/scene/layer_mask.h"
+#include "kits/touch/held_touch.h"
 #include "kits/touch/simply_touch.h"
+#include "kits/touch/touch_registration.h"
 
 namespace zanthe {
 
@@ -73,7 +75,8 @@ class MovementControllerRail : public MovementController {
   const RailMovementInfo& railMovementInfo() const { return _railMovementInfo; }
   bool IsIdle() const { return idle_; }
   float baseMovementSpeed() const { return _baseMovementSpeed; }
-  const std::vector<STTouch*>& activeTouches() const { return _activeTouches; }
+  // The held records that still stand for their fingers.
+  std::vector<STTouch*> activeTouches() const;
   engine::Vector2 lastTouchDelta() const { return _lastTouchDelta; }
   float verticalPositionOffset() const { return _verticalPositionOffset; }
   float verticalPositionOffsetTarget() const { return _verticalPositionOffsetTarget; }
@@ -97,12 +100,14 @@ class MovementControllerRail : public MovementController {
   void Stairs();
   void EaseOffsets();
   void EasePose(bool preparing, const engine::Vector3& doorPoint, float alpha);
+  // Forgets held records that went back to the pool unseen (a release missed while auto-walking).
+  void DropLapsedTouches();
   void PlayFloorSqueak();
   void PlayStairsCreak();
 
   engine::Handle<RailManager> _railManager;
   engine::Handle<LevelManager> _levelManager;
-  std::vector<STTouch*> _activeTouches;
+  std::vector<HeldTouch> _activeTouches;
   RailMovementInfo _railMovementInfo;
   float _baseMovementSpeed = 0.0f;
   float _movementMagnitude = 0.0f;  // walking intensity, 0..5
@@ -132,7 +137,7 @@ class MovementControllerRail : public MovementController {
   engine::Quaternion stairPitch_ = engine::Quaternion::Identity();
   engine::Vector2 lastMovement_;
   bool idle_ = true;
-  bool registered_ = false;
+  TouchRegistration registration_;
 };
 
 }  // namespace zanthe

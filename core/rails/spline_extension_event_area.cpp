@@ -1,5 +1,7 @@
 #include "core/rails/spline_extension_event_area.h"
 
+#include "engine/object/game_object.h"
+
 namespace zanthe {
 
 void SplineExtensionEventArea::Start() {
@@ -19,10 +21,11 @@ void SplineExtensionEventArea::TestAgents(bool allowExit) {
     const bool inside = IsWithinArea(position);
     const bool before = _isInArea[i];
     if (inside || (before && allowExit)) {
+      const engine::MessageArg area = static_cast<engine::Object*>(gameObject());
       const engine::MessageArg value = Evaluate(position);
-      if (!before && inside) onEnter.Invoke(value);
-      else if (before && inside) onUpdate.Invoke(value);
-      else onExit.Invoke(value);
+      if (!before && inside) onEnter.Invoke(area, value);
+      else if (before && inside) onUpdate.Invoke(area, value);
+      else onExit.Invoke(area, value);
     }
     _isInArea[i] = inside;
   }

@@ -8,8 +8,9 @@
 
 namespace zanthe {
 
-// Bound in scene files. Each call receives the area's progress (Evaluate of the agent's
-// position) as its dynamic float argument; code listeners get the same value.
+// Bound in scene files. A dynamic call receives two arguments, the area's own object and its
+// progress (Evaluate of the agent's position), so that one handler can serve several areas;
+// code listeners get the same two.
 using SplineExtensionEventAreaEvent = engine::BoundEvent;
 
 class SplineExtensionEventArea : public SplineExtensionTriggerArea {

@@ -65,6 +65,15 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
   return false;
 }
 
+bool TypeInfo::AnyMethod(std::string_view method, const std::function<bool(const MethodEntry&)>& f) const {
+  for (const TypeInfo* t = this; t != nullptr; t = t->base_) {
+    for (const MethodEntry& e : t->methods_) {
+      if (e.name == method && f(e)) return true;
+    }
+  }
+  return false;
+}
+
 const MethodEntry* TypeInfo::FindMethod(std::string_view method) const {
   for (const TypeInfo* t = this; t != nullptr; t = t->base_) {
     for (const MethodEntry& e : t->methods_) {

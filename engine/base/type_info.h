@@ -9,20 +9,27 @@
 #include <variant>
 #include <vector>
 
+#include "engine/math/vector3.h"
+
 namespace engine {
 
 class Object;
 class Routine;
 
-// The argument of a call by name: none, bool, int, float, text or an object.
-using MessageArg = std::variant<std::monostate, bool, int, float, std::string, Object*>;
+// The argument of a call by name: none, bool, int, float, text, an object or a 3D vector.
+using MessageArg = std::variant<std::monostate, bool, int, float, std::string, Object*, Vector3>;
 
 struct MethodEntry {
   std::string name;
-  // Returns false when the argument does not fit the method's parameter.
+  int parameters = 0;  // 0, 1 or 2
+  // One argument, which a method without parameters ignores. Returns false when the argument
+  // does not fit the method's parameter, or the method takes two.
   std::function<bool(Object*, const MessageArg&)> call;
   // Set for methods that return a routine (started by name).
   std::function<bool(Object*, const MessageArg&, Routine&)> start;
+  // Set for methods of two parameters (called by events of two arguments); false when the
+  // arguments do not fit.
+  std::function<bool(Object*, const MessageArg&, const MessageArg&)> call2;
 };
 
 namespace detail {
@@ -39,6 +46,8 @@ bool ConvertArg(const MessageArg& arg, P& out) {
   } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) {
     if (auto* s = std::get_if<std::string>(&arg)) return out = *s, true;
     if (std::holds_alternative<std::monostate>(arg)) return out = D{}, true;
+  } else if constexpr (std::is_same_v<D, Vector3>) {
+    if (auto* v = std::get_if<Vector3>(&arg)) return out = *v, true;
   } else if constexpr (std::is_pointer_v<D>) {
     if (auto* o = std::get_if<Object*>(&arg)) {
       out = *o ? dynamic_cast<D>(*o) : nullptr;
@@ -47,6 +56,11 @@ bool ConvertArg(const MessageArg& arg, P& out) {
   }
   return false;
 }
+
+// What a parameter's value is converted into before the call.
+template <class P>
+using Stored = std::conditional_t<std::is_same_v<std::remove_cvref_t<P>, std::string_view>, std::string,
+                                  std::remove_cvref_t<P>>;
 }  // namespace detail
 
 template <class C>
@@ -56,10 +70,10 @@ class MethodTable {
 
   template <class R>
   void Add(std::string name, R (C::*method)()) {
-    MethodEntry e{std::move(name), [method](Object* o, const MessageArg&) {
+    MethodEntry e{std::move(name), 0, [method](Object* o, const MessageArg&) {
                     (static_cast<C*>(o)->*method)();
                     return true;
-                  }, {}};
+                  }, {}, {}};
     if constexpr (std::is_same_v<R, Routine>) {
       e.start = [method](Object* o, const MessageArg&, Routine& out) {
         out = (static_cast<C*>(o)->*method)();
@@ -71,14 +85,13 @@ class MethodTable {
 
   template <class R, class P>
   void Add(std::string name, R (C::*method)(P)) {
-    using D = std::remove_cvref_t<P>;
-    using Store = std::conditional_t<std::is_same_v<D, std::string_view>, std::string, D>;
-    MethodEntry e{std::move(name), [method](Object* o, const MessageArg& arg) {
+    using Store = detail::Stored<P>;
+    MethodEntry e{std::move(name), 1, [method](Object* o, const MessageArg& arg) {
                     Store value{};
                     if (!detail::ConvertArg(arg, value)) return false;
                     (static_cast<C*>(o)->*method)(value);
                     return true;
-                  }, {}};
+                  }, {}, {}};
     if constexpr (std::is_same_v<R, Routine>) {
       e.start = [method](Object* o, const MessageArg& arg, Routine& out) {
         Store value{};
@@ -87,6 +100,21 @@ class MethodTable {
         return true;
       };
     }
+    entries_.push_back(std::move(e));
+  }
+
+  template <class R, class P1, class P2>
+  void Add(std::string name, R (C::*method)(P1, P2)) {
+    using Store1 = detail::Stored<P1>;
+    using Store2 = detail::Stored<P2>;
+    MethodEntry e{std::move(name), 2, [](Object*, const MessageArg&) { return false; }, {},
+                  [method](Object* o, const MessageArg& a, const MessageArg& b) {
+                    Store1 first{};
+                    Store2 second{};
+                    if (!detail::ConvertArg(a, first) || !detail::ConvertArg(b, second)) return false;
+                    (static_cast<C*>(o)->*method)(first, second);
+                    return true;
+                  }};
     entries_.push_back(std::move(e));
   }
 
@@ -103,6 +131,9 @@ class TypeInfo {
   bool IsA(const TypeInfo& other) const;
   // Looks the method up on this type and then its bases.
   const MethodEntry* FindMethod(std::string_view method) const;
+  // Calls `f` with every method of that name, this type's first, until it returns true;
+  // whether one did. Methods of one name differ in their parameters.
+  bool AnyMethod(std::string_view method, const std::function<bool(const MethodEntry&)>& f) const;
 
   template <class C>
   static TypeInfo Make(const char* name, const TypeInfo* base) {

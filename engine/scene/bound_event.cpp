@@ -5,7 +5,7 @@
 
 namespace engine {
 
-MessageArg BoundCall::Argument(const MessageArg& dynamicArgument) const {
+MessageArg BoundCall::Argument() const {
   switch (mode) {
     case BoundArgumentMode::None: return {};
     case BoundArgumentMode::Bool: return boolArgument;
@@ -13,25 +13,52 @@ MessageArg BoundCall::Argument(const MessageArg& dynamicArgument) const {
     case BoundArgumentMode::Float: return floatArgument;
     case BoundArgumentMode::Text: return textArgument;
     case BoundArgumentMode::Object: return objectArgument.Get();
-    case BoundArgumentMode::Dynamic: return dynamicArgument;
+    case BoundArgumentMode::Vector3: return vector3Argument;
+    case BoundArgumentMode::Dynamic: return {};
   }
   return {};
 }
 
-bool CallByName(Object* target, std::string_view method, const MessageArg& argument,
-                std::string* error) {
+namespace {
+
+bool Fits(const MethodEntry& entry, Object* target, BoundArguments arguments) {
+  switch (arguments.size()) {
+    case 0: return entry.call(target, MessageArg{});
+    case 1: return entry.call(target, arguments[0]);
+    case 2: return entry.call2 && entry.call2(target, arguments[0], arguments[1]);
+    default: return false;
+  }
+}
+
+// Of several methods of one name, those whose parameter count matches go first, so that an
+// argument reaches the overload that takes it rather than one that ignores it, and a call
+// without one the overload without parameters.
+bool CallMethod(Object* target, std::string_view method, BoundArguments arguments) {
+  const TypeInfo& type = target->GetType();
+  const int count = static_cast<int>(arguments.size());
+  const bool exact = type.AnyMethod(method, [&](const MethodEntry& e) {
+    return e.parameters == count && Fits(e, target, arguments);
+  });
+  return exact || type.AnyMethod(method, [&](const MethodEntry& e) {
+           return e.parameters != count && Fits(e, target, arguments);
+         });
+}
+
+}  // namespace
+
+bool CallByName(Object* target, std::string_view method, BoundArguments arguments, std::string* error) {
   if (!IsAlive(target)) {
     if (error) *error = "the target is gone";
     return false;
   }
-  if (const MethodEntry* entry = target->GetType().FindMethod(method)) {
-    if (entry->call(target, argument)) return true;
+  if (target->GetType().FindMethod(method) != nullptr) {
+    if (CallMethod(target, method, arguments)) return true;
     if (error) *error = "the argument does not fit " + std::string(target->GetType().name()) + "." +
                         std::string(method);
     return false;
   }
   if (auto* g = dynamic_cast<GameObject*>(target); g != nullptr && method == "SetActive") {
-    if (const bool* b = std::get_if<bool>(&argument)) {
+    if (const bool* b = arguments.size() == 1 ? std::get_if<bool>(arguments.data()) : nullptr) {
       g->SetActive(*b);
       return true;
     }
@@ -42,7 +69,14 @@ bool CallByName(Object* target, std::string_view method, const MessageArg& argum
   return false;
 }
 
-int BoundEvent::Invoke(const MessageArg& argument) {
+int BoundEvent::Invoke(const MessageArg& argument) { return InvokeWith(BoundArguments(&argument, 1)); }
+
+int BoundEvent::Invoke(const MessageArg& first, const MessageArg& second) {
+  const MessageArg both[] = {first, second};
+  return InvokeWith(both);
+}
+
+int BoundEvent::InvokeWith(BoundArguments arguments) {
   int ran = 0;
   // Copy: a call may change this event's own list.
   const std::vector<BoundCall> snapshot = calls;
@@ -50,13 +84,17 @@ int BoundEvent::Invoke(const MessageArg& argument) {
     Object* target = call.target.Get();
     if (target == nullptr) continue;
     std::string error;
-    if (CallByName(target, call.method, call.Argument(argument), &error)) {
+    const MessageArg constant = call.Argument();
+    BoundArguments passed = arguments;
+    if (call.mode == BoundArgumentMode::None) passed = {};
+    else if (call.mode != BoundArgumentMode::Dynamic) passed = BoundArguments(&constant, 1);
+    if (CallByName(target, call.method, passed, &error)) {
       ++ran;
     } else {
       Debug::LogError("Bound event call failed on '" + target->name() + "': " + error);
     }
   }
-  listeners_.Invoke(argument);
+  listeners_.Invoke(arguments);
   return ran;
 }
 

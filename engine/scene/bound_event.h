@@ -1,10 +1,12 @@
 #pragma once
 // Events bound in scene files: a list of calls, each a target (an object or a component), a
 // method registered by name on the target's type (DeclareMethods), and how its argument is
-// made: none, a constant (bool, int, float, text, object), or "dynamic" (the argument the event
-// is invoked with). Code may add listeners too; they run after the bound calls.
+// made: none, a constant (bool, int, float, text, object, 3D vector), or "dynamic" (the
+// arguments the event is invoked with: one, or two for events of two arguments, such as an area
+// and its value). Code may add listeners too; they run after the bound calls.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +17,15 @@
 
 namespace engine {
 
-enum class BoundArgumentMode { None, Bool, Int, Float, Text, Object, Dynamic };
+enum class BoundArgumentMode { None, Bool, Int, Float, Text, Object, Vector3, Dynamic };
 ENGINE_ENUM_NAMES(BoundArgumentMode, {BoundArgumentMode::None, "none"},
                   {BoundArgumentMode::Bool, "bool"}, {BoundArgumentMode::Int, "int"},
                   {BoundArgumentMode::Float, "float"}, {BoundArgumentMode::Text, "text"},
-                  {BoundArgumentMode::Object, "object"}, {BoundArgumentMode::Dynamic, "dynamic"})
+                  {BoundArgumentMode::Object, "object"}, {BoundArgumentMode::Vector3, "vector3"},
+                  {BoundArgumentMode::Dynamic, "dynamic"})
+
+// The arguments an event is invoked with.
+using BoundArguments = std::span<const MessageArg>;
 
 struct BoundCall {
   Handle<Object> target;  // a GameObject or a component
@@ -30,9 +36,10 @@ struct BoundCall {
   float floatArgument = 0.0f;
   std::string textArgument;
   Handle<Object> objectArgument;
+  engine::Vector3 vector3Argument;
 
-  // The argument this call passes, given the event's own argument.
-  MessageArg Argument(const MessageArg& dynamicArgument) const;
+  // The constant this call passes (none for a dynamic call, which passes the event's own).
+  MessageArg Argument() const;
 };
 
 class BoundEvent {
@@ -40,14 +47,16 @@ class BoundEvent {
   std::vector<BoundCall> calls;
 
   // Runs every bound call whose target is alive, then the listeners. A call whose method is
-  // unknown on the target or refuses the argument logs an error and the others still run.
+  // unknown on the target or refuses the arguments logs an error and the others still run.
   // Returns how many bound calls ran.
   int Invoke(const MessageArg& argument = {});
+  // For events of two arguments: their dynamic calls take both (a method of two parameters).
+  int Invoke(const MessageArg& first, const MessageArg& second);
 
-  Event<const MessageArg&>::Id AddListener(std::function<void(const MessageArg&)> listener) {
+  Event<BoundArguments>::Id AddListener(std::function<void(BoundArguments)> listener) {
     return listeners_.Add(std::move(listener));
   }
-  bool RemoveListener(Event<const MessageArg&>::Id id) { return listeners_.Remove(id); }
+  bool RemoveListener(Event<BoundArguments>::Id id) { return listeners_.Remove(id); }
   void RemoveAllListeners() { listeners_.Clear(); }
   std::size_t listenerCount() const { return listeners_.Count(); }
 
@@ -60,12 +69,19 @@ class BoundEvent {
   }
 
  private:
-  Event<const MessageArg&> listeners_;
+  int InvokeWith(BoundArguments arguments);
+
+  Event<BoundArguments> listeners_;
 };
 
-// Calls `method` by name on target (for a GameObject: its own methods, then "SetActive").
-// False, with *error set, when the method is unknown or refuses the argument.
-bool CallByName(Object* target, std::string_view method, const MessageArg& argument,
-                std::string* error);
+// Calls `method` by name on target (for a GameObject: its own methods, then "SetActive"), with
+// none, one or two arguments; of several methods of that name, the first whose parameters take
+// the arguments (one argument also reaches a method without parameters, which ignores it, and
+// none a method of one parameter that takes an empty argument). False, with *error set, when
+// the method is unknown or refuses the arguments.
+bool CallByName(Object* target, std::string_view method, BoundArguments arguments, std::string* error);
+inline bool CallByName(Object* target, std::string_view method, const MessageArg& argument, std::string* error) {
+  return CallByName(target, method, BoundArguments(&argument, 1), error);
+}
 
 }  // namespace engine

@@ -502,6 +502,7 @@ void ReadBoundEvent(const Json& j, BoundEvent& out, FieldReadContext& ctx, const
         case BoundArgumentMode::Float: ReadValue(a, call.floatArgument, ctx, ap); break;
         case BoundArgumentMode::Text: ReadValue(a, call.textArgument, ctx, ap); break;
         case BoundArgumentMode::Object: ReadValue(a, call.objectArgument, ctx, ap); break;
+        case BoundArgumentMode::Vector3: ReadValue(a, call.vector3Argument, ctx, ap); break;
         default: ctx.Fail(place.scope, ap.field, "this mode takes no argument"); break;
       }
     }

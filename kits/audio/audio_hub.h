@@ -2,10 +2,11 @@
 // Sound banks. SceneAudioHub is the bank of one room (its music and its link to the general
 // bank); room banks derive from it and add their own slots. AudioHub is the general bank shared
 // by all rooms, and its class-wide references give typed access to the current room's bank.
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/base/log.h"
 #include "engine/scene/data_asset.h"
 #include "kits/audio/sa_effect.h"
 #include "kits/audio/sa_loop.h"
@@ -25,6 +26,38 @@ class LobbyAudioHub;
 class TitleAudioHub;
 class TopFloorCorridorAudioHub;
 
+class SceneAudioHub;
+
+// A class-wide reference to the current room's bank of one room's bank type (defined with its
+// room). The game root points every such reference at the room's bank when it fills them; a
+// read answers the bank when it is of this type, else null with one error line in that scene,
+// so that a room asking for a bank its scene lacks is told so.
+template <class T>
+class RoomBankRef {
+ public:
+  explicit RoomBankRef(const char* name) : name_(name) {}
+
+  T* Get() const {
+    T* bank = dynamic_cast<T*>(bank_.Get());
+    if (bank == nullptr && !reported_) {
+      reported_ = true;
+      engine::Debug::LogError(std::string(name_) + ": this scene has no " + T::StaticType().name() + " sound bank");
+    }
+    return bank;
+  }
+  T* operator->() const { return Get(); }
+  // The room's bank of any type (null: none); the next missing read is reported again.
+  void Set(SceneAudioHub* hub) {
+    bank_ = hub;
+    reported_ = false;
+  }
+
+ private:
+  engine::Handle<SceneAudioHub> bank_;
+  const char* name_;
+  mutable bool reported_ = false;
+};
+
 class SceneAudioHub : public engine::DataAsset {
   ENGINE_OBJECT(SceneAudioHub, engine::DataAsset)
 
@@ -33,8 +66,8 @@ class SceneAudioHub : public engine::DataAsset {
   engine::Handle<engine::AudioClip> music;
   std::vector<engine::Handle<engine::AudioClip>> musicTracks;
 
-  // The current room's bank when it is the top floor's, else empty.
-  static inline engine::Handle<TopFloorAudioHub> topFloorAudioHub;
+  // The current room's bank when it is the top floor's.
+  static inline RoomBankRef<TopFloorAudioHub> topFloorAudioHub{"SceneAudioHub.topFloorAudioHub"};
 
   template <class V>
   void Visit(V& v) {
@@ -47,29 +80,8 @@ class SceneAudioHub : public engine::DataAsset {
   static void SetAudioHub(SceneAudioHub* hub);
   static SceneAudioHub* current() { return current_.Get(); }
 
-  // A typed reference filled by SetAudioHub: the bank when it is a T, else empty. Room code
-  // binds its bank types once at registration; binding the same reference again is ignored.
-  template <class T>
-  static void BindBankRef(engine::Handle<T>& ref) {
-    AddBinder(sceneBinders_, &ref, MakeBinder(ref));
-  }
-
- protected:
-  using Binder = std::function<void(SceneAudioHub*)>;
-  struct BinderEntry {
-    const void* ref;
-    Binder bind;
-  };
-  template <class T>
-  static Binder MakeBinder(engine::Handle<T>& ref) {
-    return [&ref](SceneAudioHub* hub) { ref = dynamic_cast<T*>(hub); };
-  }
-  static void AddBinder(std::vector<BinderEntry>& list, const void* ref, Binder bind);
-  static void RunBinders(const std::vector<BinderEntry>& list, SceneAudioHub* hub);
-
  private:
   static inline engine::Handle<SceneAudioHub> current_;
-  static inline std::vector<BinderEntry> sceneBinders_;
 };
 
 class AudioHub : public SceneAudioHub {
@@ -78,15 +90,15 @@ class AudioHub : public SceneAudioHub {
  public:
   // Set by SetRefs from the current room's bank.
   static inline engine::Handle<AudioHub> generalHub;
-  static inline engine::Handle<LabAudioHub> lab;
-  static inline engine::Handle<KitchenAudioHub> kitchen;
-  static inline engine::Handle<KitchenCorridorAudioHub> kitchenCorridor;
-  static inline engine::Handle<LabCorridorAudioHub> labCorridor;
-  static inline engine::Handle<BasementAudioHub> basementAudioHub;
-  static inline engine::Handle<BasementElevatorAudioHub> basementElevator;
-  static inline engine::Handle<LobbyAudioHub> lobby;
-  static inline engine::Handle<TitleAudioHub> title;
-  static inline engine::Handle<TopFloorCorridorAudioHub> topFloorCorridorAudioHub;
+  static inline RoomBankRef<LabAudioHub> lab{"AudioHub.lab"};
+  static inline RoomBankRef<KitchenAudioHub> kitchen{"AudioHub.kitchen"};
+  static inline RoomBankRef<KitchenCorridorAudioHub> kitchenCorridor{"AudioHub.kitchenCorridor"};
+  static inline RoomBankRef<LabCorridorAudioHub> labCorridor{"AudioHub.labCorridor"};
+  static inline RoomBankRef<BasementAudioHub> basementAudioHub{"AudioHub.basementAudioHub"};
+  static inline RoomBankRef<BasementElevatorAudioHub> basementElevator{"AudioHub.basementElevator"};
+  static inline RoomBankRef<LobbyAudioHub> lobby{"AudioHub.lobby"};
+  static inline RoomBankRef<TitleAudioHub> title{"AudioHub.title"};
+  static inline RoomBankRef<TopFloorCorridorAudioHub> topFloorCorridorAudioHub{"AudioHub.topFloorCorridorAudioHub"};
 
   engine::Handle<SALoop> windowAmbienceLoop;
   engine::Handle<SALoop> lampAmbience;
@@ -141,15 +153,8 @@ class AudioHub : public SceneAudioHub {
   static void SetRefs(SceneAudioHub* hub);
   static SceneAudioHub* sceneHub() { return sceneHub_.Get(); }
 
-  // A typed room-bank reference filled by SetRefs (see SceneAudioHub::BindBankRef).
-  template <class T>
-  static void BindRoomBankRef(engine::Handle<T>& ref) {
-    AddBinder(refBinders_, &ref, MakeBinder(ref));
-  }
-
  private:
   static inline engine::Handle<SceneAudioHub> sceneHub_;
-  static inline std::vector<BinderEntry> refBinders_;
 };
 
 }  // namespace zanthe

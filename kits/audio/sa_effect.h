@@ -19,12 +19,14 @@ class SAEffect : public SABase {
     v("DontOverride", DontOverride);
   }
 
-  // For events bound in scenes: the scene's engine at the asset's own pitch.
+  // For events bound in scenes: the scene's engine at the asset's own pitch; a call with a 3D
+  // vector plays the effect panned from that world position.
   void Play();
   void Play(const engine::Vector3& position);
 
   static void DeclareMethods(engine::MethodTable<SAEffect>& t) {
     t.Add("Play", static_cast<void (SAEffect::*)()>(&SAEffect::Play));
+    t.Add("Play", static_cast<void (SAEffect::*)(const engine::Vector3&)>(&SAEffect::Play));
   }
 };
 

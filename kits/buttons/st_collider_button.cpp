@@ -24,17 +24,9 @@ void STColliderButton::OnDisable() {
 
 void STColliderButton::OnDestroy() { Unregister(); }
 
-void STColliderButton::Register() {
-  SimplyTouch* st = SimplyTouch::Instance();
-  if (st == nullptr) return;
-  st->AddTouchDelegate(engine::Bind<&STColliderButton::OnTouch>(this), Priority);
-  registeredWith_ = st;
-}
+void STColliderButton::Register() { registration_.Join(engine::Bind<&STColliderButton::OnTouch>(this), Priority); }
 
-void STColliderButton::Unregister() {
-  if (SimplyTouch* st = registeredWith_.Get()) st->RemoveTouchDelegate(engine::Bind<&STColliderButton::OnTouch>(this));
-  registeredWith_.Reset();
-}
+void STColliderButton::Unregister() { registration_.Leave(); }
 
 void STColliderButton::DropTouch() {
   if (touch != nullptr && !TouchGone()) touch->Used = false;
@@ -107,10 +99,8 @@ void STColliderButton::Capture(STTouch* t) {
 
 void STColliderButton::Take(STTouch* t) {
   touch = t;
+  held_.Hold(t);
   t->Used = true;
-  SimplyTouch* source = SimplyTouch::Instance();
-  touchSource_ = source;
-  hadTouchSource_ = source != nullptr;
   isInside = true;
   OnSTColliderButtonPress.Invoke(this, t);
 }

@@ -6,7 +6,9 @@
 #include "engine/object/behaviour.h"
 #include "engine/physics3d/collider.h"
 #include "engine/render/camera.h"
+#include "kits/touch/held_touch.h"
 #include "kits/touch/simply_touch.h"
+#include "kits/touch/touch_registration.h"
 
 namespace zanthe {
 
@@ -74,18 +76,15 @@ class STColliderButton : public engine::Behaviour {
   void Capture(STTouch* t);
   // Holds `t` as the captured touch and raises the press event.
   void Take(STTouch* t);
-  // The captured record went with the dispatcher that owned it.
-  bool TouchGone() const { return hadTouchSource_ && !touchSource_; }
+  // The captured record went with the dispatcher that owned it, or stands for another finger.
+  bool TouchGone() const { return !held_.Is(touch); }
   void DropTouch();
   void Register();
   void Unregister();
 
   bool started_ = false;
-  // The dispatcher the handler went to, even once it is disabled and no longer the instance.
-  engine::Handle<SimplyTouch> registeredWith_;
-  // The dispatcher whose records the captured touch is one of.
-  engine::Handle<SimplyTouch> touchSource_;
-  bool hadTouchSource_ = false;
+  TouchRegistration registration_;
+  HeldTouch held_;  // `touch`, with what tells whether it is still this finger's
 };
 
 }  // namespace zanthe

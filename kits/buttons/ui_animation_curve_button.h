@@ -57,6 +57,11 @@ class UiAnimationCurveButton : public UiButton {
     v("removeByPressCurve", removeByPressCurve);
     v("idlingCurve", idlingCurve);
     v("buttonTransform", buttonTransform);
+    v("_scaleInDuration", _scaleInDuration);
+    v("_scaleOutDuration", _scaleOutDuration);
+    v("_scaleAppearDuration", _scaleAppearDuration);
+    v("_scaleRemoveDuration", _scaleRemoveDuration);
+    v("_maxScaleSize", _maxScaleSize);
   }
 
   using UiButton::Press;

@@ -17,17 +17,7 @@ engine::Vector3 ObjectDragger::TouchToPosition(const STTouch& touch) const {
 
 void ObjectDragger::HoldTouch(STTouch* touch) {
   _touch = touch;
-  touchGeneration_ = touch != nullptr ? touch->Generation : 0;
-  // Records belong to the dispatcher's source: once it is gone, so are they.
-  SimplyTouch* source = SimplyTouch::Instance();
-  touchSource_ = source;
-  hadTouchSource_ = source != nullptr;
-}
-
-bool ObjectDragger::TouchAlive() const {
-  if (_touch == nullptr) return false;
-  if (hadTouchSource_ && !touchSource_) return false;
-  return _touch->Generation == touchGeneration_;
+  held_.Hold(touch);
 }
 
 engine::Vector3 ObjectDragger::DecayOffset(engine::Vector3 offset, float dt) {

@@ -7,7 +7,7 @@
 #include "engine/base/object.h"
 #include "engine/math/geometry.h"
 #include "engine/math/vector3.h"
-#include "kits/touch/simply_touch.h"
+#include "kits/touch/held_touch.h"
 #include "kits/touch/st_touch.h"
 
 namespace engine {
@@ -48,7 +48,7 @@ class ObjectDragger {
   // Remembers the record as it is now.
   void HoldTouch(STTouch* touch);
   // The held record still belongs to the finger that started the drag.
-  bool TouchAlive() const;
+  bool TouchAlive() const { return held_.Is(_touch); }
   // The drag's finger is up, or its record is gone.
   bool TouchReleased() const { return !TouchAlive() || _touch->State == STTouchState::Release; }
   // The grab offset after one step of dt seconds (it decays towards zero at dt x 10).
@@ -61,9 +61,7 @@ class ObjectDragger {
   engine::Plane _interactionPlane;
 
  private:
-  unsigned touchGeneration_ = 0;
-  engine::Handle<SimplyTouch> touchSource_;
-  bool hadTouchSource_ = false;
+  HeldTouch held_;
 };
 
 }  // namespace zanthe

@@ -30,17 +30,10 @@ void TouchController::OnDisable() {
 }
 
 void TouchController::Register() {
-  SimplyTouch* st = SimplyTouch::Instance();
-  if (st == nullptr) return;
-  st->AddTouchDelegate(engine::Bind<&TouchController::OnTouch>(this), STTouchPriority::PLAYER);
-  registeredWith_ = st;
+  registration_.Join(engine::Bind<&TouchController::OnTouch>(this), STTouchPriority::PLAYER);
 }
 
-void TouchController::Unregister() {
-  // The dispatcher this controller registered with, even when it is no longer the instance.
-  if (SimplyTouch* st = registeredWith_.Get()) st->RemoveTouchDelegate(engine::Bind<&TouchController::OnTouch>(this));
-  registeredWith_.Reset();
-}
+void TouchController::Unregister() { registration_.Leave(); }
 
 void TouchController::EndAllDrags() {
   for (std::size_t i = 0; i < _objectDraggers.size(); ++i) {
@@ -63,7 +56,7 @@ void TouchController::OnTouch(SimplyTouch::TouchList& touches) {
     ObjectDragger* dragger = TakeObjectDragger();
     _mostRecentDraggedObject = dragger != nullptr ? dragger->Start(object, touch) : nullptr;
   }
-  SimplyTouch* st = registeredWith_.Get();
+  SimplyTouch* st = registration_.dispatcher();
   if (st != nullptr && st->IsReleasingTouches()) {
     for (std::size_t i = 0; i < _objectDraggers.size(); ++i) _objectDraggers[i]->ForceTouchRelease();
   }

@@ -16,6 +16,7 @@
 #include "kits/drag/object_dragger.h"
 #include "kits/drag/player_drag_state.h"
 #include "kits/touch/simply_touch.h"
+#include "kits/touch/touch_registration.h"
 
 namespace zanthe {
 
@@ -77,7 +78,7 @@ class TouchController : public MasterBehaviour, public IPlayerDragState {
   bool _isPlayerDraggingObject = false;
   float lastTouchTime_ = 0.0f;
   bool setUp_ = false;
-  engine::Handle<SimplyTouch> registeredWith_;
+  TouchRegistration registration_;
 };
 
 }  // namespace zanthe

@@ -43,32 +43,29 @@ void OpenCloseInteractible::OnDisable() {
 }
 
 void OpenCloseInteractible::Register() {
-  if (SimplyTouch* st = SimplyTouch::Instance()) {
-    st->AddTouchDelegate(engine::Bind<&OpenCloseInteractible::OnTouch>(this), STTouchPriority::CORRIDOR_DOOR);
-  }
+  registration_.Join(engine::Bind<&OpenCloseInteractible::OnTouch>(this), STTouchPriority::CORRIDOR_DOOR);
 }
 
-void OpenCloseInteractible::Unregister() {
-  if (SimplyTouch* st = SimplyTouch::Instance()) st->RemoveTouchDelegate(engine::Bind<&OpenCloseInteractible::OnTouch>(this));
-}
+void OpenCloseInteractible::Unregister() { registration_.Leave(); }
 
 void OpenCloseInteractible::DropTouch() {
-  _touch = nullptr;
+  _touch.Reset();
   _playerTouchCollider = false;
   _playerDragging = false;
 }
 
 void OpenCloseInteractible::OnTouch(SimplyTouch::TouchList& touches) {
   // A record that went back to the pool and now serves another finger is not ours any more.
-  if (_touch != nullptr && _touch->Generation != touchGeneration_) DropTouch();
+  STTouch* held = _touch.Get();
+  if (held == nullptr) DropTouch();
   if (IsTransitioning()) {
     // The finger is ignored, but its record must not outlive its release.
-    if (_touch != nullptr && _touch->State == STTouchState::Release) DropTouch();
+    if (held != nullptr && held->State == STTouchState::Release) DropTouch();
     return;
   }
-  if (_touch != nullptr) {
-    if (_touch->State == STTouchState::Release) OnTouchEnd(_touch);
-    else OnTouchUpdate(_touch);
+  if (held != nullptr) {
+    if (held->State == STTouchState::Release) OnTouchEnd(held);
+    else OnTouchUpdate(held);
     return;
   }
   for (STTouch* t : touches) {
@@ -79,8 +76,7 @@ void OpenCloseInteractible::OnTouch(SimplyTouch::TouchList& touches) {
 void OpenCloseInteractible::OnTouchStart(STTouch* touch) {
   if (touch == nullptr || IsLoadingScene()) return;
   touch->Used = true;
-  _touch = touch;
-  touchGeneration_ = touch->Generation;
+  _touch.Hold(touch);
   _initTouchPosition = touch->Position;
   _dragOpenT = _smoothedDragOpenT = engine::Mathf::Clamp(_currentOpenT, _dragMinMax.x, _dragMinMax.y);
   _slamSlideValue = 0.0f;
@@ -93,7 +89,7 @@ void OpenCloseInteractible::OnTouchUpdate(STTouch* touch) {
     _playerTouchCollider = false;
     return;
   }
-  if (touch == nullptr || touch != _touch) return;
+  if (!_touch.Is(touch)) return;
   _playerTouchCollider = true;
   const int height = engine::Screen::height();
   const float v = Share(std::fabs(_initTouchPosition.y - touch->Position.y), height);

@@ -10,7 +10,9 @@
 #include "engine/math/vector2.h"
 #include "engine/physics3d/collider.h"
 #include "framework/behaviour/master_behaviour.h"
+#include "kits/touch/held_touch.h"
 #include "kits/touch/simply_touch.h"
+#include "kits/touch/touch_registration.h"
 
 namespace zanthe {
 
@@ -24,7 +26,7 @@ class OpenCloseInteractible : public MasterBehaviour {
   engine::AnimationCurve openingCurve;
   bool canBeDragged = true;
 
-  STTouch* _touch = nullptr;  // the held touch, not owned
+  HeldTouch _touch;  // the held touch, not owned
   engine::Vector2 _initTouchPosition;  // pixels
   engine::Vector2 _dragMinMax{0.0f, 1.0f};
   bool _invertDrag = false;  // dragging down opens
@@ -78,7 +80,7 @@ class OpenCloseInteractible : public MasterBehaviour {
   // The share of one full timed motion done in dt.
   float TimedStep(float dt) const;
 
-  unsigned touchGeneration_ = 0;
+  TouchRegistration registration_;
   bool setUp_ = false;
 };
 

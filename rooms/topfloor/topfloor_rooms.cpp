@@ -1,12 +1,16 @@
 #include "rooms/topfloor/topfloor_rooms.h"
 
 #include "engine/scene/component_registry.h"
+#include "engine/scene/data_asset.h"
+#include "rooms/topfloor/topfloor_audio_hubs.h"
 
 namespace zanthe {
 
 void RegisterTopFloorTypes() {
   engine::RegisterComponent<TopFloor>("TopFloor");
   engine::RegisterComponent<TopFloorCorridor>("TopFloorCorridor");
+  engine::RegisterDataAsset<TopFloorAudioHub>("TopFloorAudioHub");
+  engine::RegisterDataAsset<TopFloorCorridorAudioHub>("TopFloorCorridorAudioHub");
 }
 
 }  // namespace zanthe

@@ -45,7 +45,8 @@ TEST_F(ShakeTest, InitialisesFromTheMovedTransformAndTheCamera) {
   ExpectNear(a->targetPosition, kHome);
   EXPECT_FLOAT_EQ(a->currentFov, 45.0f);
   EXPECT_FLOAT_EQ(a->previousFov, 45.0f);
-  EXPECT_TRUE(controller->CameraTimeIsOne());
+  EXPECT_EQ(a->time, 0.0f) << "no pan has run";
+  EXPECT_FALSE(controller->CameraTimeIsOne());
   EXPECT_EQ(controller->GetCameraCurrentID(), 0);
 }
 

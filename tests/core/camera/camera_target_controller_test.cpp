@@ -8,6 +8,7 @@
 #include "core/save/tracking.h"
 #include "tests/core/camera/camera_test_support.h"
 #include "tests/support/math_expect.h"
+#include "tests/support/touch_claimer.h"
 
 using namespace camera_testing;
 using testing_support::ExpectNear;
@@ -344,6 +345,60 @@ TEST_F(CameraRoomTest, ADisabledOrDestroyedCameraListensNoMore) {
   engine::Object::Destroy(controller->gameObject());
   Frame();
   EXPECT_EQ(touch->touchDelegates().size(), 2u) << "only the probe and the drag controller are left";
+}
+
+TEST_F(CameraRoomTest, ACameraDisabledWhileTouchIsOffListensNoMoreOnceItIsBack) {
+  Start();
+  touch->SetEnabled(false);
+  ASSERT_EQ(SimplyTouch::Instance(), nullptr);
+  controller->SetEnabled(false);
+  touch->SetEnabled(true);
+  EXPECT_EQ(touch->GetIndexOfTouchDelegate(engine::Bind<&CameraTargetController::OnTouch>(controller)), -1);
+  Drag(SlowPath(500, 200));
+  EXPECT_EQ(controller->GetCurrentTargetIndex(), 1) << "a disabled camera does not switch";
+  EXPECT_TRUE(Tracking::ScreenChanges().empty());
+}
+
+
+TEST_F(CameraRoomTest, ACameraDisabledMidSwipeDoesNotFollowTheNextFingerWhenEnabledAgain) {
+  Start();
+  Touch(0, TouchPhase::Began, 500, 500);
+  Frame();
+  Touch(0, TouchPhase::Moved, 450, 500);
+  Frame();
+  ASSERT_NE(controller->heldTouch(), nullptr);
+  controller->SetEnabled(false);
+  EXPECT_EQ(controller->heldTouch(), nullptr) << "let go on disable";
+  Touch(0, TouchPhase::Ended, 450, 500);
+  Frame();
+  // The next finger gets the pooled record back, and a listener above the camera claims it.
+  testing_support::TouchClaimer::Listen(*touch, STTouchPriority::PLAYER);
+  Touch(1, TouchPhase::Began, 500, 500);
+  Frame();
+  controller->SetEnabled(true);
+  for (float x : {400.0f, 300.0f, 200.0f}) {
+    Touch(1, TouchPhase::Moved, x, 500);
+    Frame();
+  }
+  EXPECT_EQ(controller->heldTouch(), nullptr);
+  // Only the first swipe's pull of -0.05 is left, easing back: the other listener's finger
+  // (at -0.3 by now) does not pull the view.
+  EXPECT_GT(controller->cameraOffset(), -0.05f);
+  Touch(1, TouchPhase::Ended, 200, 500);
+  Frame();
+  EXPECT_EQ(controller->GetCurrentTargetIndex(), 1) << "its release switches no screen";
+  EXPECT_TRUE(Tracking::ScreenChanges().empty());
+}
+
+TEST_F(CameraRoomTest, AFreshCameraIsNotSettledBeforeItsFirstPanEnds) {
+  Frame();
+  ASSERT_NE(controller->activeCameraTarget(), nullptr);
+  EXPECT_FALSE(controller->CameraTimeIsOne());
+  EXPECT_LT(PanTime(), 1.0f);
+  EXPECT_EQ(controller->GetCameraCurrentID(), 1);
+  Frame(32);  // the 0.5 s pan, from the start screen to itself
+  EXPECT_TRUE(controller->CameraTimeIsOne());
+  ExpectNear(CameraPosition(), ScreenPosition(1), 1e-4f);
 }
 
 // ---- start pan ------------------------------------------------------------------------------

@@ -108,11 +108,16 @@ class CameraRoomTest : public ::testing::Test {
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) runtime.Frame(kDt);
   }
-  // Past the dispatcher's two waiting frames; the camera has initialised.
+  // Past the dispatcher's two waiting frames; the camera has initialised and, with screens to
+  // stand on, its pan time has risen from 0 to 1 (a fresh camera's pan is from its start screen
+  // to itself).
   void Start() {
     Frame(3);
     ASSERT_TRUE(touch->started());
     ASSERT_NE(controller->activeCameraTarget(), nullptr);
+    if (!controller->targets.empty()) {
+      ASSERT_TRUE(RunUntil([&] { return controller->CameraTimeIsOne(); }));
+    }
   }
   // Frames until `done` holds; false after `limit` frames.
   bool RunUntil(const std::function<bool()>& done, int limit = 600) {

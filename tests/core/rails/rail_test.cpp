@@ -250,3 +250,120 @@ TEST_F(RailTest, NoRailsMeansNoClosestRailAndNoStep) {
   EXPECT_EQ(info.rail.Get(), nullptr);
   testing_support::ExpectNear(info.position, {1, 2, 3});
 }
+
+// ---- looped rails ---------------------------------------------------------------------------
+
+// A square loop of four 10-unit sides; a drag of m pixels advances the time by about
+// dt x m / 10. A connection point to a side rail sits just past the seam or just before it, the
+// side rail lying on the side of the view that the drag carries on into.
+struct SeamCase {
+  const char* name;
+  float from;            // rail time before the step
+  float drag;            // m.x
+  float connectionTime;  // on the loop
+  Vector3 sideStart;     // the side rail's connected end
+};
+
+void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.name; }
+
+class LoopSeamTest : public RailTest, public ::testing::WithParamInterface<SeamCase> {};
+
+TEST_P(LoopSeamTest, TheAdvanceWrapsAcrossTheSeamOfALoop) {
+  const SeamCase& c = GetParam();
+  Rail* loop = MakeRail("loop", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}});
+  loop->GetSpline()->loop = true;
+  Rail* side = MakeRail("side", {c.sideStart, c.sideStart + Vector3(0, 0, 5)});
+  rail_test::Connect({{loop, c.connectionTime}, {side, 0.0f}});
+  Frame();
+  const float advanced = c.from + kDt * c.drag / 9.96f;  // across the seam, by 0.06 (the last side ends at 0.999)
+  const float wrapped = advanced - std::floor(advanced);
+  ASSERT_LT(std::fabs(wrapped - c.connectionTime), loop->transitionMargin()) << "the wrapped time reaches it";
+  RailMovementInfo info = On(loop, c.from);
+  info.railIsLoop = true;
+  info = loop->ResolveRailMovement(info, {c.drag, 0.0f}, Vector3::Forward());
+  ASSERT_TRUE(info.IsTransitioning()) << "the connection beyond the seam was found";
+  EXPECT_NEAR(info.transitionStartTime, wrapped, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seams, LoopSeamTest,
+                         ::testing::Values(SeamCase{"ForwardPastOne", 0.97f, 36.0f, 0.03f, {1, 0, 3}},
+                                           SeamCase{"BackBelowZero", 0.03f, -36.0f, 0.97f, {-3, 0, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- rail changes on stairs ----------------------------------------------------------------
+
+// A stair rail (walked by vertical drags) climbing along +x, whose top connects to a landing
+// rail either ahead of the climber or behind; which way the drag must go follows that side.
+struct StairCase {
+  const char* name;
+  float landingX;     // where the landing rail's connection lies, the stairs' top being at x = 10
+  float completingY;  // a vertical drag that carries the change through
+};
+
+void PrintTo(const StairCase& c, std::ostream* os) { *os << c.name; }
+
+class StairChangeTest : public RailTest, public ::testing::WithParamInterface<StairCase> {};
+
+TEST_P(StairChangeTest, TheVerticalDragThatCompletesTheChangeDependsOnTheSide) {
+  const StairCase& c = GetParam();
+  Rail* stairs = MakeRail("stairs", {{0, 0, 0}, {10, 0, 0}});
+  stairs->railDirection = RailDirection::Vertical;
+  Rail* landing = MakeRail("landing", {{c.landingX, 0, 0}, {c.landingX, 0, 10}});
+  rail_test::Connect({{stairs, 0.999f}, {landing, 0.0f}});
+  Frame();
+  const auto run = [&](float dragY) {
+    RailMovementInfo info = On(stairs, 0.999f);
+    for (int i = 0; i < 60 && info.rail == stairs; ++i) {
+      info = stairs->ResolveRailMovement(info, {0.0f, dragY}, Vector3::Forward());
+      if (!info.IsTransitioning()) break;
+    }
+    return info;
+  };
+  const RailMovementInfo onward = run(c.completingY);
+  EXPECT_EQ(onward.rail, landing);
+  const RailMovementInfo back = run(-c.completingY);
+  EXPECT_EQ(back.rail, stairs) << "the other way abandons the change";
+  EXPECT_FALSE(back.IsTransitioning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, StairChangeTest,
+                         ::testing::Values(StairCase{"LandingAhead", 12.0f, -6.0f},
+                                           StairCase{"LandingBehind", 8.0f, 6.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// During a change, the part of the drag across the connection pulls the progress to the nearer
+// end below 0.2 and above 0.8, and leaves it alone between.
+TEST_F(RailChangeTest, ACrossDragPullsAChangeToItsNearerEnd) {
+  const auto changeTo = [&](float progress) {
+    RailMovementInfo info = On(a, 0.95f);
+    info = a->ResolveRailMovement(info, {0.5f, 0.0f}, Vector3::Forward());
+    while (info.IsTransitioning() && info.transitionTime < progress) {
+      info = a->ResolveRailMovement(info, {0.5f, 0.0f}, Vector3::Forward());
+    }
+    EXPECT_TRUE(info.IsTransitioning());
+    return info;
+  };
+  const Vector2 across{0.0f, 3.0f};  // pulls by about 0.045 a step
+
+  RailMovementInfo low = changeTo(0.1f);
+  const float lowStart = low.transitionTime;
+  low = a->ResolveRailMovement(low, across, Vector3::Forward());
+  ASSERT_TRUE(low.IsTransitioning());
+  EXPECT_LT(low.transitionTime, lowStart) << "pulled back towards 0";
+  for (int i = 0; i < 60 && low.IsTransitioning(); ++i) low = a->ResolveRailMovement(low, across, Vector3::Forward());
+  EXPECT_FALSE(low.IsTransitioning()) << "abandoned";
+  EXPECT_EQ(low.rail, a);
+
+  RailMovementInfo middle = changeTo(0.5f);
+  const float middleStart = middle.transitionTime;
+  middle = a->ResolveRailMovement(middle, across, Vector3::Forward());
+  EXPECT_FLOAT_EQ(middle.transitionTime, middleStart) << "no pull between 0.2 and 0.8";
+
+  RailMovementInfo high = changeTo(0.85f);
+  const float highStart = high.transitionTime;
+  high = a->ResolveRailMovement(high, across, Vector3::Forward());
+  EXPECT_GT(high.transitionTime, highStart) << "pulled on towards 1";
+  for (int i = 0; i < 60; ++i) high = a->ResolveRailMovement(high, across, Vector3::Forward());
+  EXPECT_FLOAT_EQ(high.transitionTime, 1.0f) << "the pull stops at the end; a drag along completes it";
+  testing_support::ExpectNear(high.position, b->GetPosition(0.0f), 1e-4f);
+}

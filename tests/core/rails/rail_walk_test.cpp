@@ -8,6 +8,7 @@
 #include "kits/audio/sa_effect.h"
 #include "kits/audio/simply_audio.h"
 #include "tests/core/rails/rail_walk_support.h"
+#include "tests/support/touch_claimer.h"
 
 using namespace zanthe;
 using engine::TouchPhase;
@@ -222,8 +223,44 @@ TEST_F(RailWalkTest, AHandedOverTouchDrivesTheWalk) {
   handed.State = STTouchState::Release;
   Touch(3, TouchPhase::Began, 10, 10);  // a frame with touches calls the listeners
   Frame();
-  EXPECT_TRUE(std::find(walk->activeTouches().begin(), walk->activeTouches().end(), &handed) ==
-              walk->activeTouches().end());
+  const std::vector<STTouch*> active = walk->activeTouches();
+  EXPECT_TRUE(std::find(active.begin(), active.end(), &handed) == active.end());
+}
+
+
+// While the developer auto-walk runs the walk reads no touches, so it misses its finger's
+// release; the record then goes to the next finger.
+TEST_F(RailWalkTest, AFingerReleasedUnseenIsNotFollowedWhenItsRecordServesTheNextFinger) {
+  Build({5, 0, 0});
+  Drag(0, 500, 500, -10, 0, 5, false);
+  ASSERT_EQ(walk->activeTouches().size(), 1u);
+  Room::movePlayerAutomatically = true;
+  Touch(0, TouchPhase::Ended, 450, 500);
+  Frame();
+  Room::movePlayerAutomatically = false;
+  testing_support::TouchClaimer::Listen(*touch, STTouchPriority::CORRIDOR_DOOR);
+  Touch(1, TouchPhase::Began, 500, 500);
+  Frame();
+  EXPECT_TRUE(walk->activeTouches().empty()) << "the record stands for another finger now";
+  const float before = RailX();
+  for (int i = 1; i <= 20; ++i) {
+    Touch(1, TouchPhase::Moved, 500 - 10.0f * i, 500);
+    Frame();
+  }
+  EXPECT_NEAR(RailX(), before, 1e-3f) << "the other listener's finger does not walk the player";
+}
+
+TEST_F(RailWalkTest, AWalkTornDownWhileTouchIsOffLeavesTheDispatcherItJoined) {
+  Build();
+  const auto listed = [&] {
+    return touch->GetIndexOfTouchDelegate(engine::Bind<&MovementControllerRail::OnTouch>(walk)) >= 0;
+  };
+  ASSERT_TRUE(listed());
+  touch->SetEnabled(false);
+  engine::Object::Destroy(walk);
+  Frame();
+  touch->SetEnabled(true);
+  EXPECT_TRUE(touch->touchDelegates().empty()) << "no entry is left for the dispatcher to find dead";
 }
 
 struct SetupCase {
@@ -342,3 +379,60 @@ TEST_F(RailWalkTest, AKeptUpWalkSqueaksTheFloorFromTheGeneralBank) {
   EXPECT_TRUE(squeaked) << "within 7 s of walking (the pause is 2.5 to 6 s)";
   AudioHub::generalHub = nullptr;
 }
+
+// Finger 1 walks on while finger 0 flicks and lifts, leaving a glide; then finger 1 moves by
+// `step` pixels. Stopping or turning back ends the glide and the walking intensity.
+struct GlideCase {
+  const char* name;
+  float step;  // finger 1's last move, pixels (it walked at -10 a frame)
+  bool glideGoesOn;
+};
+
+void PrintTo(const GlideCase& c, std::ostream* os) { *os << c.name; }
+
+class GlideTest : public RailWalkTest, public ::testing::WithParamInterface<GlideCase> {};
+
+TEST_P(GlideTest, StoppingOrReversingTheDragEndsTheGlide) {
+  Build({5, 0, 0});
+  float x1 = 700.0f;
+  float x0 = 300.0f;
+  Touch(1, TouchPhase::Began, x1, 500);
+  Frame();
+  Touch(0, TouchPhase::Began, x0, 500);
+  Frame();
+  const auto both = [&](float d0) {
+    x1 -= 10.0f;
+    x0 -= d0;
+    Touch(1, TouchPhase::Moved, x1, 500);
+    Touch(0, TouchPhase::Moved, x0, 500);
+    Frame();
+  };
+  for (int i = 0; i < 5; ++i) both(10.0f);
+  x1 -= 10.0f;
+  Touch(1, TouchPhase::Moved, x1, 500);
+  Touch(0, TouchPhase::Ended, x0 - 40.0f, 500);  // a flick of 40 pixels glides as one of 30
+  Frame();
+  for (int i = 0; i < 3; ++i) {
+    x1 -= 10.0f;
+    Touch(1, TouchPhase::Moved, x1, 500);
+    Frame();
+  }
+  ASSERT_EQ(walk->activeTouches().size(), 1u);
+  ASSERT_GT(walk->lastTouchDelta().x, 20.0f) << "gliding while finger 1 walks on";
+  ASSERT_GT(walk->GetMovementMagnitude(), 0.0f);
+  Touch(1, TouchPhase::Moved, x1 + GetParam().step, 500);
+  Frame();
+  Frame();  // the walk's tick may run before the dispatcher in a frame
+  if (GetParam().glideGoesOn) {
+    EXPECT_GT(walk->lastTouchDelta().x, 20.0f);
+    EXPECT_GT(walk->GetMovementMagnitude(), 0.0f);
+  } else {
+    EXPECT_EQ(walk->lastTouchDelta(), Vector2::Zero());
+    EXPECT_EQ(walk->GetMovementMagnitude(), 0.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, GlideTest,
+                         ::testing::Values(GlideCase{"WalkingOn", -10.0f, true}, GlideCase{"Stopping", 0.0f, false},
+                                           GlideCase{"TurningBack", 10.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

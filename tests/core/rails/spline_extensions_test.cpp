@@ -190,8 +190,12 @@ TEST_F(SplineExtensionTest, EventAreaRaisesEnterUpdateExitPerAgent) {
   area->eventTriggerAgents = {inside, outside};
 
   std::vector<std::pair<std::string, float>> log;
-  auto record = [&log](const char* name) {
-    return [&log, name](const engine::MessageArg& arg) { log.emplace_back(name, std::get<float>(arg)); };
+  auto record = [&log, area](const char* name) {
+    return [&log, area, name](engine::BoundArguments args) {
+      ASSERT_EQ(args.size(), 2u);
+      EXPECT_EQ(std::get<engine::Object*>(args[0]), area->gameObject()) << "the area's own object comes first";
+      log.emplace_back(name, std::get<float>(args[1]));
+    };
   };
   area->onEnter.AddListener(record("enter"));
   area->onUpdate.AddListener(record("update"));

@@ -91,35 +91,6 @@ TEST_F(SoundBanksTest, EveryRoomBankLinksTheGeneralBank) {
   EXPECT_GE(rooms, 11);
 }
 
-class BankRefsTest : public SoundBanksTest {};
-
-class TestRoomBank : public SceneAudioHub {
-  ENGINE_OBJECT(TestRoomBank, SceneAudioHub)
-};
-
-TEST_F(BankRefsTest, SetRefsFillsTheGeneralAndTypedReferences) {
-  static engine::Handle<TestRoomBank> typed;
-  AudioHub::BindRoomBankRef(typed);
-  AudioHub::BindRoomBankRef(typed);  // bound once
-  SceneAudioHub::BindBankRef(typed);
-  auto general = std::make_unique<AudioHub>();
-  auto room = std::make_unique<TestRoomBank>();
-  room->general = general.get();
-  auto plain = std::make_unique<SceneAudioHub>();
-  AudioHub::SetRefs(room.get());
-  EXPECT_EQ(AudioHub::generalHub.Get(), general.get());
-  EXPECT_EQ(typed.Get(), room.get());
-  AudioHub::SetRefs(plain.get());
-  EXPECT_EQ(AudioHub::generalHub.Get(), nullptr);
-  EXPECT_EQ(typed.Get(), nullptr) << "not of that type";
-  SceneAudioHub::SetAudioHub(room.get());
-  EXPECT_EQ(typed.Get(), room.get());
-  AudioHub::SetRefs(nullptr);
-  SceneAudioHub::SetAudioHub(nullptr);
-  EXPECT_EQ(typed.Get(), nullptr) << "no room leaves every reference empty";
-  EXPECT_EQ(AudioHub::generalHub.Get(), nullptr);
-}
-
 // The lobby from the game's own build list, run headless with the sound captured.
 class LobbySoundTest : public SoundBanksTest {
  protected:

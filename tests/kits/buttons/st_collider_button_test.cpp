@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "kits/buttons/st_collider_button.h"
 #include "tests/kits/buttons/touch_scene.h"
+#include "tests/support/touch_claimer.h"
 
 using namespace zanthe;
 using engine::TouchPhase;
@@ -22,16 +23,6 @@ constexpr float kFrame = 0.05f;
 constexpr engine::Vector2 kOn{500, 500};
 constexpr engine::Vector2 kOff{50, 50};
 
-// Claims every press it sees, above the button.
-class Claimer : public engine::Behaviour {
-  ENGINE_OBJECT(Claimer, engine::Behaviour)
- public:
-  void OnTouch(SimplyTouch::TouchList& touches) {
-    for (STTouch* t : touches) {
-      if (t->State == STTouchState::Press) t->Used = true;
-    }
-  }
-};
 
 class ColliderButtonTest : public ::testing::Test {
  protected:
@@ -98,8 +89,7 @@ TEST_P(CaptureTable, RaisesTheExpectedEvents) {
   button->AllowMouseout = c.mouseout;
   button->gameObject()->SetLayer(c.buttonLayer);
   if (c.pressClaimedAbove) {
-    Claimer* claimer = engine::GameObject::Create("claimer")->AddComponent<Claimer>();
-    dispatcher->AddTouchDelegate(engine::Bind<&Claimer::OnTouch>(claimer), 100);
+    testing_support::TouchClaimer::Listen(*dispatcher, 100);
   }
   for (const Step& s : c.steps) Touch(s.phase, s.at);
   EXPECT_EQ(Events(), c.expected);

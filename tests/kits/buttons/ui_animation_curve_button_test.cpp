@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/host/game_types.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
@@ -9,8 +10,10 @@
 #include "engine/object/transform.h"
 #include "engine/physics3d/box_collider.h"
 #include "engine/platform/input.h"
+#include "engine/platform/json.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scene_builder.h"
 #include "framework/behaviour/root_behaviour.h"
 #include "kits/audio/simply_audio.h"
 #include "kits/buttons/ui_animation_curve_button.h"
@@ -253,4 +256,37 @@ TEST_F(CurveButtonTest, EachModeChangePlaysItsOneSound) {
   b->Hide();
   b->Remove();
   EXPECT_EQ(plays() - before, 5) << "hiding and removing are silent";
+}
+
+// The mode timings and the pressed size are scene data, as a room's buttons are authored.
+TEST_F(CurveButtonTest, TheTimingsAndPressedSizeComeFromSceneFiles) {
+  app::RegisterGameTypes();
+  const auto doc = engine::ParseJson(R"({
+    "type": "Scene",
+    "objects": [
+      {"id": 1, "name": "button", "components": [
+        {"type": "BoxCollider", "size": [2, 2, 2]},
+        {"type": "UiAnimationCurveButton", "buttonTransform": {"ref": 2},
+         "scaleInCurve": {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]]},
+         "_scaleInDuration": 0.5, "_scaleOutDuration": 0.1, "_scaleAppearDuration": 0.6,
+         "_scaleRemoveDuration": 0.2, "_maxScaleSize": 1.5}],
+       "children": [{"id": 2, "name": "graphic", "scale": [2, 2, 2]}]}
+    ]})");
+  ASSERT_TRUE(doc.has_value());
+  engine::SceneBuilder builder("button.scene.json");
+  ASSERT_TRUE(builder.Build(*doc)) << builder.error();
+  builder.Activate();
+  auto* b = dynamic_cast<engine::GameObject*>(builder.FindById(1))->GetComponent<UiAnimationCurveButton>();
+  ASSERT_NE(b, nullptr);
+  graphic = dynamic_cast<engine::GameObject*>(builder.FindById(2));
+  EXPECT_FLOAT_EQ(b->_scaleOutDuration, 0.1f);
+  EXPECT_FLOAT_EQ(b->_scaleAppearDuration, 0.6f);
+  EXPECT_FLOAT_EQ(b->_scaleRemoveDuration, 0.2f);
+  Frame();  // start: set-up
+  b->Press(false, true);
+  RunFor(0.25f);
+  EXPECT_NEAR(Scale(), 2.0f * 1.25f, 1e-3f) << "half way over the authored 0.5 s";
+  RunFor(0.3f);
+  EXPECT_EQ(b->_mode, UiButtonMode::None);
+  EXPECT_NEAR(Scale(), 2.0f * 1.5f, 1e-4f) << "the authored pressed size";
 }

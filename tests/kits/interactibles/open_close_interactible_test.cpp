@@ -90,7 +90,7 @@ TEST_F(OpenCloseTest, ATapOpensOverTheOpeningTimeAndASecondTapCloses) {
   EXPECT_EQ(dispatcher->touchDelegates().front().Priority, STTouchPriority::CORRIDOR_DOOR);
   Tap();
   EXPECT_TRUE(door->_playerWantsOpen);
-  EXPECT_EQ(door->_touch, nullptr);
+  EXPECT_EQ(door->_touch.Get(), nullptr);
   const float afterTap = door->_currentOpenT;
   Frames(static_cast<int>(std::lround(1.4f / kFrame)));
   EXPECT_LT(door->_currentOpenT, 1.0f) << "not open before 1.5 s";
@@ -109,7 +109,7 @@ TEST_F(OpenCloseTest, ATapOpensOverTheOpeningTimeAndASecondTapCloses) {
 
 TEST_F(OpenCloseTest, ARestingFingerPeeksAndToggles) {
   Touch(TouchPhase::Began, kCentre);
-  EXPECT_EQ(door->_touch != nullptr, true);
+  EXPECT_EQ(door->_touch.Get() != nullptr, true);
   EXPECT_TRUE(door->_touch->Used) << "claimed";
   Touch(TouchPhase::Stationary, kCentre);
   EXPECT_TRUE(door->_playerTouchCollider);
@@ -138,7 +138,7 @@ TEST_F(OpenCloseTest, AVerticalDragIsFollowedAtBoundedSpeed) {
   EXPECT_TRUE(door->_playerDragging);
   Touch(TouchPhase::Moved, start + engine::Vector2{0, 250});
   EXPECT_NEAR(door->_dragOpenT, 0.3f, 1e-4f) << "a quarter of the screen height asks for 0.3";
-  EXPECT_NE(door->_touch, nullptr) << "not at a limit any more: not handed over";
+  EXPECT_NE(door->_touch.Get(), nullptr) << "not at a limit any more: not handed over";
   float last = door->_currentOpenT;
   for (int i = 0; i < 20; ++i) {
     Touch(TouchPhase::Stationary, start + engine::Vector2{0, 250});
@@ -183,12 +183,12 @@ TEST_F(OpenCloseTest, ADraggedDoorStaysWhereItWasLeft) {
 
 TEST_F(OpenCloseTest, AHorizontalSwipeIsHandedToTheWalk) {
   Touch(TouchPhase::Began, kCentre);
-  STTouch* finger = door->_touch;
+  STTouch* finger = door->_touch.Get();
   ASSERT_NE(finger, nullptr);
   Touch(TouchPhase::Moved, kCentre + engine::Vector2{60, 0});
   ASSERT_EQ(walk->given.size(), 1u);
   EXPECT_EQ(walk->given[0], finger);
-  EXPECT_EQ(door->_touch, nullptr);
+  EXPECT_EQ(door->_touch.Get(), nullptr);
   EXPECT_FALSE(door->_playerTouchCollider);
   Touch(TouchPhase::Ended, kCentre + engine::Vector2{60, 0});
   EXPECT_FALSE(door->_playerWantsOpen) << "the door keeps its state";
@@ -200,7 +200,7 @@ TEST_F(OpenCloseTest, ADragThatReachesALimitOrTurnsSidewaysIsHandedOver) {
   const engine::Vector2 start{500, 300};
   Touch(TouchPhase::Began, start);
   Touch(TouchPhase::Moved, start + engine::Vector2{0, -150});  // down while closed: at the limit
-  EXPECT_EQ(door->_touch, nullptr);
+  EXPECT_EQ(door->_touch.Get(), nullptr);
   EXPECT_EQ(walk->given.size(), 1u);
   EXPECT_FALSE(door->_playerWantsOpen);
   Touch(TouchPhase::Ended, start + engine::Vector2{0, -150});
@@ -208,9 +208,9 @@ TEST_F(OpenCloseTest, ADragThatReachesALimitOrTurnsSidewaysIsHandedOver) {
   Touch(TouchPhase::Began, start);
   Touch(TouchPhase::Moved, start + engine::Vector2{0, 60});
   Touch(TouchPhase::Moved, start + engine::Vector2{100, 120});
-  EXPECT_NE(door->_touch, nullptr) << "0.1 sideways is allowed while dragging";
+  EXPECT_NE(door->_touch.Get(), nullptr) << "0.1 sideways is allowed while dragging";
   Touch(TouchPhase::Moved, start + engine::Vector2{130, 120});
-  EXPECT_EQ(door->_touch, nullptr);
+  EXPECT_EQ(door->_touch.Get(), nullptr);
   EXPECT_EQ(walk->given.size(), 2u);
   EXPECT_FALSE(door->_playerDragging);
   EXPECT_FALSE(door->_playerDidDrag);
@@ -221,7 +221,7 @@ TEST_F(OpenCloseTest, TouchesAreIgnoredDuringALevelTransition) {
   Frame();
   ASSERT_TRUE(manager->IsTransitioning()) << "a new level fades in";
   Touch(TouchPhase::Began, kCentre);
-  EXPECT_EQ(door->_touch, nullptr);
+  EXPECT_EQ(door->_touch.Get(), nullptr);
   Touch(TouchPhase::Ended, kCentre);
   EXPECT_FALSE(door->_playerWantsOpen);
   while (manager->IsTransitioning()) Frame();
@@ -231,12 +231,12 @@ TEST_F(OpenCloseTest, TouchesAreIgnoredDuringALevelTransition) {
 
 TEST_F(OpenCloseTest, AHeldFingerLiftedDuringATransitionIsLetGo) {
   Touch(TouchPhase::Began, kCentre);
-  ASSERT_NE(door->_touch, nullptr);
+  ASSERT_NE(door->_touch.Get(), nullptr);
   LevelManager* manager = engine::GameObject::Create("levels")->AddComponent<LevelManager>();
   Frame();
   ASSERT_TRUE(manager->IsTransitioning());
   Touch(TouchPhase::Ended, kCentre);
-  EXPECT_EQ(door->_touch, nullptr) << "its record goes back to the pool";
+  EXPECT_EQ(door->_touch.Get(), nullptr) << "its record goes back to the pool";
   EXPECT_FALSE(door->_playerWantsOpen) << "ignored: no toggle";
 }
 
@@ -279,12 +279,28 @@ TEST_F(OpenCloseTest, WaitBeforeCloseFreezesTheMotion) {
   EXPECT_GT(door->_currentOpenT, 0.0f);
 }
 
+// The door leaves the dispatcher it joined, even while that one is switched off and is no longer
+// the scene's instance.
+TEST_F(OpenCloseTest, ADoorDisabledWhileTouchIsOffIsNotToggledByATapOnceItIsBack) {
+  dispatcher->SetEnabled(false);
+  ASSERT_EQ(SimplyTouch::Instance(), nullptr);
+  door->SetEnabled(false);
+  dispatcher->SetEnabled(true);
+  EXPECT_FALSE(Registered());
+  Tap();
+  EXPECT_FALSE(door->_playerWantsOpen) << "a disabled door does not toggle";
+  door->SetEnabled(true);
+  EXPECT_TRUE(Registered());
+  Tap();
+  EXPECT_TRUE(door->_playerWantsOpen);
+}
+
 TEST_F(OpenCloseTest, ListensOnlyWhileEnabledAndNotAfterDestruction) {
   Touch(TouchPhase::Began, kCentre);
-  ASSERT_NE(door->_touch, nullptr);
+  ASSERT_NE(door->_touch.Get(), nullptr);
   door->SetEnabled(false);
   EXPECT_FALSE(Registered());
-  EXPECT_EQ(door->_touch, nullptr) << "a disabled door holds no record";
+  EXPECT_EQ(door->_touch.Get(), nullptr) << "a disabled door holds no record";
   Touch(TouchPhase::Ended, kCentre);
   door->SetEnabled(true);
   EXPECT_TRUE(Registered());
@@ -300,7 +316,7 @@ TEST_F(OpenCloseTest, TwoPressesInOneFrameAreBothClaimedAndTheLastIsHeld) {
   engine::Input::Queue({0, TouchPhase::Began, {400, 500}});
   engine::Input::Queue({1, TouchPhase::Began, {600, 500}});
   Frame();
-  ASSERT_NE(door->_touch, nullptr);
+  ASSERT_NE(door->_touch.Get(), nullptr);
   EXPECT_EQ(door->_touch->Index, 1);
   for (STTouch* t : dispatcher->activeTouch()) EXPECT_TRUE(t->Used);
   engine::Input::Queue({0, TouchPhase::Ended, {400, 500}});
@@ -315,7 +331,7 @@ TEST_F(OpenCloseTest, ADoorThatCannotBeDraggedTreatsAVerticalMoveAsARestingFinge
   Touch(TouchPhase::Began, start);
   Touch(TouchPhase::Moved, start + engine::Vector2{0, 200});
   EXPECT_FALSE(door->_playerDragging);
-  EXPECT_NE(door->_touch, nullptr) << "a vertical move is no hand-over";
+  EXPECT_NE(door->_touch.Get(), nullptr) << "a vertical move is no hand-over";
   Frame();
   EXPECT_FLOAT_EQ(door->_currentOpenT, 0.15f) << "it peeks";
   Touch(TouchPhase::Ended, start + engine::Vector2{0, 200});
@@ -342,8 +358,8 @@ TEST_F(OpenCloseTest, DragsStayWithinTheDragLimitsAndHandOverAtTheUpperOne) {
   Touch(TouchPhase::Moved, start + engine::Vector2{0, 60});
   Touch(TouchPhase::Moved, start + engine::Vector2{0, 700});
   EXPECT_FLOAT_EQ(door->_dragOpenT, 0.6f);
-  for (int i = 0; i < 40 && door->_touch != nullptr; ++i) Touch(TouchPhase::Moved, start + engine::Vector2{0, 700});
-  EXPECT_EQ(door->_touch, nullptr) << "at the limit with a long vertical move: handed over";
+  for (int i = 0; i < 40 && door->_touch.Get() != nullptr; ++i) Touch(TouchPhase::Moved, start + engine::Vector2{0, 700});
+  EXPECT_EQ(door->_touch.Get(), nullptr) << "at the limit with a long vertical move: handed over";
   EXPECT_FLOAT_EQ(door->_currentOpenT, 0.6f);
   EXPECT_TRUE(door->_playerWantsOpen);
   EXPECT_EQ(walk->given.size(), 1u);
