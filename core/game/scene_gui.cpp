@@ -6,12 +6,12 @@
 namespace zanthe {
 
 void SceneGUI::Setup() {
-  if (SimplyTouch* st = SimplyTouch::Instance()) st->AddTouchDelegate(engine::Bind<&SceneGUI::OnTouch>(this), STTouchPriority::GUI);
+  _registration.Join(engine::Bind<&SceneGUI::OnTouch>(this), STTouchPriority::GUI);
   SetBackButton();
 }
 
 void SceneGUI::Unsetup() {
-  if (SimplyTouch* st = SimplyTouch::Instance()) st->RemoveTouchDelegate(engine::Bind<&SceneGUI::OnTouch>(this));
+  _registration.Leave();
 }
 
 void SceneGUI::SetBackButton() {

@@ -3,6 +3,7 @@
 #include "framework/behaviour/master_behaviour.h"
 #include "kits/buttons/ui_animation_curve_button.h"
 #include "kits/touch/simply_touch.h"
+#include "kits/touch/touch_registration.h"
 
 namespace zanthe {
 
@@ -37,6 +38,7 @@ class SceneGUI : public MasterBehaviour {
 
  private:
   STTouch* _touch = nullptr;
+  TouchRegistration _registration;  // leaves the dispatcher it joined, even one switched off
 };
 
 }  // namespace zanthe

@@ -12,13 +12,11 @@ namespace zanthe {
 
 void LevelLoaderCollider::Setup() {
   _thisCollider = gameObject()->GetComponent<engine::Collider>();
-  if (SimplyTouch* st = SimplyTouch::Instance()) {
-    st->AddTouchDelegate(engine::Bind<&LevelLoaderCollider::OnTouch>(this), STTouchPriority::LEVEL_LOADER);
-  }
+  _registration.Join(engine::Bind<&LevelLoaderCollider::OnTouch>(this), STTouchPriority::LEVEL_LOADER);
 }
 
 void LevelLoaderCollider::Unsetup() {
-  if (SimplyTouch* st = SimplyTouch::Instance()) st->RemoveTouchDelegate(engine::Bind<&LevelLoaderCollider::OnTouch>(this));
+  _registration.Leave();
 }
 
 IRequiredDoor* LevelLoaderCollider::Door() const { return dynamic_cast<IRequiredDoor*>(requiredDoor.Get()); }

@@ -7,6 +7,7 @@
 #include "engine/physics3d/collider.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "kits/touch/simply_touch.h"
+#include "kits/touch/touch_registration.h"
 #include "kits/touch/touch_hand_over.h"
 
 namespace zanthe {
@@ -48,6 +49,7 @@ class LevelLoaderCollider : public MasterBehaviour {
 
   engine::Handle<engine::Collider> _thisCollider;
   STTouch* _touch = nullptr;
+  TouchRegistration _registration;  // leaves the dispatcher it joined, even one switched off
   engine::Vector2 _initTouchPosition;
 };
 

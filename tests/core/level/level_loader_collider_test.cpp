@@ -3,6 +3,7 @@
 #include "app/host/game_types.h"
 #include "core/character/character.h"
 #include "core/game/game.h"
+#include "core/game/scene_gui.h"
 #include "core/level/level_loader_collider.h"
 #include "core/level/level_manager.h"
 #include "engine/loop/runtime.h"
@@ -142,4 +143,19 @@ TEST_F(LevelLoaderTest, APlayerThatCannotWalkLeavesTheFingerWithTheLoader) {
   Touch(0, TouchPhase::Ended, 570, 500);
   Frame();
   EXPECT_EQ(manager->GetLoadingLevelData(), &target) << "released over the loader: the level loads";
+}
+
+// Torn down while the dispatcher is off, the loader and the scene interface still leave the
+// dispatcher they joined, so it finds no dead entry once it is back on.
+TEST_F(LevelLoaderTest, ListenersTornDownWhileTouchIsOffLeaveTheDispatcherTheyJoined) {
+  SceneGUI* gui = engine::GameObject::Create("gui")->AddComponent<SceneGUI>();
+  Frame();
+  ASSERT_GE(touch->GetIndexOfTouchDelegate(engine::Bind<&LevelLoaderCollider::OnTouch>(loader)), 0);
+  ASSERT_GE(touch->GetIndexOfTouchDelegate(engine::Bind<&SceneGUI::OnTouch>(gui)), 0);
+  touch->SetEnabled(false);
+  engine::Object::Destroy(loader->gameObject());
+  engine::Object::Destroy(gui->gameObject());
+  Frame();
+  touch->SetEnabled(true);
+  EXPECT_TRUE(touch->touchDelegates().empty());
 }

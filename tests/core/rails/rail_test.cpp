@@ -313,16 +313,16 @@ TEST_P(StairChangeTest, TheVerticalDragThatCompletesTheChangeDependsOnTheSide) {
   Frame();
   const auto run = [&](float dragY) {
     RailMovementInfo info = On(stairs, 0.999f);
-    for (int i = 0; i < 60 && info.rail == stairs; ++i) {
+    for (int i = 0; i < 60 && info.rail.Get() == stairs; ++i) {
       info = stairs->ResolveRailMovement(info, {0.0f, dragY}, Vector3::Forward());
       if (!info.IsTransitioning()) break;
     }
     return info;
   };
   const RailMovementInfo onward = run(c.completingY);
-  EXPECT_EQ(onward.rail, landing);
+  EXPECT_EQ(onward.rail.Get(), landing);
   const RailMovementInfo back = run(-c.completingY);
-  EXPECT_EQ(back.rail, stairs) << "the other way abandons the change";
+  EXPECT_EQ(back.rail.Get(), stairs) << "the other way abandons the change";
   EXPECT_FALSE(back.IsTransitioning());
 }
 
@@ -352,7 +352,7 @@ TEST_F(RailChangeTest, ACrossDragPullsAChangeToItsNearerEnd) {
   EXPECT_LT(low.transitionTime, lowStart) << "pulled back towards 0";
   for (int i = 0; i < 60 && low.IsTransitioning(); ++i) low = a->ResolveRailMovement(low, across, Vector3::Forward());
   EXPECT_FALSE(low.IsTransitioning()) << "abandoned";
-  EXPECT_EQ(low.rail, a);
+  EXPECT_EQ(low.rail.Get(), a);
 
   RailMovementInfo middle = changeTo(0.5f);
   const float middleStart = middle.transitionTime;
