@@ -1,4 +1,4 @@
-// zanthe: runs the game headless and prints a journal of what happened.
+// zanthe: runs the game (in a window when there is a display) and prints a journal of what happened.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -8,6 +8,7 @@
 #include "app/host/audio_demo.h"
 #include "app/host/demo_probe.h"
 #include "app/host/demo_scene.h"
+#include "app/host/frame_host.h"
 #include "app/host/journal.h"
 #include "app/host/options.h"
 #include "app/host/physics_demo.h"
@@ -65,7 +66,7 @@ bool SetUpAudio(const app::Options& options, std::string* error) {
 
 int main(int argc, char** argv) {
   std::string error;
-  const auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+  auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
   if (!options) return Fail(error);
   if (options->help) {
     std::fputs(app::UsageText(), stdout);
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
   if (!options->deviceProfile.empty() && !engine::SystemInfo::LoadProfile(options->deviceProfile, &error)) {
     return Fail(error);
   }
+  const auto frameHost = app::FrameHost::Open(*options, &error);
+  if (!frameHost) return Fail(error);
   if (!options->touchScript.empty()) {
     auto script = engine::TouchScript::Load(options->touchScript, &error);
     if (!script) return Fail(error);
@@ -126,12 +129,12 @@ int main(int argc, char** argv) {
   drive.realTime = options->realTime;
   drive.maxFrames = options->frames;
   drive.maxSeconds = options->seconds;
-  engine::HeadlessDriver driver(runtime, drive);
-  const auto frames = driver.Run();
+  const auto frames = frameHost->Run(runtime, drive);
   runtime.Shutdown();
   engine::AudioSystem::Instance().SetOutput(nullptr);  // closes the render file
   engine::AudioClip::SetDecodePool(nullptr);
   engine::WorkerPool::UseAsShared(nullptr);
+  if (!frameHost->Finish(&error)) return Fail(error);
   engine::Debug::Log("ran " + std::to_string(frames) + " frames");
   return 0;
 }
