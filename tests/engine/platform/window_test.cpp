@@ -109,6 +109,10 @@ class WindowTest : public ::testing::Test {
       ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
       fallback_ = true;
     }
+    // Holds the video system (and so the GL driver) until the program ends: a driver unloaded
+    // between tests leaves its own start-up allocations without a name the leak checker can
+    // match against the system-library suppressions.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   static void TearDownTestSuite() {
     delete server_;
