@@ -1,4 +1,4 @@
-// zanthe: runs the game headless and prints a journal of what happened.
+// zanthe: runs the game (in a window when there is a display) and prints a journal of what happened.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 #include "app/host/demo_scene.h"
 #include "app/host/desktop_host.h"
 #include "app/host/game_process.h"
+#include "app/host/frame_host.h"
 #include "app/host/journal.h"
 #include "app/host/options.h"
 #include "app/host/physics_demo.h"
@@ -51,7 +52,7 @@ bool SetUpAudio(const app::Options& options, std::string* error) {
 
 int main(int argc, char** argv) {
   std::string error;
-  const auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+  auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
   if (!options) return Fail(error);
   if (options->help) {
     std::fputs(app::UsageText(), stdout);
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
   if (!options->deviceProfile.empty() && !engine::SystemInfo::LoadProfile(options->deviceProfile, &error)) {
     return Fail(error);
   }
+  const auto frameHost = app::FrameHost::Open(*options, &error);
+  if (!frameHost) return Fail(error);
   if (!options->touchScript.empty()) {
     auto script = engine::TouchScript::Load(options->touchScript, &error);
     if (!script) return Fail(error);
@@ -110,9 +113,9 @@ int main(int argc, char** argv) {
   drive.realTime = options->realTime;
   drive.maxFrames = options->frames;
   drive.maxSeconds = options->seconds;
-  engine::HeadlessDriver driver(runtime, drive);
-  const auto frames = driver.Run();
+  const auto frames = frameHost->Run(runtime, drive);
   runtime.Shutdown();
+  if (!frameHost->Finish(&error)) return Fail(error);
   engine::Debug::Log("ran " + std::to_string(frames) + " frames");
   return 0;
 }

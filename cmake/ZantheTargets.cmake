@@ -11,6 +11,9 @@ if(ZANTHE_SANITIZE)
   target_compile_options(zanthe_options INTERFACE ${_san})
   target_link_options(zanthe_options INTERFACE ${_san})
 endif()
+# The leak checker's known leaks inside system libraries (SDL's video start-up); read only by
+# sanitizer builds.
+set(ZANTHE_LSAN_SUPPRESSIONS "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
 
 # zanthe_library(NAME DIR <folder> [EXCLUDE <sub-folder>...] [DEPS ...])
 # One library per folder; sources are every .cpp below it, except in the excluded sub-folders
@@ -46,7 +49,8 @@ function(zanthe_tests name)
   target_compile_definitions(${name} PRIVATE ZANTHE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "ZANTHE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ZANTHE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      ENVIRONMENT_MODIFICATION "${ZANTHE_LSAN_SUPPRESSIONS}")
 endfunction()
 
 # Writes the libraries' folders and declared dependencies for the layer check (scripts/check_layers).

@@ -20,11 +20,13 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
   return
       "Usage: zanthe [options]\n"
-      "Runs the game headless and prints a journal of what happened.\n"
+      "Runs the game in a window when there is a display ($DISPLAY or $WAYLAND_DISPLAY), headless\n"
+      "otherwise, and prints a journal of what happened.\n"
       "\n"
       "  --frames N          run N frames (default 120 when no --seconds is given)\n"
       "  --seconds S         run S seconds of game time\n"
-      "  --frame-time S      seconds per frame in fixed-time mode (default 0.016667)\n"
+      "  --frame-time S      seconds per frame in fixed-time mode, the frame pace in a window\n"
+      "                      (default 0.016667)\n"
       "  --real-time         pace frames by the wall clock instead of a fixed frame time\n"
       "  --touch-script F    feed touches from F: lines of 'time finger phase x y'\n"
       "                      (phase: began, moved, stationary, ended, canceled; '#' comments)\n"
@@ -39,6 +41,9 @@ const char* UsageText() {
       "  --scene F           load the scene file F and run it; a broken file is an error\n"
       "  --watch A,B         journal what the named objects of a --scene do (moves, button\n"
       "                      presses, door openings)\n"
+      "  --headless          run without a window even when there is a display\n"
+      "  --record-touches F  write what the mouse and fingers do in the window to the touch\n"
+      "                      script F (replay it with --touch-script F)\n"
       "  --quiet             print no journal\n"
       "  --help              show this text\n";
 }
@@ -71,11 +76,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.help = true;
     } else if (a == "--real-time") {
       o.realTime = true;
+    } else if (a == "--headless") {
+      o.headless = true;
     } else if (a == "--quiet") {
       o.quiet = true;
     } else if (a == "--frames" || a == "--seconds" || a == "--frame-time" || a == "--seed" ||
                a == "--touch-script" || a == "--data-dir" || a == "--device-profile" || a == "--audio-out" ||
-               a == "--demo" || a == "--scene" || a == "--level" || a == "--watch") {
+               a == "--demo" || a == "--scene" || a == "--level" || a == "--watch" ||
+               a == "--record-touches") {
       const std::string* v = value();
       if (v == nullptr) return fail(a + " needs a value");
       if (a == "--frames") {
@@ -88,6 +96,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (!ParseNumber(*v, o.seed)) return fail("--seed takes a whole number, not '" + *v + "'");
       } else if (a == "--touch-script") {
         o.touchScript = *v;
+      } else if (a == "--record-touches") {
+        if (v->empty()) return fail("--record-touches needs a file name");
+        o.recordTouches = *v;
       } else if (a == "--data-dir") {
         o.dataDir = *v;
       } else if (a == "--audio-out") {

@@ -22,6 +22,9 @@ struct Options {
   int level = 2;         // build index the game starts at (the lobby)
   int seed = 0;
   bool quiet = false;
+  bool headless = false;     // never open a window, even with a display
+  std::string recordTouches;  // write the window's touches to this touch script
+  bool window = false;       // set by FrameHost::Open when the run has a window
   bool help = false;
 };
 

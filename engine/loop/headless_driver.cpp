@@ -43,6 +43,7 @@ bool HeadlessDriver::Step() {
     dt = static_cast<float>(after - lastFrame_);
     lastFrame_ = after;
   }
+  if (onFrameStart) onFrameStart();
   runtime_.Frame(dt);
   ++frames_;
   if (onFrameEnd) onFrameEnd();

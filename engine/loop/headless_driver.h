@@ -26,6 +26,8 @@ class HeadlessDriver {
   std::int64_t framesRun() const { return frames_; }
   bool finished() const { return finished_; }
 
+  // Called in each frame right before it runs (after the pacing wait), and right after it.
+  std::function<void()> onFrameStart;
   std::function<void()> onFrameEnd;
 
  private:

@@ -1,0 +1,43 @@
+#pragma once
+// Where the frames run: in a window when the program has a display and is not told --headless,
+// headless otherwise. A window run is real time and may record its touches.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/host/options.h"
+
+namespace engine {
+struct DriverOptions;
+class Runtime;
+class TouchRecorder;
+class Window;
+}  // namespace engine
+
+namespace app {
+
+// True when a window is wanted: a display named by either variable (may be null) and no
+// --headless.
+bool WantsWindow(const Options& options, const char* x11Display, const char* waylandDisplay);
+
+class FrameHost {
+ public:
+  // Chooses from $DISPLAY and $WAYLAND_DISPLAY; opens the window (sized like the screen, fitted
+  // to the display) and marks `options` as a window run in real time. Nothing with *error when
+  // the window cannot be opened or a flag needs a window the run will not have.
+  static std::unique_ptr<FrameHost> Open(Options& options, std::string* error);
+  ~FrameHost();
+
+  // Runs frames until the run's limit or a quit; returns the frames run.
+  std::int64_t Run(engine::Runtime& runtime, const engine::DriverOptions& drive);
+  // Writes the touch recording when one was asked for; false with *error when it cannot.
+  bool Finish(std::string* error);
+
+ private:
+  FrameHost() = default;
+  std::unique_ptr<engine::Window> window_;
+  std::string recordTouches_;
+  std::unique_ptr<engine::TouchRecorder> recorded_;
+};
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// Runs frames in a window: each frame pumps the window's events into the input it samples, runs,
+// and presents. Focus loss pauses the application and focus gain resumes it; closing the window
+// quits through the same path as Application::Quit. Optionally records the touches as a script.
+#include <cstdint>
+#include <memory>
+
+#include "engine/loop/headless_driver.h"
+#include "engine/platform/touch_recorder.h"
+
+namespace engine {
+
+class Runtime;
+class Window;
+
+class WindowDriver {
+ public:
+  // options.realTime paces the frames by the clock (the program's choice in a window); the
+  // window's vsync, when it holds, waits for the display on top.
+  WindowDriver(Runtime& runtime, Window& window, DriverOptions options);
+  ~WindowDriver();
+  WindowDriver(const WindowDriver&) = delete;
+  WindowDriver& operator=(const WindowDriver&) = delete;
+
+  bool Step() { return driver_.Step(); }
+  std::int64_t Run() { return driver_.Run(); }
+  std::int64_t framesRun() const { return driver_.framesRun(); }
+
+  // From now on, every touch the window reports is kept for recording().
+  void RecordTouches() { recording_ = true; }
+  const TouchRecorder& recording() const { return recorder_; }
+
+ private:
+  Window& window_;
+  HeadlessDriver driver_;
+  TouchRecorder recorder_;
+  bool recording_ = false;
+};
+
+}  // namespace engine
