@@ -57,7 +57,7 @@ Transform* TransformExtensions::FindRecursively(Transform& trans, std::string_vi
 }
 
 Transform* TransformExtensions::FindMatchingInChildren(Transform& trans,
-                                                       const std::regex* expression) {
+                                                       const engine::Regex* expression) {
   if (expression == nullptr) return nullptr;
   for (int i = 0; i < trans.childCount(); ++i) {
     Transform* child = trans.GetChild(i);
@@ -70,7 +70,7 @@ Transform* TransformExtensions::FindMatchingInChildren(Transform& trans,
 }
 
 Transform* TransformExtensions::FindMatchingRecursively(Transform& trans,
-                                                        const std::regex* expression,
+                                                        const engine::Regex* expression,
                                                         bool includeThisTransform) {
   if (expression == nullptr) return nullptr;
   return First(trans, includeThisTransform,
@@ -78,7 +78,7 @@ Transform* TransformExtensions::FindMatchingRecursively(Transform& trans,
 }
 
 std::vector<Transform*> TransformExtensions::FindAllMatchingRecursively(
-    Transform& trans, const std::regex* expression, bool includeThisTransform) {
+    Transform& trans, const engine::Regex* expression, bool includeThisTransform) {
   std::vector<Transform*> found;
   if (expression == nullptr) return found;
   Walk(trans, includeThisTransform,
