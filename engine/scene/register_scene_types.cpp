@@ -1,5 +1,6 @@
 #include "engine/scene/register_scene_types.h"
 
+#include "engine/platform/json.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/template_asset.h"
 
