@@ -17,7 +17,8 @@ namespace {
 
 Runtime* gCurrent = nullptr;
 
-// A failing callback is logged and the frame goes on, as the engine it stands in for does.
+// A failing callback is logged with where it failed and the frame goes on: one broken component
+// does not stop the others.
 std::string Where(const Component& target, const char* callback) {
   return std::string(target.GetType().name()) + "." + callback + " on '" + target.gameObject()->name() + "'";
 }
