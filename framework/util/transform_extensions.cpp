@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/base/text.h"
 #include "engine/object/game_object.h"
 
 namespace zanthe {
