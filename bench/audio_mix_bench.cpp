@@ -16,6 +16,7 @@
 #include "engine/base/log.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
+#include "engine/platform/json.h"
 
 namespace {
 

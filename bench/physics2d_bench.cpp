@@ -132,7 +132,8 @@ struct RawScene {
       }
     }
     for (b2Body* body : bodies) {
-      // Every body weighs 1, the engine's default mass; its inertia scaled as the engine does.
+      // Every body weighs 1, Rigidbody2D's default mass, with its inertia scaled as Rigidbody2D
+      // scales it.
       b2MassData mass;
       body->GetMassData(&mass);
       const float centre = mass.I - mass.mass * b2Dot(mass.center, mass.center);

@@ -10,7 +10,7 @@
 #include "engine/base/text.h"
 #include "engine/base/type_info.h"
 #include "engine/math/animation_curve.h"
-#include "engine/platform/json.h"
+#include "engine/platform/json_fwd.h"
 #include "engine/scene/asset.h"
 
 namespace engine {

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
+#include "engine/platform/json.h"
 
 namespace engine {
 

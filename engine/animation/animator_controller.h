@@ -11,7 +11,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/base/object.h"
 #include "engine/base/text.h"
-#include "engine/platform/json.h"
+#include "engine/platform/json_fwd.h"
 #include "engine/scene/asset.h"
 
 namespace engine {

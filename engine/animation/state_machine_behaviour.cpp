@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/platform/json.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/animation/animator_state_info.h"
-#include "engine/platform/json.h"
+#include "engine/platform/json_fwd.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_gain.h"
 #include "engine/platform/files.h"
+#include "engine/platform/json.h"
 
 namespace engine {
 namespace {

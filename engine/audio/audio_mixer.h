@@ -12,7 +12,7 @@
 
 #include "engine/audio/audio_dsp.h"
 #include "engine/base/text.h"
-#include "engine/platform/json.h"
+#include "engine/platform/json_fwd.h"
 #include "engine/scene/asset.h"
 
 namespace engine {

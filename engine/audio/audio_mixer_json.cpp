@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/platform/json.h"
 
 namespace engine {
 

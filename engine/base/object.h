@@ -111,7 +111,9 @@ class Handle {
   std::uint32_t generation_ = 0;
 };
 
-// Unity-style null test for raw pointers that may point at a destroyed-but-not-yet-freed object.
+// False for null and for an object whose Destroy has been asked for (it stays in memory until
+// the end of the current frame phase). Only for a pointer taken within the current call: a
+// pointer kept longer may outlive its object, so keep a Handle instead.
 inline bool IsAlive(const Object* o) { return o != nullptr && !o->IsDestroyed(); }
 
 }  // namespace engine

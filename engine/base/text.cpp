@@ -215,23 +215,4 @@ std::string FormatTexts(std::string_view format, std::span<const std::string> ar
 
 }  // namespace detail
 
-std::optional<std::regex> CompileRegex(std::string_view pattern) {
-  if (pattern.empty()) return std::nullopt;
-  try {
-    return std::regex(pattern.begin(), pattern.end(), std::regex::ECMAScript);
-  } catch (const std::regex_error& e) {
-    Debug::LogWarning("Invalid regular expression \"" + std::string(pattern) + "\": " + e.what());
-    return std::nullopt;
-  }
-}
-
-bool RegexSearch(const std::regex& expression, std::string_view text) {
-  try {
-    return std::regex_search(text.begin(), text.end(), expression);
-  } catch (const std::regex_error& e) {
-    Debug::LogWarning(std::string("Regular expression search failed: ") + e.what());
-    return false;
-  }
-}
-
 }  // namespace engine

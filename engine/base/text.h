@@ -1,12 +1,11 @@
 #pragma once
 // Text helpers: ASCII case folding, trimming and searching, positional formatting, number
-// formatting and parsing in the invariant form ('.' decimal separator), enum name tables and
-// regular expressions from data.
+// formatting and parsing in the invariant form ('.' decimal separator) and enum name tables.
+// Regular expressions from data are in regex.h.
 #include <array>
 #include <charconv>
 #include <concepts>
 #include <optional>
-#include <regex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -139,14 +138,5 @@ std::string Format(std::string_view format, const Args&... args) {
   const std::array<std::string, sizeof...(Args)> texts{detail::ToText(args)...};
   return detail::FormatTexts(format, texts);
 }
-
-// ---- Regular expressions -----------------------------------------------------------------
-
-// ECMAScript grammar. An empty pattern gives nullopt (no expression); an invalid one gives
-// nullopt and logs a warning naming the pattern.
-std::optional<std::regex> CompileRegex(std::string_view pattern);
-// A match anywhere in text. A failure inside the matcher (too complex) counts as no match
-// and logs a warning.
-bool RegexSearch(const std::regex& expression, std::string_view text);
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // What a behaviour learns when two 2D colliders start touching. Delivered after the physics
 // step that found the contact, never from inside the solver, to every behaviour implementing
 // ICollisionHandler2D on the collider's object (and on its body's object when that differs).
-// As in the engine this stands in for, disabled behaviours of active objects receive it too.
+// Disabled behaviours of active objects receive it too.
 #include <span>
 
 #include "engine/math/vector2.h"

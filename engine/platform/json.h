@@ -10,9 +10,9 @@
 #include <string_view>
 #include <type_traits>
 
-namespace engine {
+#include "engine/platform/json_fwd.h"
 
-using Json = nlohmann::ordered_json;
+namespace engine {
 
 // Deepest nesting ParseJson accepts; deeper text is refused before parsing, so hostile input
 // cannot exhaust the stack in later recursive walks.

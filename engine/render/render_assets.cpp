@@ -433,12 +433,4 @@ std::unique_ptr<Asset> ParseMeshAsset(const Json& json, AssetLoadContext& ctx, s
   return mesh;
 }
 
-void RegisterRenderAssetTypes() {
-  AssetDatabase::RegisterJsonType("Shader", ParseShaderAsset);
-  AssetDatabase::RegisterJsonType("Material", ParseMaterialAsset);
-  AssetDatabase::RegisterJsonType("Texture2D", ParseTextureAsset);
-  AssetDatabase::RegisterJsonType("Sprite", ParseSpriteAsset);
-  AssetDatabase::RegisterJsonType("Mesh", ParseMeshAsset);
-}
-
 }  // namespace engine

@@ -37,7 +37,4 @@ std::unique_ptr<Asset> ParseTextureAsset(const Json& json, AssetLoadContext& ctx
 std::unique_ptr<Asset> ParseSpriteAsset(const Json& json, AssetLoadContext& ctx, std::string* error);
 std::unique_ptr<Asset> ParseMeshAsset(const Json& json, AssetLoadContext& ctx, std::string* error);
 
-// Registers the five types with the asset database (idempotent).
-void RegisterRenderAssetTypes();
-
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
+#include "engine/scene/asset_file_text.h"
 #include "engine/scene/field_reader.h"
 
 namespace engine {

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/platform/json.h"
+#include "engine/platform/json_fwd.h"
 #include "engine/scene/asset.h"
 
 namespace engine {
@@ -121,13 +121,9 @@ class AssetDatabase {
   // The same with the parse done elsewhere (a worker): json null means parseError says why.
   static Asset* LoadFromParsed(std::string_view path, const std::string& text, const Json* json,
                                const std::string& parseError, std::string* error);
-  // A file's text and parsed JSON, safe on any thread (no objects are made).
-  struct FileText {
-    bool found = false;
-    std::string text;
-    std::optional<Json> json;
-    std::string parseError;
-  };
+  // A file's text and parsed JSON, safe on any thread (no objects are made). Defined in
+  // asset_file_text.h, so this header needs only the JSON type's name.
+  struct FileText;
   static FileText ReadFileText(const std::string& fullPath);
 
  private:

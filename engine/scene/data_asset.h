@@ -9,12 +9,8 @@
 //     template <class V> void Visit(V& v) { v("levelName", levelName); }
 //     std::string levelName;
 //   };
-//   engine::RegisterDataAsset<LevelData>("LevelData");
-#include <memory>
-#include <string>
-
-#include "engine/scene/asset_database.h"
-#include "engine/scene/field_reader.h"
+//   engine::RegisterDataAsset<LevelData>("LevelData");  (data_asset_type.h, in a registration file)
+#include "engine/scene/asset.h"
 
 namespace engine {
 
@@ -29,29 +25,5 @@ class DataAsset : public Asset {
  private:
   void OnLoaded() final { Awake(); }
 };
-
-// Reads T's fields from a data-asset document; null with the first error (file and field).
-template <class T>
-std::unique_ptr<T> ReadDataAsset(const Json& json, AssetLoadContext& context, std::string* error) {
-  auto asset = std::make_unique<T>();
-  FieldReadContext fields(context.path());
-  fields.SetAssetContext(&context);
-  fields.SetLocalReferencesAllowed(false);
-  ReadFields(json, *asset, fields, {}, {"type"});
-  if (fields.failed()) {
-    if (error != nullptr) *error = fields.firstError();
-    return nullptr;
-  }
-  return asset;
-}
-
-template <class T>
-void RegisterDataAsset(std::string typeName) {
-  static_assert(std::is_base_of_v<Asset, T>, "data assets derive from engine::Asset");
-  AssetDatabase::RegisterJsonType(std::move(typeName),
-                                  [](const Json& json, AssetLoadContext& context, std::string* error) -> std::unique_ptr<Asset> {
-                                    return ReadDataAsset<T>(json, context, error);
-                                  });
-}
 
 }  // namespace engine

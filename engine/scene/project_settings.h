@@ -20,7 +20,7 @@
 
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
-#include "engine/platform/json.h"
+#include "engine/platform/json_fwd.h"
 
 namespace engine {
 

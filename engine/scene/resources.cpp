@@ -1,6 +1,8 @@
 #include "engine/scene/resources.h"
 
 #include "engine/base/log.h"
+#include "engine/platform/worker_pool.h"
+#include "engine/scene/asset_file_text.h"
 
 namespace engine {
 namespace {

@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "engine/loop/async_operation.h"
-#include "engine/platform/worker_pool.h"
+#include "engine/platform/job_handle.h"
 #include "engine/scene/asset_database.h"
 
 namespace engine {
+
+class WorkerPool;
 
 // The asset once done (null when missing or of the wrong type). Read on the main thread: the
 // asset is made there, on the first isDone() or asset() call after the file was read.

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
-#include "engine/platform/json.h"
+#include "engine/platform/json_fwd.h"
 #include "engine/scene/field_reader.h"
 
 namespace engine {

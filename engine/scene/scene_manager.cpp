@@ -4,7 +4,9 @@
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/scene.h"
+#include "engine/platform/worker_pool.h"
 #include "engine/scene/asset_database.h"
+#include "engine/scene/asset_file_text.h"
 #include "engine/scene/field_reader.h"
 #include "engine/scene/scene_builder.h"
 

@@ -22,8 +22,8 @@
 #include "engine/base/event.h"
 #include "engine/loop/async_operation.h"
 #include "engine/loop/system.h"
-#include "engine/platform/json.h"
-#include "engine/platform/worker_pool.h"
+#include "engine/platform/json_fwd.h"
+#include "engine/platform/job_handle.h"
 #include "engine/scene/project_settings.h"
 
 namespace engine {
@@ -31,6 +31,7 @@ namespace engine {
 class Runtime;
 class Scene;
 struct PendingSceneLoad;
+class WorkerPool;
 
 class SceneLoadOperation : public AsyncOperation {
  public:

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/base/text.h"
 #include "engine/object/game_object.h"
 
 namespace zanthe {
@@ -57,7 +56,7 @@ Transform* TransformExtensions::FindRecursively(Transform& trans, std::string_vi
 }
 
 Transform* TransformExtensions::FindMatchingInChildren(Transform& trans,
-                                                       const std::regex* expression) {
+                                                       const engine::Regex* expression) {
   if (expression == nullptr) return nullptr;
   for (int i = 0; i < trans.childCount(); ++i) {
     Transform* child = trans.GetChild(i);
@@ -70,7 +69,7 @@ Transform* TransformExtensions::FindMatchingInChildren(Transform& trans,
 }
 
 Transform* TransformExtensions::FindMatchingRecursively(Transform& trans,
-                                                        const std::regex* expression,
+                                                        const engine::Regex* expression,
                                                         bool includeThisTransform) {
   if (expression == nullptr) return nullptr;
   return First(trans, includeThisTransform,
@@ -78,7 +77,7 @@ Transform* TransformExtensions::FindMatchingRecursively(Transform& trans,
 }
 
 std::vector<Transform*> TransformExtensions::FindAllMatchingRecursively(
-    Transform& trans, const std::regex* expression, bool includeThisTransform) {
+    Transform& trans, const engine::Regex* expression, bool includeThisTransform) {
   std::vector<Transform*> found;
   if (expression == nullptr) return found;
   Walk(trans, includeThisTransform,

@@ -2,10 +2,10 @@
 // Transform helpers: resets, pose copies, and searches by name or regular expression. Searches
 // run depth first, parent before children, children in order; names are the objects' names,
 // compared exactly. Objects being destroyed are skipped.
-#include <regex>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/regex.h"
 #include "engine/object/transform.h"
 
 namespace zanthe {
@@ -22,12 +22,12 @@ struct TransformExtensions {
                                             bool includeThisTransform);
   // A match anywhere in the name. A null expression finds nothing.
   static engine::Transform* FindMatchingInChildren(engine::Transform& trans,
-                                                   const std::regex* expression);
+                                                   const engine::Regex* expression);
   static engine::Transform* FindMatchingRecursively(engine::Transform& trans,
-                                                    const std::regex* expression,
+                                                    const engine::Regex* expression,
                                                     bool includeThisTransform);
   static std::vector<engine::Transform*> FindAllMatchingRecursively(engine::Transform& trans,
-                                                                    const std::regex* expression,
+                                                                    const engine::Regex* expression,
                                                                     bool includeThisTransform);
 };
 

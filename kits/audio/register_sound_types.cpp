@@ -1,7 +1,7 @@
 #include "kits/audio/register_sound_types.h"
 
 #include "engine/scene/component_registry.h"
-#include "engine/scene/data_asset.h"
+#include "engine/scene/data_asset_type.h"
 #include "kits/audio/audio_hub.h"
 #include "kits/audio/audio_marker_data.h"
 #include "kits/audio/music_player.h"

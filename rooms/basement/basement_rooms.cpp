@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/data_asset.h"
+#include "engine/scene/data_asset_type.h"
 #include "rooms/basement/basement_audio_hubs.h"
 
 namespace zanthe {

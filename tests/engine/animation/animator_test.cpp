@@ -10,6 +10,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
+#include "engine/platform/json.h"
 #include "tests/engine/animation/animation_test_support.h"
 
 namespace engine {

@@ -157,27 +157,5 @@ TEST(TextTest, EnumNamesRoundTrip) {
   static_assert(!HasEnumNames<textdemo::Unnamed>);
 }
 
-TEST(TextTest, RegexFromData) {
-  WarningCatcher catcher;
-  EXPECT_FALSE(CompileRegex("").has_value());
-  EXPECT_TRUE(catcher.messages.empty());  // absent is not an error
-
-  EXPECT_FALSE(CompileRegex("(unclosed").has_value());
-  ASSERT_EQ(catcher.messages.size(), 1u);
-  EXPECT_NE(catcher.messages[0].find("(unclosed"), std::string::npos);
-
-  const auto joint = CompileRegex("_JNT$");
-  ASSERT_TRUE(joint.has_value());
-  EXPECT_TRUE(RegexSearch(*joint, "left_arm_JNT"));
-  EXPECT_FALSE(RegexSearch(*joint, "left_arm_JNT_end"));
-  const auto mouth = CompileRegex("mouth_GRP");
-  EXPECT_TRUE(RegexSearch(*mouth, "head|mouth_GRP|teeth"));  // anywhere in the name
-  EXPECT_FALSE(RegexSearch(*mouth, "Mouth_grp"));
-  const auto anchored = CompileRegex("^2\\.3");
-  EXPECT_TRUE(RegexSearch(*anchored, "2.3.1"));
-  EXPECT_FALSE(RegexSearch(*anchored, "12.3"));
-  EXPECT_EQ(catcher.messages.size(), 1u);
-}
-
 }  // namespace
 }  // namespace engine

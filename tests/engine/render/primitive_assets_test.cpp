@@ -7,7 +7,7 @@
 #include "engine/object/transform.h"
 #include "engine/physics3d/mesh_collider.h"
 #include "engine/scene/asset_database.h"
-#include "engine/scene/scene_types.h"
+#include "engine/render/register_render_types.h"
 
 using namespace engine;
 
@@ -20,7 +20,7 @@ std::string AssetsDir() {
 
 // The generated primitives: solid from outside, not hit from inside, normals outward.
 TEST(PrimitiveAssetsTest, GeneratedMeshesLoadAndFaceOutward) {
-  RegisterSceneTypes();
+  RegisterRenderTypes();
   AssetDatabase::SetRoot(AssetsDir());
   Runtime runtime{RuntimeOptions{0.02f}};
   struct Case {

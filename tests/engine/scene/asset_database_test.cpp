@@ -6,7 +6,7 @@
 #include "engine/platform/worker_pool.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
-#include "engine/scene/data_asset.h"
+#include "engine/scene/data_asset_type.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/template_asset.h"
 #include "tests/engine/scene/scene_test_support.h"

@@ -12,14 +12,16 @@
 #include "engine/object/behaviour.h"
 #include "engine/object/transform.h"
 #include "engine/physics3d/box_collider.h"
+#include "engine/physics3d/register_physics3d_types.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/register_render_types.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/bound_event.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/layer_mask.h"
-#include "engine/scene/scene_types.h"
+#include "engine/scene/register_scene_types.h"
 #include "tests/support/recorder.h"
 
 namespace scene_test {
@@ -181,6 +183,8 @@ class EarlyProbe : public SceneProbe {
 inline void RegisterTestTypes() {
   engine::RegisterComponent<EarlyProbe>("EarlyProbe");
   engine::RegisterSceneTypes();
+  engine::RegisterRenderTypes();
+  engine::RegisterPhysics3DTypes();
   engine::RegisterComponent<FieldZoo>("FieldZoo");
   engine::RegisterComponent<SceneProbe>("SceneProbe");
   engine::AssetDatabase::SetRoot(FixturesDir());

@@ -1,7 +1,6 @@
 // Searches through a small hierarchy, and the reset and copy helpers.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -57,8 +56,8 @@ TEST_F(TransformExtensionsTest, FindRecursivelyIsDepthFirstAndSkipsTheRootUnless
 }
 
 TEST_F(TransformExtensionsTest, RegularExpressionFinders) {
-  const std::regex joint("_JNT$");
-  const std::regex arm("^arm");
+  const engine::Regex joint = *engine::CompileRegex("_JNT$");
+  const engine::Regex arm = *engine::CompileRegex("^arm");
   EXPECT_EQ(TransformExtensions::FindMatchingInChildren(*root, &joint), this->arm);
   EXPECT_EQ(TransformExtensions::FindMatchingInChildren(*hand, &joint), nullptr);
   EXPECT_EQ(TransformExtensions::FindMatchingRecursively(*root, &joint, true), root);

@@ -1,4 +1,4 @@
-#include "engine/physics2d/register_types.h"
+#include "engine/physics2d/register_physics2d_types.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,6 @@
 
 #include "engine/physics2d/hinge_joint2d.h"
 #include "engine/physics2d/polygon_collider2d.h"
-#include "engine/physics3d/rigidbody.h"
-#include "engine/physics3d/spring_joint.h"
 #include "engine/platform/json.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/component_registry.h"
@@ -18,9 +16,9 @@ using namespace engine;
 using physics2d_test::Physics2DTest;
 
 TEST_F(Physics2DTest, SceneFilesBuildPhysicsComponentsFromTheirFields) {
-  RegisterPhysicsTypes();
-  RegisterPhysicsTypes();  // idempotent
-  for (const char* name : {"Rigidbody2D", "PolygonCollider2D", "WheelJoint2D", "AreaEffector2D", "Rigidbody", "SpringJoint"}) {
+  RegisterPhysics2DTypes();
+  RegisterPhysics2DTypes();  // idempotent
+  for (const char* name : {"Rigidbody2D", "PolygonCollider2D", "WheelJoint2D", "AreaEffector2D"}) {
     EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
   }
   AssetDatabase::Add("test/physics/sticky", std::make_unique<PhysicsMaterial2D>("Sticky", 0.9f, 0.1f));

@@ -1,8 +1,8 @@
 #pragma once
-// Makes the physics components and assets known to scene files by name.
+// Makes the 2D physics components and assets known to scene and asset files by name.
 namespace engine {
 
 // Idempotent: call once at start-up, before any scene loads.
-void RegisterPhysicsTypes();
+void RegisterPhysics2DTypes();
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/physics2d/register_types.h"
+#include "engine/physics2d/register_physics2d_types.h"
 
 #include "engine/physics2d/area_effector2d.h"
 #include "engine/physics2d/box_collider2d.h"
@@ -15,16 +15,12 @@
 #include "engine/physics2d/spring_joint2d.h"
 #include "engine/physics2d/target_joint2d.h"
 #include "engine/physics2d/wheel_joint2d.h"
-#include "engine/physics3d/fixed_joint.h"
-#include "engine/physics3d/hinge_joint.h"
-#include "engine/physics3d/rigidbody.h"
-#include "engine/physics3d/spring_joint.h"
 #include "engine/scene/component_registry.h"
-#include "engine/scene/data_asset.h"
+#include "engine/scene/data_asset_type.h"
 
 namespace engine {
 
-void RegisterPhysicsTypes() {
+void RegisterPhysics2DTypes() {
   RegisterDataAsset<PhysicsMaterial2D>("PhysicsMaterial2D");
   RegisterComponent<Rigidbody2D>("Rigidbody2D");
   RegisterComponent<BoxCollider2D>("BoxCollider2D");
@@ -40,10 +36,6 @@ void RegisterPhysicsTypes() {
   RegisterComponent<TargetJoint2D>("TargetJoint2D");
   RegisterComponent<FrictionJoint2D>("FrictionJoint2D");
   RegisterComponent<AreaEffector2D>("AreaEffector2D");
-  RegisterComponent<Rigidbody>("Rigidbody");
-  RegisterComponent<SpringJoint>("SpringJoint");
-  RegisterComponent<HingeJoint>("HingeJoint");
-  RegisterComponent<FixedJoint>("FixedJoint");
 }
 
 }  // namespace engine
