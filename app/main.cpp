@@ -12,6 +12,7 @@
 #include "app/host/options.h"
 #include "app/host/physics_demo.h"
 #include "app/host/scene_host.h"
+#include "app/host/screenshots.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_system.h"
@@ -65,10 +66,14 @@ bool SetUpAudio(const app::Options& options, std::string* error) {
 
 int main(int argc, char** argv) {
   std::string error;
-  const auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const auto shots = app::TakeScreenshotOptions(args, &error);
+  if (!shots) return Fail(error);
+  const auto options = app::ParseOptions(args, &error);
   if (!options) return Fail(error);
   if (options->help) {
     std::fputs(app::UsageText(), stdout);
+    std::fputs(app::ScreenshotUsageText(), stdout);
     return 0;
   }
   if (!options->demo.empty() && options->demo != "engine" && options->demo != "animation" && options->demo != "audio" &&
@@ -127,7 +132,13 @@ int main(int argc, char** argv) {
   drive.maxFrames = options->frames;
   drive.maxSeconds = options->seconds;
   engine::HeadlessDriver driver(runtime, drive);
+  app::Screenshots pictures(*shots, runtime, sceneHost ? sceneHost->renderSystem() : nullptr);
+  std::string pictureError;
+  driver.onFrameEnd = [&] {
+    if (!pictures.AfterFrame(driver.framesRun(), &pictureError)) runtime.Shutdown();
+  };
   const auto frames = driver.Run();
+  if (!pictureError.empty() || !pictures.Finish(&pictureError)) return Fail(pictureError);
   runtime.Shutdown();
   engine::AudioSystem::Instance().SetOutput(nullptr);  // closes the render file
   engine::AudioClip::SetDecodePool(nullptr);

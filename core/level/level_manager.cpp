@@ -230,7 +230,7 @@ bool LevelManager::LoadLevelAsync(LevelData* level) {
 }
 
 void LevelManager::KeepLevelAfterFailedLoad(std::string why) {
-  LevelData* unreached = _currentLevel;
+  LevelData* unreached = _currentLevel.Get();
   _currentLevel = _previousLevel;
   _previousLevel = _previousLevelBeforeLoad.Get();
   _isLoadingScene = false;
