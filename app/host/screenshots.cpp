@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
@@ -81,6 +82,11 @@ Screenshots::~Screenshots() {
 }
 
 bool Screenshots::Write(const std::string& path, std::string* error) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  if (!folder.empty() && !engine::Files::CreateDirectories(folder)) {
+    if (error != nullptr) *error = "cannot write the picture '" + path + "': cannot create its folder";
+    return false;
+  }
   if (!engine::WritePng(path, renderer_->ReadScreen(), error)) return false;
   engine::Debug::Log("screenshot: wrote " + path);
   return true;
@@ -90,10 +96,6 @@ bool Screenshots::AfterFrame(std::int64_t frame, std::string* error) {
   if (!renderer_) return true;
   bool ok = true;
   if (options_.every > 0 && frame % options_.every == 0) {
-    if (!engine::Files::CreateDirectories(options_.folder)) {
-      if (error != nullptr) *error = "cannot create the picture folder '" + options_.folder + "'";
-      return false;
-    }
     char name[32];
     std::snprintf(name, sizeof name, "/frame_%06lld.png", static_cast<long long>(frame));
     ok = Write(options_.folder + name, error);
