@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -14,10 +15,8 @@ struct OffscreenSurface::Egl {
 
   ~Egl() {
     if (display == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (eglGetCurrentContext() == context) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
-    eglTerminate(display);
-    eglReleaseThread();
   }
 };
 
@@ -29,25 +28,41 @@ std::string Hex(EGLint code) {
   return text;
 }
 
+// The surfaceless display of the process, started on first use and never terminated: every
+// surface's context lives on it (terminating it would end the other surfaces' contexts too).
+// Null with the reason when it cannot be had; the answer is kept.
+EGLDisplay SharedDisplay(std::string* error) {
+  static std::mutex lock;
+  static EGLDisplay display = EGL_NO_DISPLAY;
+  static std::string failure;
+  static bool tried = false;
+  std::lock_guard<std::mutex> hold(lock);
+  if (!tried) {
+    tried = true;
+    const char* clientExtensions = epoxy_has_egl() ? eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS) : nullptr;
+    EGLint major = 0, minor = 0;
+    if (!epoxy_has_egl()) {
+      failure = "no EGL library (libEGL.so.1) on this machine";
+    } else if (clientExtensions == nullptr ||
+               !epoxy_extension_in_string(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+      failure = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
+    } else if (EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+               d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
+      failure = "EGL's surfaceless display does not start (" + Hex(eglGetError()) + ")";
+    } else {
+      display = d;
+    }
+  }
+  if (display == EGL_NO_DISPLAY) *error = failure;
+  return display;
+}
+
 // Each step's failure names what is missing, so a machine without EGL says why.
 std::unique_ptr<OffscreenSurface::Egl> OpenEgl(std::string* error) {
-  if (!epoxy_has_egl()) {
-    *error = "no EGL library (libEGL.so.1) on this machine";
-    return nullptr;
-  }
-  const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (clientExtensions == nullptr || !epoxy_extension_in_string(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-    *error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
-    return nullptr;
-  }
+  const EGLDisplay display = SharedDisplay(error);
+  if (display == EGL_NO_DISPLAY) return nullptr;
   auto egl = std::make_unique<OffscreenSurface::Egl>();
-  egl->display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  EGLint major = 0, minor = 0;
-  if (egl->display == EGL_NO_DISPLAY || !eglInitialize(egl->display, &major, &minor)) {
-    *error = "EGL's surfaceless display does not start (" + Hex(eglGetError()) + ")";
-    egl->display = EGL_NO_DISPLAY;
-    return nullptr;
-  }
+  egl->display = display;
   if (!eglBindAPI(EGL_OPENGL_API)) {
     *error = "EGL offers no desktop OpenGL";
     return nullptr;
