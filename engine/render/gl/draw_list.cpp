@@ -91,30 +91,39 @@ struct Collector {
     Push(item);
   }
 
-  void AddRibbon(const Renderer& r, std::vector<RibbonPoint> points) {
-    GlGeometry g;
-    AppendRibbon(g, points, eye, forward, camera.orthographic());
+  // Geometry built this frame for a renderer's first material, drawn from both sides.
+  void AddBuilt(const Renderer& r, GlGeometry g, DrawFallback fallback) {
     const Material* m = r.sharedMaterial();
     DrawItem item = Base(r, IsAlive(m) ? m : nullptr, RenderQueue::Transparent);
     item.geometry = Keep(std::move(g));
-    item.fallback = DrawFallback::Sprite;
+    item.fallback = fallback;
     item.twoSided = true;
     if (item.geometry >= 0) Push(item);
+  }
+
+  // A strip through world positions, width and colour along it from 0 (first) to 1 (last).
+  void AddRibbon(const Renderer& r, const std::vector<Vector3>& positions, const AnimationCurve& width,
+                 float widthMultiplier, const Gradient& colors) {
+    std::vector<RibbonPoint> points;
+    const float last = static_cast<float>(std::max<std::size_t>(positions.size(), 2) - 1);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const float t = static_cast<float>(i) / last;
+      points.push_back({positions[i], width.Evaluate(t) * widthMultiplier, colors.Evaluate(t)});
+    }
+    GlGeometry g;
+    AppendRibbon(g, points, eye, forward, camera.orthographic());
+    AddBuilt(r, std::move(g), DrawFallback::Sprite);
   }
 
   void AddLine(const LineRenderer& r) {
     std::vector<Vector3> positions;
     r.GetPositions(positions);
     if (r.loop && positions.size() > 2) positions.push_back(positions.front());
-    const Matrix4x4 toWorld = r.useWorldSpace ? Matrix4x4::Identity() : r.transform()->localToWorldMatrix();
-    std::vector<RibbonPoint> points;
-    const float last = static_cast<float>(std::max<std::size_t>(positions.size(), 2) - 1);
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-      const float t = static_cast<float>(i) / last;
-      points.push_back({toWorld.MultiplyPoint3x4(positions[i]), r.widthCurve.Evaluate(t) * r.widthMultiplier,
-                        r.colorGradient.Evaluate(t)});
+    if (!r.useWorldSpace) {
+      const Matrix4x4 toWorld = r.transform()->localToWorldMatrix();
+      for (Vector3& p : positions) p = toWorld.MultiplyPoint3x4(p);
     }
-    AddRibbon(r, std::move(points));
+    AddRibbon(r, positions, r.widthCurve, r.widthMultiplier, r.colorGradient);
   }
 
   void AddTrail(const TrailRenderer& r) {
@@ -122,13 +131,7 @@ struct Collector {
     r.GetPositions(positions);
     positions.push_back(r.transform()->position());  // the head follows the object
     std::reverse(positions.begin(), positions.end());
-    std::vector<RibbonPoint> points;
-    const float last = static_cast<float>(std::max<std::size_t>(positions.size(), 2) - 1);
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-      const float t = static_cast<float>(i) / last;
-      points.push_back({positions[i], r.widthCurve.Evaluate(t) * r.widthMultiplier, r.colorGradient.Evaluate(t)});
-    }
-    AddRibbon(r, std::move(points));
+    AddRibbon(r, positions, r.widthCurve, r.widthMultiplier, r.colorGradient);
   }
 
   void AddParticles(const ParticleSystemRenderer& r) {
@@ -141,12 +144,7 @@ struct Collector {
     const Transform* view = camera.transform();
     GlGeometry g;
     AppendBillboards(g, particles, toWorld, view->right(), view->up());
-    const Material* m = r.sharedMaterial();
-    DrawItem item = Base(r, IsAlive(m) ? m : nullptr, RenderQueue::Transparent);
-    item.geometry = Keep(std::move(g));
-    item.fallback = DrawFallback::Particle;
-    item.twoSided = true;
-    if (item.geometry >= 0) Push(item);
+    AddBuilt(r, std::move(g), DrawFallback::Particle);
   }
 
   void AddSkinned(const SkinnedMeshRenderer& r) {
