@@ -15,6 +15,7 @@
 #include "app/host/options.h"
 #include "app/host/physics_demo.h"
 #include "app/host/scene_host.h"
+#include "app/host/screenshots.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
@@ -52,10 +53,14 @@ bool SetUpAudio(const app::Options& options, std::string* error) {
 
 int main(int argc, char** argv) {
   std::string error;
-  auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const auto shots = app::TakeScreenshotOptions(args, &error);
+  if (!shots) return Fail(error);
+  auto options = app::ParseOptions(args, &error);
   if (!options) return Fail(error);
   if (options->help) {
     std::fputs(app::UsageText(), stdout);
+    std::fputs(app::ScreenshotUsageText(), stdout);
     return 0;
   }
   if (!options->demo.empty() && options->demo != "engine" && options->demo != "animation" && options->demo != "audio" &&
@@ -113,7 +118,12 @@ int main(int argc, char** argv) {
   drive.realTime = options->realTime;
   drive.maxFrames = options->frames;
   drive.maxSeconds = options->seconds;
-  const auto frames = frameHost->Run(runtime, drive);
+  app::Screenshots pictures(*shots, runtime, sceneHost ? sceneHost->renderSystem() : nullptr);
+  std::string pictureError;
+  const auto frames = frameHost->Run(runtime, drive, [&](std::int64_t frame) {
+    if (!pictures.AfterFrame(frame, &pictureError)) runtime.Shutdown();
+  });
+  if (!pictureError.empty() || !pictures.Finish(&pictureError)) return Fail(pictureError);
   runtime.Shutdown();
   if (!frameHost->Finish(&error)) return Fail(error);
   engine::Debug::Log("ran " + std::to_string(frames) + " frames");

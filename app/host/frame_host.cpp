@@ -40,9 +40,15 @@ std::unique_ptr<FrameHost> FrameHost::Open(Options& options, std::string* error)
 
 FrameHost::~FrameHost() = default;
 
-std::int64_t FrameHost::Run(engine::Runtime& runtime, const engine::DriverOptions& drive) {
-  if (!window_) return engine::HeadlessDriver(runtime, drive).Run();
+std::int64_t FrameHost::Run(engine::Runtime& runtime, const engine::DriverOptions& drive,
+                            const std::function<void(std::int64_t)>& afterFrame) {
+  if (!window_) {
+    engine::HeadlessDriver driver(runtime, drive);
+    if (afterFrame) driver.onFrameEnd = [&] { afterFrame(driver.framesRun()); };
+    return driver.Run();
+  }
   engine::WindowDriver driver(runtime, *window_, drive);
+  if (afterFrame) driver.onFrameEnd = [&] { afterFrame(driver.framesRun()); };
   if (!recordTouches_.empty()) driver.RecordTouches();
   const std::int64_t frames = driver.Run();
   recorded_ = std::make_unique<engine::TouchRecorder>(driver.recording());

@@ -2,6 +2,7 @@
 // Where the frames run: in a window when the program has a display and is not told --headless,
 // headless otherwise. A window run is real time and may record its touches.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,8 +29,10 @@ class FrameHost {
   static std::unique_ptr<FrameHost> Open(Options& options, std::string* error);
   ~FrameHost();
 
-  // Runs frames until the run's limit or a quit; returns the frames run.
-  std::int64_t Run(engine::Runtime& runtime, const engine::DriverOptions& drive);
+  // Runs frames until the run's limit or a quit; returns the frames run. `afterFrame` (may be
+  // empty) hears the count of frames run at the end of each frame, before a window shows it.
+  std::int64_t Run(engine::Runtime& runtime, const engine::DriverOptions& drive,
+                   const std::function<void(std::int64_t)>& afterFrame);
   // Writes the touch recording when one was asked for; false with *error when it cannot.
   bool Finish(std::string* error);
 

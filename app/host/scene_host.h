@@ -35,6 +35,8 @@ class SceneHost {
   // The assets folder of this build.
   static std::string DefaultAssetsDir();
 
+  engine::RenderSystem* renderSystem() const { return render_.get(); }
+
  private:
   engine::Runtime& runtime_;
   std::unique_ptr<engine::SceneManager> scenes_;

@@ -16,6 +16,7 @@ WindowDriver::WindowDriver(Runtime& runtime, Window& window, DriverOptions optio
   driver_.onFrameEnd = [this] {
     // Stamped with the game time the frame sampled its input at, so a replay applies them there.
     recorder_.Stamp(Time::unscaledTime());
+    if (onFrameEnd) onFrameEnd();
     window_.SwapBuffers();
   };
 }

@@ -3,6 +3,7 @@
 // and presents. Focus loss pauses the application and focus gain resumes it; closing the window
 // quits through the same path as Application::Quit. Optionally records the touches as a script.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/loop/headless_driver.h"
@@ -25,6 +26,9 @@ class WindowDriver {
   bool Step() { return driver_.Step(); }
   std::int64_t Run() { return driver_.Run(); }
   std::int64_t framesRun() const { return driver_.framesRun(); }
+
+  // Called at the end of each frame, before the window shows it.
+  std::function<void()> onFrameEnd;
 
   // From now on, every touch the window reports is kept for recording().
   void RecordTouches() { recording_ = true; }

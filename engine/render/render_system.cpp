@@ -69,9 +69,6 @@ std::vector<Camera*> RenderSystem::lastCameras() const {
 
 void RenderSystem::Render() {
   const std::vector<Camera*> cameras = Camera::allCameras();
-  for (Camera* c : cameras) {
-    if (IsAlive(c)) Camera::onPreRender().Invoke(*c);
-  }
   for (Renderer* r : Renderer::All()) {
     bool visible = false;
     if (r->isActiveAndEnabled() && !r->IsDestroyed() && r->HasContent()) {
@@ -86,9 +83,14 @@ void RenderSystem::Render() {
     }
     r->visible_ = visible;
   }
+  if (backend_ != nullptr) backend_->BeginFrame();
   for (Camera* c : cameras) {
+    if (!IsAlive(c)) continue;
+    Camera::onPreRender().Invoke(*c);
+    if (backend_ != nullptr && IsAlive(c)) backend_->DrawCamera(*c);
     if (IsAlive(c)) Camera::onPostRender().Invoke(*c);
   }
+  if (backend_ != nullptr) backend_->EndFrame();
   lastCameras_.assign(cameras.begin(), cameras.end());
   Graphics::EndRenderPhase();
   ++renderedFrames_;

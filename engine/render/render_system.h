@@ -1,14 +1,16 @@
 #pragma once
-// The render phase without a GPU: per frame it raises each camera's pre/post-render hooks in
-// depth order, decides every renderer's isVisible (its world bounds meet the view of some
-// enabled camera whose culling mask has the renderer's layer) and hands the recorded draw
-// requests over. Make one after the Runtime; it adds itself as a system.
+// The render phase: per frame it decides every renderer's isVisible (its world bounds meet the
+// view of some enabled camera whose culling mask has the renderer's layer), then for each camera
+// in depth order raises its pre-render hook, has the backend (if any) draw it, and raises its
+// post-render hook; then it hands the recorded draw requests over. Without a backend nothing is
+// drawn. Make one after the Runtime; it adds itself as a system.
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/object.h"
 #include "engine/loop/system.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_backend.h"
 
 namespace engine {
 
@@ -23,6 +25,10 @@ class RenderSystem : public EngineSystem {
 
   void Render() override;
 
+  // Not owned; null draws nothing. It must outlive its use here (or be unset first).
+  void SetBackend(RenderBackend* backend) { backend_ = backend; }
+  RenderBackend* backend() const { return backend_; }
+
   // Cameras the last render phase went through, in order (those still alive).
   std::vector<Camera*> lastCameras() const;
   std::int64_t renderedFrames() const { return renderedFrames_; }
@@ -31,6 +37,7 @@ class RenderSystem : public EngineSystem {
   Runtime& runtime_;
   std::vector<Handle<Camera>> lastCameras_;
   std::int64_t renderedFrames_ = 0;
+  RenderBackend* backend_ = nullptr;
 };
 
 }  // namespace engine

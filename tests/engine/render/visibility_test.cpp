@@ -128,7 +128,7 @@ TEST_F(VisibilityTest, CameraHooksAndDrawRequestsAreRecordedPerFrame) {
   Frame();
   Camera::onPreRender().Remove(pre);
   Camera::onPostRender().Remove(post);
-  EXPECT_EQ(order, (std::vector<std::string>{"pre Camera", "pre Front", "post Camera", "post Front"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"pre Camera", "post Camera", "pre Front", "post Front"}));
   ASSERT_EQ(Graphics::lastFrame().size(), 1u);
   EXPECT_EQ(Graphics::lastFrame()[0].layer, 2);
   EXPECT_TRUE(Graphics::pending().empty());

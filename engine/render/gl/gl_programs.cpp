@@ -1,0 +1,132 @@
+#include "engine/render/gl/gl_programs.h"
+
+#include <cstddef>
+
+#include "engine/render/gl/geometry.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kVertexSource = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vNormal;
+void main() {
+  gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+  vUv = aUv;
+  vColor = aColor;
+  vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+}
+)";
+
+constexpr const char* kFragmentSource = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vNormal;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uAlpha;
+uniform vec3 uLightDirection;
+uniform vec4 uStartColor;
+uniform float uInvert;
+uniform float uProgress;
+out vec4 fragColor;
+void main() {
+  vec4 c = uColor * vColor * texture(uTexture, vUv);
+#ifdef LIT
+  float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+  c.rgb *= 0.45 + 0.55 * facing;
+#endif
+#ifdef REVEAL
+  vec3 shown = uInvert > 0.5 ? vec3(1.0) - c.rgb : c.rgb;
+  c = vec4(mix(uStartColor.rgb, shown, uProgress), c.a * uProgress);
+#endif
+  fragColor = vec4(c.rgb, c.a * uAlpha);
+}
+)";
+
+GLuint Compile(GLenum kind, const std::string& defines, const char* body, std::string* error) {
+  const std::string source = "#version 330 core\n" + defines + body;
+  const char* text = source.c_str();
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  char log[1024] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  *error = std::string("a shader does not compile: ") + log;
+  glDeleteShader(shader);
+  return 0;
+}
+
+bool Link(const std::string& defines, GlProgramHandle& out, std::string* error) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, defines, kVertexSource, error);
+  if (vs == 0) return false;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, kFragmentSource, error);
+  if (fs == 0) {
+    glDeleteShader(vs);
+    return false;
+  }
+  const GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    *error = std::string("a shader program does not link: ") + log;
+    glDeleteProgram(p);
+    return false;
+  }
+  out.program = p;
+  out.model = glGetUniformLocation(p, "uModel");
+  out.viewProjection = glGetUniformLocation(p, "uViewProjection");
+  out.color = glGetUniformLocation(p, "uColor");
+  out.alpha = glGetUniformLocation(p, "uAlpha");
+  out.texture = glGetUniformLocation(p, "uTexture");
+  out.lightDirection = glGetUniformLocation(p, "uLightDirection");
+  out.startColor = glGetUniformLocation(p, "uStartColor");
+  out.invert = glGetUniformLocation(p, "uInvert");
+  out.progress = glGetUniformLocation(p, "uProgress");
+  return true;
+}
+
+}  // namespace
+
+GlPrograms::~GlPrograms() {
+  for (const GlProgramHandle& p : programs_) {
+    if (p.program != 0) glDeleteProgram(p.program);
+  }
+}
+
+bool GlPrograms::Build(std::string* error) {
+  return Link("", programs_[0], error) && Link("#define LIT\n", programs_[1], error) &&
+         Link("#define REVEAL\n", programs_[2], error);
+}
+
+void SetVertexLayout() {
+  const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
+  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlVertex, color)));
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// How each authored shader is drawn: one of a few generic programs plus its render state, and
+// which material properties feed the program's colour, texture and alpha. Loaded from a data
+// table keyed by shader name; properties the program does not read are ignored.
+//
+// Table file: {"type": "ShaderTable", "default": "UnlitTexture",
+//              "shaders": {"Zanthe/Unlit": {"program": "UnlitTexture"}, ...}}
+// Entry fields (all optional but "program"): "blend" ("Auto", "Opaque", "Alpha", "Additive"),
+// "cull" (bool), "zwrite" (bool), "ztest" (bool), "stencil" ("None", "Write", "Test"),
+// "stencilRef" (1..255), "color" (default "_Color"), "texture" ("_MainTex"), "alpha" ("_Alpha").
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/base/text.h"
+#include "engine/platform/json.h"
+
+namespace engine {
+
+enum class GlProgram {
+  UnlitColor,
+  UnlitTexture,
+  VertexColor,
+  Lit,
+  Additive,
+  AlphaBlend,
+  ScreenColor,  // a colour over everything the quad covers: no depth test or write
+  Reveal,       // the loading icon: "_StartColor", "_Invert" and "_Progress"
+  StencilWrite,
+  StencilTest,
+};
+ENGINE_ENUM_NAMES(GlProgram, {GlProgram::UnlitColor, "UnlitColor"}, {GlProgram::UnlitTexture, "UnlitTexture"},
+                  {GlProgram::VertexColor, "VertexColor"}, {GlProgram::Lit, "Lit"},
+                  {GlProgram::Additive, "Additive"}, {GlProgram::AlphaBlend, "AlphaBlend"},
+                  {GlProgram::ScreenColor, "ScreenColor"}, {GlProgram::Reveal, "Reveal"},
+                  {GlProgram::StencilWrite, "StencilWrite"}, {GlProgram::StencilTest, "StencilTest"})
+
+// Auto: opaque in the opaque queues, alpha-blended from the transparent queue on.
+enum class GlBlend { Auto, Opaque, Alpha, Additive };
+ENGINE_ENUM_NAMES(GlBlend, {GlBlend::Auto, "Auto"}, {GlBlend::Opaque, "Opaque"}, {GlBlend::Alpha, "Alpha"},
+                  {GlBlend::Additive, "Additive"})
+
+enum class GlStencil { None, Write, Test };
+ENGINE_ENUM_NAMES(GlStencil, {GlStencil::None, "None"}, {GlStencil::Write, "Write"}, {GlStencil::Test, "Test"})
+
+struct ShaderLook {
+  GlProgram program = GlProgram::UnlitTexture;
+  GlBlend blend = GlBlend::Auto;
+  bool cull = true;
+  bool zwrite = true;  // blended draws never write depth
+  bool ztest = true;
+  GlStencil stencil = GlStencil::None;
+  int stencilRef = 1;
+  std::string color = "_Color";
+  std::string texture = "_MainTex";
+  std::string alpha = "_Alpha";
+
+  // The program's own render state.
+  static ShaderLook For(GlProgram program);
+};
+
+class ShaderTable {
+ public:
+  // The program names alone, default UnlitTexture.
+  ShaderTable() = default;
+
+  static std::optional<ShaderTable> Load(const std::string& path, std::string* error);
+  static std::optional<ShaderTable> Parse(const Json& json, std::string* error);
+
+  // The shader's entry; else, for a name that is a program's, that program; else the default.
+  const ShaderLook& Find(std::string_view shaderName) const;
+  // An entry or a program's name: Find gives more than the default.
+  bool Knows(std::string_view shaderName) const;
+  void Set(std::string shaderName, ShaderLook look) { entries_[std::move(shaderName)] = std::move(look); }
+
+ private:
+  std::map<std::string, ShaderLook, std::less<>> entries_;
+  ShaderLook fallback_;
+};
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "engine/particles/line_renderer.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_system_renderer.h"
+#include "engine/particles/trail_renderer.h"
+#include "engine/render/graphics.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "tests/engine/render/gl/gl_fixture.h"
+
+using namespace engine;
+using testing_support::NearColor;
+
+namespace {
+
+// The camera sees x and y in -5.77..5.77 at z = 0: 64 pixels over 11.5 units, 5.5 pixels a unit.
+class RendererKindsTest : public testing_support::GlRenderTest {
+ protected:
+  void SetUp() override {
+    GlRenderTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    camera = MakeCamera("Camera", {0, 0, -10});
+  }
+
+  Vector3 ScreenOf(const Vector3& world) const { return camera->WorldToScreenPoint(world); }
+  Color32 At(const Image& image, const Vector3& world) const {
+    const Vector3 s = ScreenOf(world);
+    return image.Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+
+  static Gradient Solid(const Color& c) { return Gradient({{c, 0.0f}, {c, 1.0f}}, {{c.a, 0.0f}, {c.a, 1.0f}}); }
+
+  Camera* camera = nullptr;
+};
+
+TEST_F(RendererKindsTest, ASpriteShowsItsRectOfTheTextureTintedByItsColour) {
+  Texture2D texture(2, 1);
+  texture.SetFilterMode(FilterMode::Point);
+  texture.SetPixel(0, 0, Color::Red());
+  texture.SetPixel(1, 0, Color::Green());
+  texture.Apply();
+  Sprite sprite(&texture, Rect{1, 0, 1, 1}, {0.5f, 0.5f}, 0.25f);  // the green pixel, 4 units wide
+  GameObject* g = GameObject::Create("Sprite");
+  auto* renderer = g->AddComponent<SpriteRenderer>();
+  renderer->SetSprite(&sprite);
+  Image image = Frame();
+  EXPECT_TRUE(NearColor(At(image, {0, 0, 0}), Color::Green()));
+  EXPECT_TRUE(NearColor(At(image, {1.8f, 1.8f, 0}), Color::Green()));
+  EXPECT_TRUE(NearColor(At(image, {2.3f, 0, 0}), Color::Blue()));
+  renderer->SetColor(Color(1, 1, 1, 0.5f));
+  image = Frame();
+  EXPECT_TRUE(NearColor(At(image, {0, 0, 0}), Color(0, 0.5f, 0.5f)));
+}
+
+TEST_F(RendererKindsTest, ALineIsAStripOfItsWidthThroughItsPositions) {
+  GameObject* g = GameObject::Create("Line");
+  auto* line = g->AddComponent<LineRenderer>();
+  line->SetPositions({{-3, -2, 0}, {3, -2, 0}, {3, 2, 0}});
+  line->widthMultiplier = 1.0f;
+  line->colorGradient = Solid(Color::White());
+  line->SetSharedMaterial(MakeMaterial("UnlitColor", Color::Red()));
+  const Image image = Frame();
+  EXPECT_TRUE(NearColor(At(image, {0, -2, 0}), Color::Red()));
+  EXPECT_TRUE(NearColor(At(image, {3, 0, 0}), Color::Red()));
+  EXPECT_TRUE(NearColor(At(image, {0, -3, 0}), Color::Blue()));  // past half the width
+  EXPECT_TRUE(NearColor(At(image, {0, 0, 0}), Color::Blue()));
+}
+
+TEST_F(RendererKindsTest, ATrailRunsFromItsRecordedPointsToItsObject) {
+  GameObject* g = GameObject::Create("Trail");
+  g->transform()->SetPosition({3, 1, 0});
+  auto* trail = g->AddComponent<TrailRenderer>();
+  trail->colorGradient = Solid(Color::Yellow());
+  trail->AddPosition({-3, 1, 0});
+  trail->SetSharedMaterial(MakeMaterial("VertexColor", Color::White()));
+  const Image image = Frame();
+  EXPECT_TRUE(NearColor(At(image, {0, 1, 0}), Color::Yellow()));
+  EXPECT_TRUE(NearColor(At(image, {2.5f, 1, 0}), Color::Yellow()));
+  EXPECT_TRUE(NearColor(At(image, {0, -1, 0}), Color::Blue()));
+}
+
+TEST_F(RendererKindsTest, ParticlesAreCameraFacingSquaresOfTheirSizeAndColour) {
+  GameObject* g = GameObject::Create("Particles");
+  g->transform()->SetRotation(Quaternion::Euler(0, 60, 0));  // billboards face the camera anyway
+  auto* system = g->AddComponent<ParticleSystem>();
+  auto* renderer = g->AddComponent<ParticleSystemRenderer>();
+  renderer->SetSharedMaterial(MakeMaterial("UnlitTexture", Color::White()));  // no texture: a soft spot
+  EmitParams params;
+  params.position = Vector3(0, 0, 0);
+  params.velocity = Vector3(0, 0, 0);
+  params.startSize = 4.0f;
+  params.startColor = Color::Yellow();
+  params.startLifetime = 100.0f;
+  system->Emit(params, 1);
+  ASSERT_EQ(system->particleCount(), 1);
+  const Image image = Frame();
+  EXPECT_TRUE(NearColor(At(image, {0, 0, 0}), Color::Yellow(), 24));  // the spot's middle
+  EXPECT_TRUE(NearColor(At(image, {2.6f, 0, 0}), Color::Blue()));
+}
+
+TEST_F(RendererKindsTest, ASkinnedMeshFollowsItsBonesAndBlendShapes) {
+  Mesh mesh("skinned quad");
+  mesh.SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+  mesh.SetTriangles({0, 1, 2, 0, 2, 3});
+  BoneWeight w;
+  w.weight0 = 1.0f;
+  mesh.SetBoneWeights({w, w, w, w});
+  mesh.SetBindposes({Matrix4x4::Identity()});
+  GameObject* bone = GameObject::Create("Bone");
+  bone->transform()->SetPosition({3, 0, 0});
+  GameObject* g = GameObject::Create("Skinned");
+  auto* skinned = g->AddComponent<SkinnedMeshRenderer>();
+  skinned->SetSharedMesh(&mesh);
+  skinned->SetBones({bone->transform()});
+  skinned->SetRootBone(bone->transform());
+  skinned->SetSharedMaterial(MakeMaterial("UnlitColor", Color::Red()));
+  Image image = Frame();
+  EXPECT_TRUE(NearColor(At(image, {3, 0, 0}), Color::Red()));
+  EXPECT_TRUE(NearColor(At(image, {0, 0, 0}), Color::Blue()));
+
+  const Vector3 up(0, 2.5f, 0);
+  ASSERT_TRUE(mesh.AddBlendShapeFrame("Up", 100, {up, up, up, up}));
+  skinned->SetBlendShapeWeight(0, 100);
+  image = Frame();
+  EXPECT_TRUE(NearColor(At(image, {3, 2.5f, 0}), Color::Red()));
+  EXPECT_TRUE(NearColor(At(image, {3, -0.5f, 0}), Color::Blue()));
+}
+
+TEST_F(RendererKindsTest, DrawMeshRequestsAreDrawnByTheCamerasThatRenderTheirLayer) {
+  Material* red = MakeMaterial("UnlitColor", Color::Red());
+  Graphics::DrawMesh(Quad(), Matrix4x4::Translate({-2, 0, 0}) * Matrix4x4::Scale({2, 2, 1}), red, 3);
+  Image image = Frame();
+  EXPECT_TRUE(NearColor(At(image, {-2, 0, 0}), Color::Red()));
+  EXPECT_TRUE(NearColor(Frame().Pixel(20, 32), Color::Blue()));  // a request lasts one frame
+  camera->SetCullingMask(~(1 << 3));
+  Graphics::DrawMesh(Quad(), Matrix4x4::Translate({-2, 0, 0}) * Matrix4x4::Scale({2, 2, 1}), red, 3);
+  EXPECT_TRUE(NearColor(At(Frame(), {-2, 0, 0}), Color::Blue()));
+}
+
+TEST_F(RendererKindsTest, ANamedTintAndAPropertyBlockColourTheDraw) {
+  Material tinted(ShaderFor("UnlitColor"));
+  tinted.SetColor("_TintColor", Color::Green());  // no "_Color": the tint is used
+  MeshRenderer* quad = MakeQuad({0, 0, 0}, 4, &tinted);
+  EXPECT_TRUE(NearColor(At(Frame(), {0, 0, 0}), Color::Green()));
+  MaterialPropertyBlock block;
+  block.SetColor("_Color", Color::Yellow());
+  quad->SetPropertyBlock(block);
+  EXPECT_TRUE(NearColor(At(Frame(), {0, 0, 0}), Color::Yellow()));
+}
+
+TEST_F(RendererKindsTest, TheRevealShowsItsTextureByProgressAndInverts) {
+  Material reveal(ShaderFor("Reveal"));
+  reveal.SetColor("_Color", Color(1, 0.5f, 0));
+  reveal.SetColor("_StartColor", Color::White());
+  MakeQuad({0, 0, 0}, 4, &reveal);
+  reveal.SetFloat("_Progress", 0.0f);
+  EXPECT_TRUE(NearColor(At(Frame(), {0, 0, 0}), Color::Blue()));  // not shown yet
+  reveal.SetFloat("_Progress", 1.0f);
+  EXPECT_TRUE(NearColor(At(Frame(), {0, 0, 0}), Color(1, 0.5f, 0)));
+  reveal.SetFloat("_Invert", 1.0f);
+  EXPECT_TRUE(NearColor(At(Frame(), {0, 0, 0}), Color(0, 0.5f, 1)));
+}
+
+TEST_F(RendererKindsTest, AScreenColourQuadCoversNearerGeometry) {
+  MakeQuad({0, 0, 0}, 40, MakeMaterial("UnlitColor", Color::Green()));
+  Material* overlay = MakeMaterial("ScreenColor", Color::Red());
+  overlay->SetRenderQueue(RenderQueue::Overlay);
+  overlay->SetFloat("_Alpha", 0.5f);
+  MakeQuad({0, 0, 5}, 40, overlay);  // behind the green quad, drawn over it
+  EXPECT_TRUE(NearColor(Frame().Pixel(32, 32), Color(0.5f, 0.5f, 0)));
+}
+
+TEST_F(RendererKindsTest, AMeshRendererWithoutAMaterialShowsTheErrorColour) {
+  MakeQuad({0, 0, 0}, 4, nullptr);
+  EXPECT_TRUE(NearColor(Frame().Pixel(32, 32), Color::Magenta()));
+}
+
+}  // namespace
