@@ -61,7 +61,7 @@ void CameraTargetController::Init() {
 
 void CameraTargetController::SetUpStartPan() {
   ActiveCameraTarget& a = *_activeCameraTarget;
-  _isStartPanning = true;
+  isStartPanning_ = true;
   _startPanningAnimationDuration = AnimationCurveExtensions::Duration(startPanningTimeCurve);
   _startPanningAnimationTime = useStartPanningWaitTimer ? -startPanningWaitTimer : 0.0f;
   _previousTargetIndex = 1 - _currentTargetIndex;
@@ -150,12 +150,12 @@ void CameraTargetController::ReleaseTouch() {
 // ---- switching ------------------------------------------------------------------------------
 
 void CameraTargetController::Next() {
-  if (!IsReady() || _isStartPanning || _currentTargetIndex >= static_cast<int>(targets.size()) - 1) return;
+  if (!IsReady() || isStartPanning_ || _currentTargetIndex >= static_cast<int>(targets.size()) - 1) return;
   SwitchTo(_currentTargetIndex + 1);
 }
 
 void CameraTargetController::Previous() {
-  _isStartPanning = false;
+  isStartPanning_ = false;
   if (!IsReady() || _currentTargetIndex <= 0) return;
   SwitchTo(_currentTargetIndex - 1);
 }
@@ -167,7 +167,7 @@ void CameraTargetController::DoTutorialPan() {
 
 void CameraTargetController::SwitchTo(int index) {
   ActiveCameraTarget& a = *_activeCameraTarget;
-  _isStartPanning = false;
+  isStartPanning_ = false;
   _previousTargetIndex = _currentTargetIndex;
   _currentTargetIndex = index;
   // A reversal mid-pan continues from the mirrored point.
@@ -176,24 +176,24 @@ void CameraTargetController::SwitchTo(int index) {
   _touch.Reset();
   if (SimplyTouch* st = SimplyTouch::Instance()) {
     st->Deactivate();
-    _deactivatedTouch = true;
+    deactivatedTouch_ = true;
   }
   Tracking::CurrentScreen = _currentTargetIndex;
   Tracking::OnUserChangesScreens(_previousTargetIndex);
 }
 
 int CameraTargetController::GetCameraTargetID() const {
-  return _isStartPanning ? startPanningIndex : _currentTargetIndex;
+  return isStartPanning_ ? startPanningIndex : _currentTargetIndex;
 }
 
 int CameraTargetController::GetCameraCurrentID() const {
-  if (_isStartPanning) return startPanningIndex;
+  if (isStartPanning_) return startPanningIndex;
   const bool arrived = _activeCameraTarget != nullptr && _activeCameraTarget->time > 0.99f;
   return arrived ? _currentTargetIndex : _previousTargetIndex;
 }
 
 void CameraTargetController::AnimateImpact(const Vector3& direction) {
-  if (_isStartPanning) return;
+  if (isStartPanning_) return;
   _screenShakeOffset = Vector3::ClampMagnitude(_screenShakeOffset + direction, MAX_SCREEN_SHAKE_OFFSET);
 }
 
@@ -214,11 +214,11 @@ void CameraTargetController::Tick() {
 // by the remembered switch-off, not by the time crossing 1. A pending level change keeps touch
 // off: the level manager turns it back on after the fade.
 void CameraTargetController::ReactivateTouchWhenSettled() {
-  if (!_deactivatedTouch || 1.0f - _activeCameraTarget->time > 0.01f) return;
+  if (!deactivatedTouch_ || 1.0f - _activeCameraTarget->time > 0.01f) return;
   const LevelManager* levels = LevelManager::Instance();
   if (levels != nullptr && levels->IsPreparingToLoadLevel()) return;
   if (SimplyTouch* st = SimplyTouch::Instance()) st->Reactivate();
-  _deactivatedTouch = false;
+  deactivatedTouch_ = false;
   engine::Debug::Log("camera: at screen " + std::to_string(_currentTargetIndex) + "; touch on");
 }
 
@@ -232,7 +232,7 @@ void CameraTargetController::AdvanceStartPan(float dt) {
     }
   }
   _activeCameraTarget->time = startPanningTimeCurve.Evaluate(_startPanningAnimationTime);
-  if (_startPanningAnimationTime > _startPanningAnimationDuration) _isStartPanning = false;
+  if (_startPanningAnimationTime > _startPanningAnimationDuration) isStartPanning_ = false;
 }
 
 void CameraTargetController::Interpolate() {
@@ -240,7 +240,7 @@ void CameraTargetController::Interpolate() {
   const float dt = engine::Time::deltaTime();
   const float duration = _isDoingTutorialPan ? tutorialPanTimeDuration : moveTime;
   a.time = duration > 0.0f ? Mathf::Clamp01(a.time + dt / duration) : 1.0f;  // no duration: arrive at once
-  if (_isStartPanning) AdvanceStartPan(dt);
+  if (isStartPanning_) AdvanceStartPan(dt);
 
   const CameraTarget& p = targets[_previousTargetIndex];
   const CameraTarget& c = targets[_currentTargetIndex];
@@ -264,7 +264,7 @@ void CameraTargetController::Interpolate() {
   _screenShakeOffset = Vector3::Lerp(_screenShakeOffset, Vector3(), Mathf::Min(1.0f, dt));
 
   if (engine::Camera* cam = mainCamera.Get()) {
-    const float fromFov = _isStartPanning && previousStartingFOV > 0.0f ? previousStartingFOV : p.fieldOfView;
+    const float fromFov = isStartPanning_ && previousStartingFOV > 0.0f ? previousStartingFOV : p.fieldOfView;
     const float fovGoal = Mathf::Lerp(fromFov, c.fieldOfView, Mathf::Clamp01(f));
     cam->SetFieldOfView(Mathf::Lerp(cam->fieldOfView(), fovGoal, dt * 10.0f));
   }

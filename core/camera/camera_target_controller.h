@@ -92,7 +92,7 @@ class CameraTargetController : public CameraController {
 
   // Read-outs for the room and the developer view.
   int previousTargetIndex() const { return _previousTargetIndex; }
-  bool isStartPanning() const { return _isStartPanning; }
+  bool isStartPanning() const { return isStartPanning_; }
   bool isDoingTutorialPan() const { return _isDoingTutorialPan; }
   float cameraOffset() const { return _cameraOffsetX; }
   const engine::Vector3& screenShakeOffset() const { return _screenShakeOffset; }
@@ -129,11 +129,11 @@ class CameraTargetController : public CameraController {
   int _cameraDirectionIndex = 0;  // 0 = x, 1 = y
   float _startPanningAnimationTime = 0.0f;
   float _startPanningAnimationDuration = 0.0f;
-  bool _isStartPanning = false;
+  bool isStartPanning_ = false;
   bool _isDoingTutorialPan = false;
   engine::Vector3 _screenShakeOffset;
   // Set when a switch turned touch dispatch off; cleared when it is turned back on.
-  bool _deactivatedTouch = false;
+  bool deactivatedTouch_ = false;
   TouchRegistration registration_;
 };
 

@@ -49,7 +49,7 @@ bool LevelManager::PlaysDoorTransitionLoop(LevelType from, LevelType to, bool* f
 void LevelManager::ResetForTests() {
   _currentLevel = nullptr;
   _previousLevel = nullptr;
-  _pendingSpecialTime = -1.0f;
+  pendingSpecialTime_ = -1.0f;
 }
 
 void LevelManager::Awake() {
@@ -74,15 +74,15 @@ void LevelManager::Start() {
     _overlayGui = room->OwnOverlay();
   }
   _currentTransitionAlpha = 1.0f;
-  if (_pendingSpecialTime >= 0.0f) {
-    _transitionTime = _pendingSpecialTime;
-    _specialTimeActive = true;
+  if (pendingSpecialTime_ >= 0.0f) {
+    _transitionTime = pendingSpecialTime_;
+    specialTimeActive_ = true;
   }
-  _pendingSpecialTime = -1.0f;
+  pendingSpecialTime_ = -1.0f;
   if (_currentLevel == nullptr) return;  // an unlisted scene: default time, no colour or button
   if (OverlayGUI* overlay = _overlayGui.Get()) overlay->SetOverlayColor(_currentLevel->transitionColor);
   _framesToWaitAtStartOfLoad = 2;
-  if (!_specialTimeActive) _transitionTime = _currentLevel->transitionTime;
+  if (!specialTimeActive_) _transitionTime = _currentLevel->transitionTime;
   if (SceneGUI* gui = _sceneGui.Get()) {
     if (_currentLevel->backButtonType == BackButtonType::None) {
       gui->ShowBackButton(false);
@@ -95,8 +95,8 @@ void LevelManager::Start() {
 
 void LevelManager::SetSpecialTransitionTime(float transitionTime) {
   _transitionTime = transitionTime;
-  _specialTimeActive = true;
-  if (!_started) _pendingSpecialTime = transitionTime;
+  specialTimeActive_ = true;
+  if (!_started) pendingSpecialTime_ = transitionTime;
 }
 
 LevelType LevelManager::GetCurrentLevelType() const {
@@ -202,7 +202,7 @@ void LevelManager::Fade(float step) {
   _currentTransitionAlpha -= delta;
   if (_currentTransitionAlpha < 0.0f) {
     if (MusicPlayer* music = MusicPlayer::Instance()) music->StopTransitioningLoop();
-    _specialTimeActive = false;
+    specialTimeActive_ = false;
     _transitionTime = _currentLevel != nullptr ? _currentLevel->transitionTime : kDefaultTransitionTime;
     _currentTransitionAlpha = 0.0f;
     if (overlay != nullptr) overlay->SetOverlayAlpha(0.0f);
@@ -213,7 +213,7 @@ void LevelManager::Fade(float step) {
 }
 
 bool LevelManager::LoadLevelAsync(LevelData* level) {
-  _previousLevelBeforeLoad = _previousLevel;
+  previousLevelBeforeLoad_ = _previousLevel;
   _previousLevel = _currentLevel;
   _currentLevel = level;
   _levelToLoadAfterTransition = nullptr;
@@ -232,7 +232,7 @@ bool LevelManager::LoadLevelAsync(LevelData* level) {
 void LevelManager::KeepLevelAfterFailedLoad(std::string why) {
   LevelData* unreached = _currentLevel.Get();
   _currentLevel = _previousLevel;
-  _previousLevel = _previousLevelBeforeLoad;
+  _previousLevel = previousLevelBeforeLoad_;
   _isLoadingScene = false;
   _asyncSceneLoad.reset();
   if (LoadingScreen* screen = _loadingScreen.Get()) screen->SetTargetActive(false);

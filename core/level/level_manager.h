@@ -81,17 +81,17 @@ class LevelManager : public SingleBehaviour<LevelManager> {
   static inline engine::Handle<LevelData> _previousLevel;
   // A special time set before this scene's manager started (the title and lobby set it in
   // their own start, whose order against this one is not fixed).
-  static inline float _pendingSpecialTime = -1.0f;
+  static inline float pendingSpecialTime_ = -1.0f;
 
   engine::Handle<LevelData> _levelToLoadAfterTransition;
   // The previous level before the running load, put back when it fails.
-  engine::Handle<LevelData> _previousLevelBeforeLoad;
+  engine::Handle<LevelData> previousLevelBeforeLoad_;
   engine::Handle<SceneGUI> _sceneGui;
   engine::Handle<OverlayGUI> _overlayGui;
   engine::Handle<LoadingScreen> _loadingScreen;
   std::shared_ptr<engine::SceneLoadOperation> _asyncSceneLoad;
   float _transitionTime = kDefaultTransitionTime;
-  bool _specialTimeActive = false;
+  bool specialTimeActive_ = false;
   float _currentTransitionAlpha = 0.0f;
   engine::Vector3 _targetPosition;
   bool _useTargetPosition = true;

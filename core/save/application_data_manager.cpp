@@ -76,7 +76,7 @@ ApplicationDataManager::~ApplicationDataManager() {
 
 bool ApplicationDataManager::SaveData() {
   if (!engine::Application::isPlaying()) return false;
-  if (_savingHeld) {
+  if (savingHeld_) {
     engine::Debug::LogWarning("Save file cannot be opened; progress is not saved over it");
     return false;
   }
@@ -101,7 +101,7 @@ void ApplicationDataManager::LoadData() {
   const std::string path = FilePaths::ApplicationSaveData();
   bool anyDecompressed = false;
   bool anyUnreadable = false;
-  _savingHeld = false;
+  savingHeld_ = false;
   for (const std::string& file : {path, DataManager::BackupPathFromPath(path)}) {
     // Each file alone, so that a body which decompresses but does not parse still falls back.
     DataManager::ReadResult result = DataManager::ReadResult::Missing;
@@ -119,7 +119,7 @@ void ApplicationDataManager::LoadData() {
   if (anyUnreadable) {
     // A file the system would not let us read may hold the progress: neither wiped nor saved
     // over with defaults.
-    _savingHeld = true;
+    savingHeld_ = true;
     engine::Debug::LogWarning("Save file cannot be opened; this run's progress is not saved");
     SetDefaults();
   } else if (anyDecompressed) {

@@ -110,7 +110,7 @@ class ApplicationDataManager {
   BasementSaveData _basementSaveData;
   std::array<RoomSaveData*, 4> _roomSaveDatas{};
   CharacterData _characterData;
-  bool _savingHeld = false;
+  bool savingHeld_ = false;
 
   static inline std::unique_ptr<ApplicationDataManager> _instance;
 };

@@ -229,8 +229,8 @@ void MusicPlayer::StartTransitioningLoop(bool doFastFade) {
   AudioSource* source = TransitionSource();
   if (source->isPlaying()) return;
   if (doorTransitioningLoop.empty()) {
-    if (!_warnedNoTransitionClip) engine::Debug::LogWarning("music: no door-transition clip; the loop stays silent");
-    _warnedNoTransitionClip = true;
+    if (!warnedNoTransitionClip_) engine::Debug::LogWarning("music: no door-transition clip; the loop stays silent");
+    warnedNoTransitionClip_ = true;
     return;
   }
   const auto count = static_cast<int>(doorTransitioningLoop.size());
@@ -264,7 +264,7 @@ void MusicPlayer::UpdateTransitionLoop(float dt) {
     }
   } else if (_playTransitioningLoop) {
     if (_transitioningLoopVolume < _transitionMusicVolume) {
-      _transitioningLoopVolume = Mathf::Lerp(_transitioningLoopVolume, _transitionAlpha * _transitionMusicVolume, 4.0f * dt);
+      _transitioningLoopVolume = Mathf::Lerp(_transitioningLoopVolume, transitionAlpha_ * _transitionMusicVolume, 4.0f * dt);
       _transitioningLoopVolume = std::min(_transitioningLoopVolume, _transitionMusicVolume);
     }
   } else {

@@ -83,7 +83,7 @@ class MusicPlayer : public SingleBehaviour<MusicPlayer> {
   void StartTransitioningLoop(bool doFastFade);
   void StopTransitioningLoop();
   // The level manager's overlay alpha, 0..1, pushed every frame; the door loop rises with it.
-  void SetTransitionAlpha(float alpha) { _transitionAlpha = alpha; }
+  void SetTransitionAlpha(float alpha) { transitionAlpha_ = alpha; }
 
   void DebugSetMusicVolume(float value) { _currentMusicLevelMultiplier = value; }
   void OnAudioMarker() {}
@@ -132,8 +132,8 @@ class MusicPlayer : public SingleBehaviour<MusicPlayer> {
   float _transitionLoopPitch = 1.0f;
   bool _hasLoadedTransitioningLoop = false;
   bool _transitionLoopFastFadeOut = false;
-  bool _warnedNoTransitionClip = false;
-  float _transitionAlpha = 0.0f;
+  bool warnedNoTransitionClip_ = false;
+  float transitionAlpha_ = 0.0f;
   float _volumeSmoothSpeed = 10.0f;
   float _currentMusicLevelMultiplier = 1.0f;
   static inline bool _isMusicEnabled = true;
