@@ -11,6 +11,8 @@
 #include "app/host/journal.h"
 #include "app/host/options.h"
 #include "app/host/physics_demo.h"
+#include "app/host/program_paths.h"
+#include "app/host/run_end.h"
 #include "app/host/scene_host.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_output.h"
@@ -26,6 +28,7 @@
 #include "engine/platform/system_info.h"
 #include "engine/platform/worker_pool.h"
 #include "engine/scene/asset_database.h"
+#include "engine/scene/project_settings.h"
 
 namespace {
 
@@ -61,14 +64,28 @@ bool SetUpAudio(const app::Options& options, std::string* error) {
   return true;
 }
 
+// The build list's level names, for --help; empty when the assets cannot be read.
+std::vector<std::string> LevelNames(const std::string& assetsDir) {
+  std::vector<std::string> names;
+  if (auto settings = engine::ProjectSettings::Load(assetsDir + "/project_settings.json", nullptr)) {
+    for (const engine::BuildScene& scene : settings->buildScenes) names.push_back(scene.name);
+  }
+  return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
   const auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
   if (!options) return Fail(error);
+  const std::string assetsDir = options->assetsDir.empty() ? app::InstalledAssetsDir() : options->assetsDir;
   if (options->help) {
-    std::fputs(app::UsageText(), stdout);
+    std::fputs(app::UsageText({LevelNames(assetsDir), options->dataDir, assetsDir}).c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::fputs(app::VersionText().c_str(), stdout);
     return 0;
   }
   if (!options->demo.empty() && options->demo != "engine" && options->demo != "animation" && options->demo != "audio" &&
@@ -84,6 +101,10 @@ int main(int argc, char** argv) {
     if (!script) return Fail(error);
     engine::Input::PlayScript(std::move(*script));
   }
+  if (!engine::Files::DirectoryExists(assetsDir)) {
+    return Fail("no assets folder at '" + assetsDir + "' (give one with --assets-dir)");
+  }
+  engine::AssetDatabase::SetRoot(assetsDir);
   engine::Random::InitState(options->seed);
   engine::Debug::SetEcho(false, false);
 
@@ -104,7 +125,7 @@ int main(int argc, char** argv) {
   std::optional<app::SceneHost> sceneHost;
   if (!options->scene.empty()) {
     sceneHost.emplace(runtime);
-    error = sceneHost->LoadSceneFile(options->scene);
+    error = sceneHost->LoadSceneFile(options->scene, options->assetsDir, assetsDir);
     if (!error.empty()) return Fail(error);
     if (!options->watch.empty() && !app::WatchObjects(runtime, options->watch, &error)) return Fail(error);
   } else if (options->demo == "animation") {
@@ -117,7 +138,7 @@ int main(int argc, char** argv) {
     app::BuildPhysicsDemo();
   } else {
     sceneHost.emplace(runtime);
-    error = sceneHost->BootBuildList(app::SceneHost::DefaultAssetsDir(), options->level);
+    error = sceneHost->BootBuildList(assetsDir, options->level);
     if (!error.empty()) return Fail(error);
   }
 
@@ -127,11 +148,14 @@ int main(int argc, char** argv) {
   drive.maxFrames = options->frames;
   drive.maxSeconds = options->seconds;
   engine::HeadlessDriver driver(runtime, drive);
+  driver.onFrameEnd = app::ActOnQuitSignal;
+  app::CatchQuitSignals();
   const auto frames = driver.Run();
   runtime.Shutdown();
   engine::AudioSystem::Instance().SetOutput(nullptr);  // closes the render file
   engine::AudioClip::SetDecodePool(nullptr);
   engine::WorkerPool::UseAsShared(nullptr);
-  engine::Debug::Log("ran " + std::to_string(frames) + " frames");
-  return 0;
+  const app::RunEnd end = app::DescribeRunEnd(frames, app::QuitSignal(), zanthe::ApplicationDataManager::saveTally());
+  engine::Debug::Log(end.line);
+  return end.status;
 }

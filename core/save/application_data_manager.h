@@ -28,6 +28,14 @@
 
 namespace zanthe {
 
+// The saves a process tried, so that the host can say at the end whether the progress reached
+// the disk.
+struct SaveTally {
+  int tried = 0;
+  int failed = 0;
+  bool lastFailed = false;
+};
+
 class ApplicationDataManager {
  public:
   static constexpr std::int32_t CURRENT_VERSION = 1;
@@ -69,6 +77,8 @@ class ApplicationDataManager {
   // Writes the file while the game is playing. False, with a warning, when it could not be
   // written; the files then hold the last good save. Never throws.
   bool SaveData();
+  // The saves this process tried while playing.
+  static const SaveTally& saveTally() { return _saveTally; }
   void SaveAllData(engine::BinaryWriter& writer) const;
 
   void LoadData();
@@ -109,6 +119,7 @@ class ApplicationDataManager {
   CharacterData _characterData;
 
   static inline std::unique_ptr<ApplicationDataManager> _instance;
+  static inline SaveTally _saveTally;
 };
 
 }  // namespace zanthe
