@@ -92,6 +92,10 @@ int main(int argc, char** argv) {
       options->demo != "physics") {
     return Fail("unknown demo '" + options->demo + "' (see --help)");
   }
+  if (!engine::Files::DirectoryExists(assetsDir)) {
+    return Fail("no assets folder at '" + assetsDir + "' (give one with --assets-dir)");
+  }
+  engine::AssetDatabase::SetRoot(assetsDir);
   if (!PrepareDataDir(options->dataDir, &error)) return Fail(error);
   if (!options->deviceProfile.empty() && !engine::SystemInfo::LoadProfile(options->deviceProfile)) {
     return Fail("cannot use the device profile '" + options->deviceProfile + "'");
@@ -101,10 +105,6 @@ int main(int argc, char** argv) {
     if (!script) return Fail(error);
     engine::Input::PlayScript(std::move(*script));
   }
-  if (!engine::Files::DirectoryExists(assetsDir)) {
-    return Fail("no assets folder at '" + assetsDir + "' (give one with --assets-dir)");
-  }
-  engine::AssetDatabase::SetRoot(assetsDir);
   engine::Random::InitState(options->seed);
   engine::Debug::SetEcho(false, false);
 
