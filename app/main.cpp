@@ -14,6 +14,8 @@
 #include "app/host/journal.h"
 #include "app/host/options.h"
 #include "app/host/physics_demo.h"
+#include "app/host/program_paths.h"
+#include "app/host/run_end.h"
 #include "app/host/scene_host.h"
 #include "app/host/screenshots.h"
 #include "engine/audio/audio_output.h"
@@ -22,11 +24,13 @@
 #include "engine/loop/headless_driver.h"
 #include "engine/loop/runtime.h"
 #include "engine/math/random.h"
+#include "engine/platform/files.h"
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/input.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/system_info.h"
 #include "engine/scene/asset_database.h"
+#include "engine/scene/project_settings.h"
 
 namespace {
 
@@ -49,6 +53,15 @@ bool SetUpAudio(const app::Options& options, std::string* error) {
   return true;
 }
 
+// The build list's level names, for --help; empty when the assets cannot be read.
+std::vector<std::string> LevelNames(const std::string& assetsDir) {
+  std::vector<std::string> names;
+  if (auto settings = engine::ProjectSettings::Load(assetsDir + "/project_settings.json", nullptr)) {
+    for (const engine::BuildScene& scene : settings->buildScenes) names.push_back(scene.name);
+  }
+  return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,15 +71,24 @@ int main(int argc, char** argv) {
   if (!shots) return Fail(error);
   auto options = app::ParseOptions(args, &error);
   if (!options) return Fail(error);
+  const std::string assetsDir = options->assetsDir.empty() ? app::InstalledAssetsDir() : options->assetsDir;
   if (options->help) {
-    std::fputs(app::UsageText(), stdout);
+    std::fputs(app::UsageText({LevelNames(assetsDir), options->dataDir, assetsDir}).c_str(), stdout);
     std::fputs(app::ScreenshotUsageText(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::fputs(app::VersionText().c_str(), stdout);
     return 0;
   }
   if (!options->demo.empty() && options->demo != "engine" && options->demo != "animation" && options->demo != "audio" &&
       options->demo != "physics") {
     return Fail("unknown demo '" + options->demo + "' (see --help)");
   }
+  if (!engine::Files::DirectoryExists(assetsDir)) {
+    return Fail("no assets folder at '" + assetsDir + "' (give one with --assets-dir)");
+  }
+  engine::AssetDatabase::SetRoot(assetsDir);
   // Fixed-time runs do every background job inline (clip decodes, scene and resource loads), so
   // one command always gives the same journal and renders the same sound.
   app::GameProcess process({.inlineJobs = !options->realTime});
@@ -96,7 +118,7 @@ int main(int argc, char** argv) {
   std::optional<app::SceneHost> sceneHost;
   if (!options->scene.empty()) {
     sceneHost.emplace(runtime);
-    error = sceneHost->LoadSceneFile(options->scene);
+    error = sceneHost->LoadSceneFile(options->scene, options->assetsDir, assetsDir);
     if (!error.empty()) return Fail(error);
     if (!options->watch.empty() && !app::WatchObjects(runtime, options->watch, &error)) return Fail(error);
   } else if (options->demo == "animation") {
@@ -109,7 +131,7 @@ int main(int argc, char** argv) {
     app::BuildPhysicsDemo();
   } else {
     sceneHost.emplace(runtime);
-    error = sceneHost->BootBuildList(app::SceneHost::DefaultAssetsDir(), options->level);
+    error = sceneHost->BootBuildList(assetsDir, options->level);
     if (!error.empty()) return Fail(error);
   }
 
@@ -120,12 +142,15 @@ int main(int argc, char** argv) {
   drive.maxSeconds = options->seconds;
   app::Screenshots pictures(*shots, runtime, sceneHost ? sceneHost->renderSystem() : nullptr);
   std::string pictureError;
+  app::CatchQuitSignals();
   const auto frames = frameHost->Run(runtime, drive, [&](std::int64_t frame) {
+    app::ActOnQuitSignal();
     if (!pictures.AfterFrame(frame, &pictureError)) runtime.Shutdown();
   });
   if (!pictureError.empty() || !pictures.Finish(&pictureError)) return Fail(pictureError);
   runtime.Shutdown();
   if (!frameHost->Finish(&error)) return Fail(error);
-  engine::Debug::Log("ran " + std::to_string(frames) + " frames");
-  return 0;
+  const app::RunEnd end = app::DescribeRunEnd(frames, app::QuitSignal(), zanthe::ApplicationDataManager::saveTally());
+  engine::Debug::Log(end.line);
+  return end.status;
 }

@@ -1,6 +1,10 @@
-# Shared settings for the project's own targets: warnings are errors here, never in dependencies.
+# Shared settings for the project's own targets: warnings are errors here (unless ZANTHE_WERROR is
+# off, for a packager on a newer compiler), never in dependencies.
 add_library(zanthe_options INTERFACE)
-target_compile_options(zanthe_options INTERFACE -Wall -Wextra -Werror)
+target_compile_options(zanthe_options INTERFACE -Wall -Wextra)
+if(ZANTHE_WERROR)
+  target_compile_options(zanthe_options INTERFACE -Werror)
+endif()
 # GCC 12 at -O3 reports std::string concatenation as overlapping copies (a known false positive).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(zanthe_options INTERFACE -Wno-restrict)
@@ -14,6 +18,16 @@ endif()
 # The leak checker's known leaks inside system libraries (SDL's video start-up); read only by
 # sanitizer builds.
 set(ZANTHE_LSAN_SUPPRESSIONS "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+if(ZANTHE_TSAN)
+  set(_tsan -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(zanthe_options INTERFACE ${_tsan})
+  target_link_options(zanthe_options INTERFACE ${_tsan})
+  # GCC's thread instrumentation hides the stores that fill an initializer list's array, so a
+  # default-made Gradient (engine/math/gradient.h) reads as maybe-uninitialized where inlined.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(zanthe_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
+endif()
 
 # zanthe_library(NAME DIR <folder> [EXCLUDE <sub-folder>...] [DEPS ...])
 # One library per folder; sources are every .cpp below it, except in the excluded sub-folders

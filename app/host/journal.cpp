@@ -10,6 +10,7 @@ Journal::Journal(std::FILE* out) : out_(out) {
     const char* kind = m.type == engine::LogType::Log ? "" : engine::LogTypeName(m.type);
     std::fprintf(out_, "%6lld %8.3f %s%s%s\n", static_cast<long long>(engine::Time::frameCount()),
                  static_cast<double>(engine::Time::unscaledTime()), kind, *kind ? ": " : "", m.message.c_str());
+    std::fflush(out_);  // a line at a time, so a pipe or a killed run still has every line
     ++lines_;
   });
 }

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "engine/base/time.h"
 
 namespace app {
 namespace {
@@ -15,40 +20,11 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
-}  // namespace
-
-const char* UsageText() {
-  return
-      "Usage: zanthe [options]\n"
-      "Runs the game in a window when there is a display ($DISPLAY or $WAYLAND_DISPLAY), headless\n"
-      "otherwise, and prints a journal of what happened.\n"
-      "\n"
-      "  --frames N          run N frames (default 120 when no --seconds is given)\n"
-      "  --seconds S         run S seconds of game time\n"
-      "  --frame-time S      seconds per frame in fixed-time mode, the frame pace in a window\n"
-      "                      (default 0.016667)\n"
-      "  --real-time         pace frames by the wall clock instead of a fixed frame time\n"
-      "  --touch-script F    feed touches from F: lines of 'time finger phase x y'\n"
-      "                      (phase: began, moved, stationary, ended, canceled; '#' comments)\n"
-      "  --seed N            seed of the global random generator (default 0)\n"
-      "  --data-dir D        folder for the save file and stored settings\n"
-      "                      (default $XDG_DATA_HOME/zanthe)\n"
-      "  --device-profile F  JSON file describing the device (screen, memory, GPU)\n"
-      "  --audio-out F       render the sound to the WAV file F instead of a device\n"
-      "  --level N           start the game at the level of build index N (default 2, the lobby)\n"
-      "  --demo NAME         run a built-in demo scene instead of the game (engine, animation, audio,\n"
-      "                      physics)\n"
-      "  --scene F           load the scene file F and run it; a broken file is an error\n"
-      "  --watch A,B         journal what the named objects of a --scene do (moves, button\n"
-      "                      presses, door openings)\n"
-      "  --headless          run without a window even when there is a display\n"
-      "  --record-touches F  write what the mouse and fingers do in the window to the touch\n"
-      "                      script F (replay it with --touch-script F)\n"
-      "  --quiet             print no journal\n"
-      "  --help              show this text\n";
+std::string Seconds(float s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", static_cast<double>(s));
+  return text;
 }
-
-namespace {
 
 std::vector<std::string> SplitNames(const std::string& list) {
   std::vector<std::string> names;
@@ -61,7 +37,122 @@ std::vector<std::string> SplitNames(const std::string& list) {
   return names;
 }
 
+// Reads one flag's value into the options; "" or the reason it was refused.
+using ValueReader = std::function<std::string(const std::string& value, Options& o)>;
+
+std::string Refuse(const char* flag, const char* takes, const std::string& value) {
+  return std::string(flag) + " takes " + takes + ", not '" + value + "'";
+}
+
+ValueReader Text(std::string Options::*field) {
+  return [field](const std::string& v, Options& o) {
+    o.*field = v;
+    return std::string();
+  };
+}
+
+const std::map<std::string, ValueReader>& ValueFlags() {
+  static const std::map<std::string, ValueReader> flags{
+      {"--frames",
+       [](const std::string& v, Options& o) {
+         return ParseNumber(v, o.frames) && o.frames >= 0 ? "" : Refuse("--frames", "a whole number >= 0", v);
+       }},
+      {"--seconds",
+       [](const std::string& v, Options& o) {
+         return ParseNumber(v, o.seconds) && o.seconds >= 0 && std::isfinite(o.seconds)
+                    ? ""
+                    : Refuse("--seconds", "a number >= 0", v);
+       }},
+      {"--frame-time",
+       [](const std::string& v, Options& o) {
+         // A longer frame would be cut to the game clock's cap, so the run would not be the
+         // one asked for.
+         static const std::string takes =
+             "seconds above 0 and at most " + Seconds(engine::Time::kMaximumDeltaTime) + " (the longest frame the game clock takes)";
+         return ParseNumber(v, o.frameTime) && o.frameTime > 0 && o.frameTime <= engine::Time::kMaximumDeltaTime
+                    ? ""
+                    : Refuse("--frame-time", takes.c_str(), v);
+       }},
+      {"--seed",
+       [](const std::string& v, Options& o) { return ParseNumber(v, o.seed) ? "" : Refuse("--seed", "a whole number", v); }},
+      {"--level",
+       [](const std::string& v, Options& o) {
+         return ParseNumber(v, o.level) && o.level >= 0 ? "" : Refuse("--level", "a build index >= 0", v);
+       }},
+      {"--watch",
+       [](const std::string& v, Options& o) {
+         o.watch = SplitNames(v);
+         return o.watch.empty() ? "--watch needs object names, comma separated" : "";
+       }},
+      {"--touch-script", Text(&Options::touchScript)},
+      {"--data-dir", Text(&Options::dataDir)},
+      {"--assets-dir", Text(&Options::assetsDir)},
+      {"--device-profile", Text(&Options::deviceProfile)},
+      {"--audio-out", Text(&Options::audioOut)},
+      {"--demo", Text(&Options::demo)},
+      {"--scene", Text(&Options::scene)},
+      {"--record-touches", Text(&Options::recordTouches)},
+  };
+  return flags;
+}
+
 }  // namespace
+
+std::string UsageText(const HelpFacts& facts) {
+  std::string text =
+      "Usage: zanthe [options]\n"
+      "Runs the game in a window when there is a display ($DISPLAY or $WAYLAND_DISPLAY), headless\n"
+      "otherwise, and prints a journal of what happened, one line per event: frame, game time,\n"
+      "message.\n"
+      "\n"
+      "  --frames N          run N frames (default 120 when no --seconds is given)\n"
+      "  --seconds S         run S seconds of game time\n"
+      "  --frame-time S      seconds per frame in fixed-time mode, above 0 and at most " +
+      Seconds(engine::Time::kMaximumDeltaTime) +
+      "\n"
+      "                      (the longest frame the game clock takes; default 0.0167)\n"
+      "  --real-time         pace frames by the wall clock instead of a fixed frame time\n"
+      "  --touch-script F    feed touches from F: lines of 'time finger phase x y'\n"
+      "                      (phase: began, moved, stationary, ended, canceled; '#' comments)\n"
+      "  --seed N            seed of the global random generator (default 0)\n"
+      "  --level N           start the game at the level of build index N (default 2, the lobby;\n"
+      "                      the levels are listed below)\n"
+      "  --data-dir D        folder for the save file and stored settings (see below)\n"
+      "  --assets-dir D      the game's assets folder (default: the one installed with the program)\n"
+      "  --device-profile F  JSON file describing the device (screen, memory, GPU)\n"
+      "  --audio-out F       render the sound to the WAV file F instead of a device\n"
+      "  --demo NAME         run a built-in demo scene instead of the game (engine, animation, audio,\n"
+      "                      physics)\n"
+      "  --scene F           load the scene file F and run it; a broken file is an error\n"
+      "  --watch A,B         journal what the named objects of a --scene do (moves, button\n"
+      "                      presses, door openings)\n"
+      "  --headless          run without a window even when there is a display\n"
+      "  --record-touches F  write what the mouse and fingers do in the window to the touch\n"
+      "                      script F (replay it with --touch-script F)\n"
+      "  --quiet             print no journal\n"
+      "  --version           print the program's version\n"
+      "  --help              show this text\n"
+      "\n"
+      "Levels (--level N):\n";
+  if (facts.levels.empty()) text += "  (the build list of the assets folder could not be read)\n";
+  for (std::size_t i = 0; i < facts.levels.size(); ++i) {
+    const std::string index = std::to_string(i);
+    text += std::string(index.size() < 4 ? 4 - index.size() : 0, ' ') + index + "  " + facts.levels[i] + "\n";
+  }
+  text +=
+      "\n"
+      "Data folder: " + facts.dataDir +
+      "\n"
+      "  (--data-dir, default $XDG_DATA_HOME/zanthe, else ~/.local/share/zanthe): the save at\n"
+      "  data/application/application.data with its .bak, the settings in settings.json\n"
+      "Assets folder: " + facts.assetsDir +
+      "\n"
+      "\n"
+      "Ctrl-C or SIGTERM ends the run as the game's quit does: the game is saved first.\n";
+  return text;
+}
+
+std::string VersionText() { return std::string("zanthe ") + ZANTHE_VERSION + "\n"; }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
   Options o;
@@ -71,52 +162,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--real-time") {
       o.realTime = true;
-    } else if (a == "--headless") {
-      o.headless = true;
     } else if (a == "--quiet") {
       o.quiet = true;
-    } else if (a == "--frames" || a == "--seconds" || a == "--frame-time" || a == "--seed" ||
-               a == "--touch-script" || a == "--data-dir" || a == "--device-profile" || a == "--audio-out" ||
-               a == "--demo" || a == "--scene" || a == "--level" || a == "--watch" ||
-               a == "--record-touches") {
-      const std::string* v = value();
-      if (v == nullptr) return fail(a + " needs a value");
-      if (a == "--frames") {
-        if (!ParseNumber(*v, o.frames) || o.frames < 0) return fail("--frames takes a whole number >= 0, not '" + *v + "'");
-      } else if (a == "--seconds") {
-        if (!ParseNumber(*v, o.seconds) || !(o.seconds >= 0) || !std::isfinite(o.seconds)) return fail("--seconds takes a number >= 0, not '" + *v + "'");
-      } else if (a == "--frame-time") {
-        if (!ParseNumber(*v, o.frameTime) || !(o.frameTime > 0) || o.frameTime > 1) return fail("--frame-time takes a number in (0, 1], not '" + *v + "'");
-      } else if (a == "--seed") {
-        if (!ParseNumber(*v, o.seed)) return fail("--seed takes a whole number, not '" + *v + "'");
-      } else if (a == "--touch-script") {
-        o.touchScript = *v;
-      } else if (a == "--record-touches") {
-        if (v->empty()) return fail("--record-touches needs a file name");
-        o.recordTouches = *v;
-      } else if (a == "--data-dir") {
-        o.dataDir = *v;
-      } else if (a == "--audio-out") {
-        if (v->empty()) return fail("--audio-out needs a file name");
-        o.audioOut = *v;
-      } else if (a == "--level") {
-        if (!ParseNumber(*v, o.level) || o.level < 0) return fail("--level takes a build index >= 0, not '" + *v + "'");
-      } else if (a == "--demo") {
-        o.demo = *v;
-      } else if (a == "--scene") {
-        if (v->empty()) return fail("--scene needs a file name");
-        o.scene = *v;
-      } else if (a == "--watch") {
-        o.watch = SplitNames(*v);
-        if (o.watch.empty()) return fail("--watch needs object names, comma separated");
-      } else {
-        o.deviceProfile = *v;
-      }
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (auto flag = ValueFlags().find(a); flag != ValueFlags().end()) {
+      if (i + 1 >= args.size()) return fail(a + " needs a value");
+      const std::string& v = args[++i];
+      // An empty value would quietly mean the default (for --data-dir: the user's real save).
+      if (v.empty()) return fail(a + " needs a value, not an empty one");
+      if (std::string why = flag->second(v, o); !why.empty()) return fail(why);
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }

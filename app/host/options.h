@@ -14,6 +14,7 @@ struct Options {
   bool realTime = false;
   std::string touchScript;
   std::string dataDir;
+  std::string assetsDir;  // empty: the assets installed beside the program
   std::string deviceProfile;
   std::string audioOut;  // offline render of the sound to this WAV file
   std::string demo;      // a built-in demo scene to run instead of the default one
@@ -26,11 +27,22 @@ struct Options {
   std::string recordTouches;  // write the window's touches to this touch script
   bool window = false;       // set by FrameHost::Open when the run has a window
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; on a bad flag returns nullopt and puts a one-line reason in `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
-const char* UsageText();
+
+// What --help tells beyond the flags: the build list's level names by index (empty when the
+// assets could not be read), and where the data and assets folders are.
+struct HelpFacts {
+  std::vector<std::string> levels;
+  std::string dataDir;
+  std::string assetsDir;
+};
+std::string UsageText(const HelpFacts& facts);
+std::string VersionText();
+
 // $XDG_DATA_HOME/zanthe, else ~/.local/share/zanthe, else ./zanthe-data.
 std::string DefaultDataDir();
 

@@ -30,17 +30,18 @@ SceneHost::SceneHost(engine::Runtime& runtime) : runtime_(runtime) {
 
 SceneHost::~SceneHost() = default;
 
-std::string SceneHost::AssetsRootFor(const std::string& scenePath) {
+std::string SceneHost::AssetsRootFor(const std::string& scenePath, const std::string& fallback) {
   std::error_code ec;
   std::filesystem::path p = std::filesystem::absolute(scenePath, ec).lexically_normal().parent_path();
   for (; !p.empty() && p != p.root_path(); p = p.parent_path()) {
     if (p.filename() == "assets") return p.string();
   }
-  return "assets";
+  return fallback;
 }
 
-std::string SceneHost::LoadSceneFile(const std::string& path) {
-  engine::AssetDatabase::SetRoot(AssetsRootFor(path));
+std::string SceneHost::LoadSceneFile(const std::string& path, const std::string& assetsDir,
+                                     const std::string& fallbackAssetsDir) {
+  engine::AssetDatabase::SetRoot(assetsDir.empty() ? AssetsRootFor(path, fallbackAssetsDir) : assetsDir);
   engine::ProjectSettings settings;
   const std::string settingsPath = engine::AssetDatabase::root() + "/project_settings.json";
   if (engine::Files::Exists(settingsPath)) {
@@ -62,8 +63,6 @@ std::string SceneHost::LoadSceneFile(const std::string& path) {
   engine::Debug::Log("loaded scene '" + name + "' from " + path + ": " + std::to_string(objects) + " objects");
   return {};
 }
-
-std::string SceneHost::DefaultAssetsDir() { return ZANTHE_ASSETS_DIR; }
 
 std::string SceneHost::BootBuildList(const std::string& assetsDir, int buildIndex) {
   engine::AssetDatabase::SetRoot(assetsDir);

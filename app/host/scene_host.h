@@ -21,19 +21,19 @@ class SceneHost {
   SceneHost(const SceneHost&) = delete;
   SceneHost& operator=(const SceneHost&) = delete;
 
-  // Uses the assets folder that holds the file (the nearest ancestor named "assets", else
-  // "./assets"), applies its "project_settings.json" when there is one and builds the scene.
-  // Returns "" or a one-line error naming the file and the place in it.
-  std::string LoadSceneFile(const std::string& path);
+  // Uses `assetsDir` when given, else the assets folder that holds the file (the nearest
+  // ancestor named "assets", else `fallbackAssetsDir`), applies its "project_settings.json"
+  // when there is one and builds the scene. Returns "" or a one-line error naming the file and
+  // the place in it.
+  std::string LoadSceneFile(const std::string& path, const std::string& assetsDir,
+                            const std::string& fallbackAssetsDir);
 
-  // The assets folder for a scene file, as above.
-  static std::string AssetsRootFor(const std::string& scenePath);
+  // The nearest ancestor of a scene file named "assets", else `fallback`.
+  static std::string AssetsRootFor(const std::string& scenePath, const std::string& fallback);
 
   // Starts the game: the build list of `assetsDir`'s project settings, and the scene of
   // `buildIndex` loaded at the first frame. Returns "" or a one-line error.
   std::string BootBuildList(const std::string& assetsDir, int buildIndex);
-  // The assets folder of this build.
-  static std::string DefaultAssetsDir();
 
   engine::RenderSystem* renderSystem() const { return render_.get(); }
 

@@ -76,19 +76,23 @@ ApplicationDataManager::~ApplicationDataManager() {
 
 bool ApplicationDataManager::SaveData() {
   if (!engine::Application::isPlaying()) return false;
+  bool saved = false;
   if (savingHeld_) {
     engine::Debug::LogWarning("Save file cannot be opened; progress is not saved over it");
-    return false;
+  } else {
+    try {
+      saved = DataManager::WriteFile(
+          FilePaths::ApplicationSaveData(),
+          [this](engine::BinaryWriter& writer) { SaveAllData(writer); }, BodyParses);
+    } catch (const std::exception& e) {
+      // A failed save must not end the game; the files still hold the last good save.
+      engine::Debug::LogWarning(std::string("Saving failed: ") + e.what());
+    }
   }
-  try {
-    return DataManager::WriteFile(
-        FilePaths::ApplicationSaveData(),
-        [this](engine::BinaryWriter& writer) { SaveAllData(writer); }, BodyParses);
-  } catch (const std::exception& e) {
-    // A failed save must not end the game; the files still hold the last good save.
-    engine::Debug::LogWarning(std::string("Saving failed: ") + e.what());
-    return false;
-  }
+  ++_saveTally.tried;
+  if (!saved) ++_saveTally.failed;
+  _saveTally.lastFailed = !saved;
+  return saved;
 }
 
 void ApplicationDataManager::SaveAllData(engine::BinaryWriter& writer) const {

@@ -29,6 +29,14 @@
 
 namespace zanthe {
 
+// The saves a process tried, so that the host can say at the end whether the progress reached
+// the disk.
+struct SaveTally {
+  int tried = 0;
+  int failed = 0;
+  bool lastFailed = false;
+};
+
 class ApplicationDataManager {
  public:
   static constexpr std::int32_t CURRENT_VERSION = 1;
@@ -72,6 +80,8 @@ class ApplicationDataManager {
   // written or saving is held (see above); the files then hold the last good save. Never
   // throws.
   bool SaveData();
+  // The saves this process tried while playing.
+  static const SaveTally& saveTally() { return _saveTally; }
   void SaveAllData(engine::BinaryWriter& writer) const;
 
   void LoadData();
@@ -113,6 +123,7 @@ class ApplicationDataManager {
   bool savingHeld_ = false;
 
   static inline std::unique_ptr<ApplicationDataManager> _instance;
+  static inline SaveTally _saveTally;
 };
 
 }  // namespace zanthe

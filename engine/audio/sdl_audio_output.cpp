@@ -1,17 +1,49 @@
 #include "engine/audio/sdl_audio_output.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
+namespace {
+
+// The sound libraries under SDL (ALSA's configuration above all) print their own complaints to
+// stderr while a device is looked for; the reason still reaches the caller through SDL's error.
+// Other threads' stderr output in that short span is lost with it.
+class SilencedStderr {
+ public:
+  SilencedStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~SilencedStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  SilencedStderr(const SilencedStderr&) = delete;
+  SilencedStderr& operator=(const SilencedStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate, std::string* error) {
   auto fail = [&](const char* what) -> std::unique_ptr<SdlAudioOutput> {
     if (error != nullptr) *error = std::string(what) + ": " + SDL_GetError();
     return nullptr;
   };
+  const SilencedStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("SDL audio init failed");
   SDL_AudioSpec want{};
   want.freq = sampleRate > 0 ? sampleRate : kDefaultSampleRate;

@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""The program as a user meets it: the README's examples, paths as typed, a quit by signal, a
+run with no sound device, failed saves, --help, and an installed copy. Each class is one CTest test:
+    program_test.py ClassName
+Environment: ZANTHE_PROGRAM (the built program), ZANTHE_SOURCE_DIR, ZANTHE_BUILD_DIR, CMAKE_COMMAND.
+"""
+import os
+import re
+import shlex
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = os.environ.get("ZANTHE_PROGRAM", "")
+SOURCE = os.environ.get("ZANTHE_SOURCE_DIR", "")
+BUILD = os.environ.get("ZANTHE_BUILD_DIR", "")
+CMAKE = os.environ.get("CMAKE_COMMAND", "cmake")
+
+JOURNAL_LINE = re.compile(r"^ *\d+ +\d+\.\d{3} ")
+ERROR_LINE = re.compile(r"^ *\d+ +\d+\.\d{3} (Error|Exception|Assert): ")
+SAVE_PATH = os.path.join("data", "application", "application.data")
+
+
+def readme_examples():
+    """The README's `scripts/play` command lines, as argument lists without the script."""
+    with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    commands = []
+    for block in re.findall(r"```sh\n(.*?)```", text, re.S):
+        for line in block.replace("\\\n", " ").splitlines():
+            words = shlex.split(line, comments=True)
+            if words and words[0] == "scripts/play":
+                commands.append(words[1:])
+    return commands
+
+
+class ProgramCase(unittest.TestCase):
+    def setUp(self):
+        self.assertTrue(os.path.isfile(PROGRAM), f"no program at '{PROGRAM}'")
+        self._tmp = tempfile.TemporaryDirectory(prefix="zanthe-program-")
+        self.tmp = self._tmp.name
+        # A private home, so that no run reads or writes the user's real save.
+        self.env = dict(os.environ, HOME=self.path("home"), XDG_DATA_HOME=self.path("xdg"))
+        self.env.pop("SDL_AUDIODRIVER", None)
+        # Headless, as on a machine without a display, even when run from a desktop session.
+        self.env.pop("DISPLAY", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    def tearDown(self):
+        self._tmp.cleanup()
+
+    def path(self, *parts):
+        return os.path.join(self.tmp, *parts)
+
+    def folder(self, *parts):
+        p = self.path(*parts)
+        os.makedirs(p, exist_ok=True)
+        return p
+
+    def run_program(self, args, cwd=None, program=PROGRAM, timeout=120):
+        return subprocess.run([program] + args, cwd=cwd or self.folder("cwd"), env=self.env,
+                              capture_output=True, text=True, timeout=timeout)
+
+    def expect_clean_run(self, result, what):
+        """Exit 0, nothing on stderr, and a journal of journal lines without an error."""
+        self.assertEqual(result.returncode, 0, f"{what} exited {result.returncode}:\n{result.stderr}")
+        self.assertEqual(result.stderr, "", f"{what} wrote to stderr")
+        lines = result.stdout.splitlines()
+        self.assertTrue(lines, f"{what} wrote no journal")
+        for line in lines:
+            self.assertRegex(line, JOURNAL_LINE, f"{what}: not a journal line")
+            self.assertNotRegex(line, ERROR_LINE, f"{what}: an error in the journal")
+        return lines
+
+
+class ReadmeExamples(ProgramCase):
+    def test_every_example_runs_clean(self):
+        examples = readme_examples()
+        self.assertGreaterEqual(len(examples), 5, "the README's examples were not found")
+        # Run where the README is read: a folder whose assets/ is the repository's.
+        clone = self.folder("clone")
+        os.symlink(os.path.join(SOURCE, "assets"), os.path.join(clone, "assets"))
+        for args in examples:
+            what = "scripts/play " + " ".join(args)
+            with self.subTest(example=what):
+                lines = self.expect_clean_run(self.run_program(args, cwd=clone), what)
+                # Something happens besides the scene's loading and the last line.
+                events = [line for line in lines[:-1] if " loaded scene " not in line]
+                self.assertTrue(events, f"{what}: nothing happened")
+        self.assertTrue(os.path.isfile(os.path.join(clone, "lobby.wav")))
+
+
+class PathsAsTyped(ProgramCase):
+    def test_relative_paths_are_the_callers(self):
+        elsewhere = self.folder("elsewhere")
+        scene = os.path.relpath(os.path.join(SOURCE, "assets", "scenes", "rail_walk.scene.json"), elsewhere)
+        script = os.path.relpath(os.path.join(SOURCE, "assets", "scripts", "rail_walk.touches"), elsewhere)
+        self.expect_clean_run(self.run_program(["--seconds", "2", "--audio-out", "x.wav", "--data-dir", "saves"],
+                                               cwd=elsewhere), "lobby run")
+        self.assertTrue(os.path.isfile(os.path.join(elsewhere, "x.wav")))
+        self.assertTrue(os.path.isfile(os.path.join(elsewhere, "saves", SAVE_PATH)))
+        self.expect_clean_run(self.run_program(["--scene", scene, "--touch-script", script, "--seconds", "1",
+                                                "--data-dir", "saves"], cwd=elsewhere), "scene run")
+
+    def test_an_empty_value_is_refused_before_anything_is_written(self):
+        result = self.run_program(["--data-dir", "", "--frames", "5"])
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("--data-dir needs a value", result.stderr)
+        self.assertEqual(result.stdout, "")
+        self.assertFalse(os.path.exists(self.path("xdg", "zanthe")))
+
+
+class QuitSignals(ProgramCase):
+    def quit_by(self, sig):
+        data = self.path("data-" + str(sig))
+        p = subprocess.Popen([PROGRAM, "--real-time", "--seconds", "30", "--data-dir", data],
+                             cwd=self.folder("cwd"), env=self.env, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+        lines = []
+        for line in p.stdout:  # the lobby is up once its fade-in is done
+            lines.append(line.rstrip("\n"))
+            if "fade in done" in line:
+                break
+        started = time.monotonic()
+        p.send_signal(sig)
+        out, err = p.communicate(timeout=60)
+        lines += out.splitlines()
+        return p.returncode, lines, err, time.monotonic() - started, data
+
+    def test_sigint_and_sigterm_quit_with_the_quit_save(self):
+        for sig, name in ((signal.SIGINT, "SIGINT"), (signal.SIGTERM, "SIGTERM")):
+            with self.subTest(signal=name):
+                status, lines, err, took, data = self.quit_by(sig)
+                self.assertEqual(status, 0, err)
+                self.assertLess(took, 20, "the run did not end on the signal")
+                self.assertIn(f"{name}: quitting", "\n".join(lines))
+                self.assertRegex(lines[-1], f"ran \\d+ frames; quit on {name}; the game saved$")
+                self.assertTrue(os.path.isfile(os.path.join(data, SAVE_PATH)))
+                # The save reads: the next run loads it without a word.
+                again = self.expect_clean_run(self.run_program(["--frames", "2", "--data-dir", data]), "next run")
+                self.assertFalse([line for line in again if "Warning" in line], again)
+
+
+class NoSoundDevice(ProgramCase):
+    def test_one_journal_line_says_so_and_stderr_stays_quiet(self):
+        # ALSA without its configuration: it complains at length on stderr while SDL looks.
+        self.env["SDL_AUDIODRIVER"] = "alsa"
+        self.env["ALSA_CONFIG_PATH"] = self.path("no-such-alsa.conf")
+        result = self.run_program(["--real-time", "--frames", "3"])
+        self.assertEqual(result.stderr, "")
+        self.assertEqual(sum("No sound device" in line for line in result.stdout.splitlines()), 1, result.stdout)
+
+
+class FailedSaves(ProgramCase):
+    def test_a_run_whose_saves_all_failed_says_so_last(self):
+        data = self.folder("data")
+        # A file where the save's folder should be: every save fails, whoever runs the test.
+        os.makedirs(os.path.join(data, "data"))
+        open(os.path.join(data, "data", "application"), "w").close()
+        result = self.run_program(["--frames", "10", "--data-dir", data])
+        self.assertEqual(result.returncode, 1, result.stdout)
+        last = result.stdout.splitlines()[-1]
+        self.assertRegex(last, r"ran 10 frames; the game was not saved: every save failed \(1 of 1\)$")
+
+
+class Help(ProgramCase):
+    def test_help_tells_levels_frame_time_data_folder_and_version(self):
+        result = self.run_program(["--help"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        text = result.stdout
+        for level in ("   0  Intro", "   1  TitleScene", "   2  Lobby"):
+            self.assertIn(level, text)
+        self.assertIn("at most 0.3333", text)
+        self.assertIn("Data folder: " + self.path("xdg", "zanthe"), text)
+        self.assertIn("--version", text)
+        version = self.run_program(["--version"])
+        self.assertRegex(version.stdout, r"^zanthe \d+\.\d+")
+
+    def test_a_frame_time_above_the_cap_is_refused(self):
+        result = self.run_program(["--frame-time", "0.5"])
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("at most 0.3333", result.stderr)
+
+
+class InstalledProgram(ProgramCase):
+    def test_an_installed_copy_runs_from_any_folder(self):
+        prefix = self.path("prefix")
+        install = subprocess.run([CMAKE, "--install", BUILD, "--prefix", prefix],
+                                 capture_output=True, text=True)
+        self.assertEqual(install.returncode, 0, install.stdout + install.stderr)
+        program = os.path.join(prefix, "bin", "zanthe")
+        lines = self.expect_clean_run(self.run_program(["--frames", "60"], program=program, cwd=self.folder("any")),
+                                      "installed program")
+        self.assertIn("level: 'Lobby' starts", "\n".join(lines))
+        help_text = self.run_program(["--help"], program=program).stdout
+        self.assertIn("Assets folder: " + os.path.join(prefix, "share", "zanthe", "assets"), help_text)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[1:], verbosity=2)
