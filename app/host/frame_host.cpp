@@ -1,10 +1,13 @@
 #include "app/host/frame_host.h"
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/log.h"
 #include "engine/loop/headless_driver.h"
 #include "engine/loop/window_driver.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/touch.h"
 #include "engine/platform/touch_recorder.h"
 #include "engine/platform/window.h"
 
@@ -49,6 +52,13 @@ std::int64_t FrameHost::Run(engine::Runtime& runtime, const engine::DriverOption
   }
   engine::WindowDriver driver(runtime, *window_, drive);
   if (afterFrame) driver.onFrameEnd = [&] { afterFrame(driver.framesRun()); };
+  // A window's touches are the user's own input: the journal shows them, as a touch script does.
+  driver.onTouch = [](const engine::TouchEvent& t) {
+    char line[96];
+    std::snprintf(line, sizeof line, "touch: finger %d %s at (%.0f, %.0f)", t.fingerId, engine::TouchPhaseName(t.phase),
+                  static_cast<double>(t.position.x), static_cast<double>(t.position.y));
+    engine::Debug::Log(line);
+  };
   if (!recordTouches_.empty()) driver.RecordTouches();
   const std::int64_t frames = driver.Run();
   recorded_ = std::make_unique<engine::TouchRecorder>(driver.recording());

@@ -11,6 +11,7 @@ WindowDriver::WindowDriver(Runtime& runtime, Window& window, DriverOptions optio
   window_.onFocusChanged = [&runtime](bool focused) { runtime.PostApplicationPause(!focused); };
   window_.onTouch = [this](const TouchEvent& event) {
     if (recording_) recorder_.Add(event);
+    if (onTouch) onTouch(event);
   };
   driver_.onFrameStart = [this] { window_.PumpEvents(); };
   driver_.onFrameEnd = [this] {

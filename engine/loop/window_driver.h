@@ -29,6 +29,8 @@ class WindowDriver {
 
   // Called at the end of each frame, before the window shows it.
   std::function<void()> onFrameEnd;
+  // Hears every touch the window reports, as Input gets it.
+  std::function<void(const TouchEvent&)> onTouch;
 
   // From now on, every touch the window reports is kept for recording().
   void RecordTouches() { recording_ = true; }

@@ -215,6 +215,8 @@ TEST_F(WindowTest, ScreenReportsTheWindowsPixels) {
 TEST_F(WindowTest, LeftMouseButtonIsFingerZero) {
   // Window pixels are y down; the screen's origin is bottom-left.
   const float top = static_cast<float>(window_->pixelHeight() - 1);
+  std::vector<TouchPhase> heard;  // what the program's journal is told
+  driver_->onTouch = [&heard](const TouchEvent& e) { heard.push_back(e.phase); };
   PushMouse(SDL_MOUSEBUTTONDOWN, 10, 0);
   Step();
   ASSERT_EQ(Input::touchCount(), 1);
@@ -238,6 +240,7 @@ TEST_F(WindowTest, LeftMouseButtonIsFingerZero) {
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
   Step();
   EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
 }
 
 TEST_F(WindowTest, MouseMovesWithoutAPressAndOtherButtonsAreNoTouch) {
