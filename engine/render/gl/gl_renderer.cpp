@@ -281,8 +281,8 @@ void GlRenderer::EndFrame() {
   ++impl_->frames;
 }
 
-Image GlRenderer::ReadScreen() {
-  Image image;
+Picture GlRenderer::ReadScreen() {
+  Picture image;
   if (!impl_->surface.MakeCurrent()) return image;
   image.width = impl_->surface.width();
   image.height = impl_->surface.height();

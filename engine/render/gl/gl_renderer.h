@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/gl/image.h"
+#include "engine/render/gl/picture.h"
 #include "engine/render/gl/shader_table.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_surface.h"
@@ -27,7 +27,7 @@ class GlRenderer final : public RenderBackend {
   void EndFrame() override;
 
   // The screen as the last frame left it.
-  Image ReadScreen();
+  Picture ReadScreen();
   RenderSurface& surface() const;
   std::int64_t framesDrawn() const;
 
