@@ -283,8 +283,8 @@ void GlRenderer::EndFrame() {
   ++impl_->frames;
 }
 
-Image GlRenderer::ReadScreen() {
-  Image image;
+PixelImage GlRenderer::ReadScreen() {
+  PixelImage image;
   if (!impl_->surface.MakeCurrent()) return image;
   image.width = impl_->surface.width();
   image.height = impl_->surface.height();

@@ -27,7 +27,7 @@ class GlRenderer final : public RenderBackend {
   void EndFrame() override;
 
   // The screen as the last frame left it.
-  Image ReadScreen();
+  PixelImage ReadScreen();
   RenderSurface& surface() const;
   std::int64_t framesDrawn() const;
 

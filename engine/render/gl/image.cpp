@@ -6,14 +6,14 @@
 
 namespace engine {
 
-Color32 Image::Pixel(int x, int y) const {
+Color32 PixelImage::Pixel(int x, int y) const {
   if (empty() || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return {0, 0, 0, 0};
   x = std::clamp(x, 0, width - 1), y = std::clamp(y, 0, height - 1);
   const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string* error) {
+bool WritePng(const std::string& path, const PixelImage& image, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = "cannot write the picture '" + path + "': " + why;
     return false;

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, the bottom row first
@@ -20,6 +20,6 @@ struct Image {
 
 // An 8-bit RGB file, top row first as PNG stores it; the alpha channel is dropped (what a
 // screen shows). False with the reason in *error when the file cannot be written.
-bool WritePng(const std::string& path, const Image& image, std::string* error);
+bool WritePng(const std::string& path, const PixelImage& image, std::string* error);
 
 }  // namespace engine

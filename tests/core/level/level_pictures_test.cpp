@@ -68,7 +68,7 @@ class LevelPicturesTest : public ::testing::Test {
   }
 
   // The pixel where the camera sees a world point, or false when it is off the picture.
-  bool PixelOf(const engine::Camera& camera, const engine::Vector3& world, const engine::Image& image,
+  bool PixelOf(const engine::Camera& camera, const engine::Vector3& world, const engine::PixelImage& image,
                engine::Color32& out) const {
     const engine::Vector3 s = camera.WorldToScreenPoint(world);
     if (s.z <= 0 || s.x < 2 || s.y < 2 || s.x > kWidth - 2 || s.y > kHeight - 2) return false;
@@ -91,7 +91,7 @@ TEST_F(LevelPicturesTest, EveryLevelShowsItsFloorAndTheDoorsInView) {
     LevelManager::ResetForTests();
     ASSERT_TRUE(engine::SceneManager::LoadScene(level));
     for (int i = 0; i < 60; ++i) runtime.Frame(1.0f / 60.0f);  // past the fade in
-    const engine::Image image = renderer->ReadScreen();
+    const engine::PixelImage image = renderer->ReadScreen();
     const engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     int doors = 0, floors = 0;

@@ -14,7 +14,7 @@ class CameraRenderTest : public testing_support::GlRenderTest {
  protected:
   // Pixels more than a pixel inside the quad's projected corners are its colour, pixels more
   // than a pixel outside are the background.
-  void ExpectQuadAt(const Image& image, const Camera& camera, const Vector3& center, float size, const Color& inside,
+  void ExpectQuadAt(const PixelImage& image, const Camera& camera, const Vector3& center, float size, const Color& inside,
                     const Color& outside) {
     const Vector3 lo = camera.WorldToScreenPoint(center - Vector3(size / 2, size / 2, 0));
     const Vector3 hi = camera.WorldToScreenPoint(center + Vector3(size / 2, size / 2, 0));
@@ -65,7 +65,7 @@ TEST_F(CameraRenderTest, TheViewportRectPlacesTheCamerasPicture) {
   Camera* camera = MakeCamera("Camera", {0, 0, -10});
   camera->SetRect({0.5f, 0.0f, 0.5f, 0.5f});  // the bottom-right quarter
   MakeQuad({0, 0, 0}, 100, MakeMaterial("UnlitColor", Color::Red()));
-  const Image image = Frame();
+  const PixelImage image = Frame();
   EXPECT_TRUE(NearColor(image.Pixel(48, 16), Color::Red()));
   EXPECT_TRUE(NearColor(image.Pixel(16, 16), Color::Black()));  // no camera drew there
   EXPECT_TRUE(NearColor(image.Pixel(48, 48), Color::Black()));
@@ -88,7 +88,7 @@ TEST_F(CameraRenderTest, TheLaterCameraDrawsOverTheEarlier) {
   back->SetClearFlags(CameraClearFlags::Depth);
   MakeQuad({0, 0, 0}, 40, MakeMaterial("UnlitColor", Color::Red()), 8);
   MakeQuad({0, 0, 5}, 2, MakeMaterial("UnlitColor", Color::Green()), 9);  // behind the red one
-  const Image image = Frame();
+  const PixelImage image = Frame();
   EXPECT_TRUE(NearColor(image.Pixel(32, 32), Color::Green()));  // depth was cleared between
   EXPECT_TRUE(NearColor(image.Pixel(4, 4), Color::Red()));
   back->SetClearFlags(CameraClearFlags::SolidColor);
@@ -123,7 +123,7 @@ TEST_F(CameraRenderTest, AStencilMaskClipsWhatTestsAgainstIt) {
   mask->SetRenderQueue(1900);  // the mask first
   MakeQuad({-2.5f, 0, 0}, 5, mask);
   MakeQuad({0, 0, 0}, 40, clipped);
-  const Image image = Frame();
+  const PixelImage image = Frame();
   EXPECT_TRUE(NearColor(image.Pixel(24, 32), Color::Red()));   // inside the mask
   EXPECT_TRUE(NearColor(image.Pixel(44, 32), Color::Blue()));  // outside it
   EXPECT_TRUE(NearColor(image.Pixel(24, 60), Color::Blue()));
@@ -141,7 +141,7 @@ TEST_F(CameraRenderTest, ARenderTextureDrawnByOneCameraShowsOnAQuadOfAnother) {
   Material* showing = MakeMaterial("UnlitTexture", Color::White());
   showing->SetMainTexture(&target);
   MakeQuad({0, 0, 0}, 4, showing);
-  const Image image = Frame();
+  const PixelImage image = Frame();
   EXPECT_TRUE(NearColor(image.Pixel(32, 32), Color::Yellow()));
   EXPECT_TRUE(NearColor(image.Pixel(2, 2), Color::Blue()));
 }

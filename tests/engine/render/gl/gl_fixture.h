@@ -104,7 +104,7 @@ class GlRenderTest : public ::testing::Test {
   }
 
   // Runs one frame and reads the screen back.
-  engine::Image Frame() {
+  engine::PixelImage Frame() {
     runtime_.Frame(0.02f);
     return renderer_->ReadScreen();
   }

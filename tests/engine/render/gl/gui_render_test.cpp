@@ -29,7 +29,7 @@ class GuiRenderTest : public testing_support::GlRenderTest {
   }
   void Draw(std::function<void()> draw) { GameObject::Create("gui")->AddComponent<gui_test::Drawer>(std::move(draw)); }
   // The image's pixel at GUI pixel (x, y).
-  static Color32 At(const Image& image, int x, int y) { return image.Pixel(x, image.height - 1 - y); }
+  static Color32 At(const PixelImage& image, int x, int y) { return image.Pixel(x, image.height - 1 - y); }
   static bool Inside(const Rect& r, int x, int y, float margin) {
     const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
     return px > r.x - margin && px < r.x + r.width + margin && py > r.y - margin && py < r.y + r.height + margin;
@@ -58,7 +58,7 @@ TEST_F(GuiRenderTest, ARectCommandCoversItsPixelsBlendedInListOrder) {
       GUI::SetColor(c.color);
       GUI::DrawTexture(c.rect, &white);
     });
-    const Image image = Frame();
+    const PixelImage image = Frame();
     for (int y = 0; y < kSize; ++y) {
       for (int x = 0; x < kSize; ++x) {
         if (Inside(c.rect, x, y, -1)) {
@@ -88,7 +88,7 @@ TEST_F(GuiRenderTest, ATextureIsUprightAndTheLaterCommandIsInFront) {
     GUI::DrawTexture(Rect(10, 10, 20, 40), &picture);
     GUI::DrawTexture(Rect(20, 0, 20, 15), &white);
   });
-  const Image image = Frame();
+  const PixelImage image = Frame();
   EXPECT_TRUE(NearColor(At(image, 14, 20), Color::Green()));
   EXPECT_TRUE(NearColor(At(image, 14, 40), Color::Red()));
   EXPECT_TRUE(NearColor(At(image, 25, 12), Color::White())) << "the later rect over the earlier";
@@ -100,7 +100,7 @@ TEST_F(GuiRenderTest, ALabelsGlyphInkLandsInsideItsRecordedRect) {
   style.fontSize = 16;
   style.textColor = Color::White();
   Draw([&] { GUI::Label(Rect(6, 20, 50, 24), "Hig", style); });
-  const Image image = Frame();
+  const PixelImage image = Frame();
   const GuiDrawList& list = GuiPass::lastFrame();
   ASSERT_EQ(list.size(), 1u);
   const GuiDrawCommand& label = list[0];

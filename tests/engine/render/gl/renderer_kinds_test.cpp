@@ -25,7 +25,7 @@ class RendererKindsTest : public testing_support::GlRenderTest {
   }
 
   Vector3 ScreenOf(const Vector3& world) const { return camera->WorldToScreenPoint(world); }
-  Color32 At(const Image& image, const Vector3& world) const {
+  Color32 At(const PixelImage& image, const Vector3& world) const {
     const Vector3 s = ScreenOf(world);
     return image.Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
   }
@@ -45,7 +45,7 @@ TEST_F(RendererKindsTest, ASpriteShowsItsRectOfTheTextureTintedByItsColour) {
   GameObject* g = GameObject::Create("Sprite");
   auto* renderer = g->AddComponent<SpriteRenderer>();
   renderer->SetSprite(&sprite);
-  Image image = Frame();
+  PixelImage image = Frame();
   EXPECT_TRUE(NearColor(At(image, {0, 0, 0}), Color::Green()));
   EXPECT_TRUE(NearColor(At(image, {1.8f, 1.8f, 0}), Color::Green()));
   EXPECT_TRUE(NearColor(At(image, {2.3f, 0, 0}), Color::Blue()));
@@ -61,7 +61,7 @@ TEST_F(RendererKindsTest, ALineIsAStripOfItsWidthThroughItsPositions) {
   line->widthMultiplier = 1.0f;
   line->colorGradient = Solid(Color::White());
   line->SetSharedMaterial(MakeMaterial("UnlitColor", Color::Red()));
-  const Image image = Frame();
+  const PixelImage image = Frame();
   EXPECT_TRUE(NearColor(At(image, {0, -2, 0}), Color::Red()));
   EXPECT_TRUE(NearColor(At(image, {3, 0, 0}), Color::Red()));
   EXPECT_TRUE(NearColor(At(image, {0, -3, 0}), Color::Blue()));  // past half the width
@@ -75,7 +75,7 @@ TEST_F(RendererKindsTest, ATrailRunsFromItsRecordedPointsToItsObject) {
   trail->colorGradient = Solid(Color::Yellow());
   trail->AddPosition({-3, 1, 0});
   trail->SetSharedMaterial(MakeMaterial("VertexColor", Color::White()));
-  const Image image = Frame();
+  const PixelImage image = Frame();
   EXPECT_TRUE(NearColor(At(image, {0, 1, 0}), Color::Yellow()));
   EXPECT_TRUE(NearColor(At(image, {2.5f, 1, 0}), Color::Yellow()));
   EXPECT_TRUE(NearColor(At(image, {0, -1, 0}), Color::Blue()));
@@ -95,7 +95,7 @@ TEST_F(RendererKindsTest, ParticlesAreCameraFacingSquaresOfTheirSizeAndColour) {
   params.startLifetime = 100.0f;
   system->Emit(params, 1);
   ASSERT_EQ(system->particleCount(), 1);
-  const Image image = Frame();
+  const PixelImage image = Frame();
   EXPECT_TRUE(NearColor(At(image, {0, 0, 0}), Color::Yellow(), 24));  // the spot's middle
   EXPECT_TRUE(NearColor(At(image, {2.6f, 0, 0}), Color::Blue()));
 }
@@ -116,7 +116,7 @@ TEST_F(RendererKindsTest, ASkinnedMeshFollowsItsBonesAndBlendShapes) {
   skinned->SetBones({bone->transform()});
   skinned->SetRootBone(bone->transform());
   skinned->SetSharedMaterial(MakeMaterial("UnlitColor", Color::Red()));
-  Image image = Frame();
+  PixelImage image = Frame();
   EXPECT_TRUE(NearColor(At(image, {3, 0, 0}), Color::Red()));
   EXPECT_TRUE(NearColor(At(image, {0, 0, 0}), Color::Blue()));
 
@@ -131,7 +131,7 @@ TEST_F(RendererKindsTest, ASkinnedMeshFollowsItsBonesAndBlendShapes) {
 TEST_F(RendererKindsTest, DrawMeshRequestsAreDrawnByTheCamerasThatRenderTheirLayer) {
   Material* red = MakeMaterial("UnlitColor", Color::Red());
   Graphics::DrawMesh(Quad(), Matrix4x4::Translate({-2, 0, 0}) * Matrix4x4::Scale({2, 2, 1}), red, 3);
-  Image image = Frame();
+  PixelImage image = Frame();
   EXPECT_TRUE(NearColor(At(image, {-2, 0, 0}), Color::Red()));
   EXPECT_TRUE(NearColor(Frame().Pixel(20, 32), Color::Blue()));  // a request lasts one frame
   camera->SetCullingMask(~(1 << 3));

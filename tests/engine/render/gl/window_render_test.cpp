@@ -90,7 +90,7 @@ class WindowRenderTest : public ::testing::Test {
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<RenderSystem> render_;
   std::unique_ptr<WindowDriver> driver_;
-  Image shown_;
+  PixelImage shown_;
 };
 
 TEST_F(WindowRenderTest, ARedQuadDrawnIntoTheWindowReadsBackRedWhereItsProjectionSays) {
