@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
   drive.realTime = options->realTime;
   drive.maxFrames = options->frames;
   drive.maxSeconds = options->seconds;
-  app::Screenshots pictures(*shots, runtime, sceneHost ? sceneHost->renderSystem() : nullptr);
+  app::Screenshots pictures(*shots, runtime, sceneHost ? sceneHost->renderSystem() : nullptr,
+                              frameHost->window());
   std::string pictureError;
   app::CatchQuitSignals();
   const auto frames = frameHost->Run(runtime, drive, [&](std::int64_t frame) {

@@ -35,6 +35,8 @@ class FrameHost {
                    const std::function<void(std::int64_t)>& afterFrame);
   // Writes the touch recording when one was asked for; false with *error when it cannot.
   bool Finish(std::string* error);
+  // The window the frames run in; null in a headless run.
+  engine::Window* window() const { return window_.get(); }
 
  private:
   FrameHost() = default;

@@ -9,6 +9,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/offscreen_surface.h"
+#include "engine/render/gl/window_surface.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/asset_database.h"
 
@@ -49,13 +50,19 @@ std::optional<ScreenshotOptions> TakeScreenshotOptions(std::vector<std::string>&
   return o;
 }
 
-Screenshots::Screenshots(const ScreenshotOptions& options, engine::Runtime& runtime, engine::RenderSystem* render)
+Screenshots::Screenshots(const ScreenshotOptions& options, engine::Runtime& runtime, engine::RenderSystem* render,
+                         engine::Window* window)
     : options_(options), render_(render) {
-  if (!options_.wanted()) return;
   std::string error;
-  surface_ = engine::OffscreenSurface::Create(engine::Screen::width(), engine::Screen::height(), &error);
+  if (window != nullptr) {
+    surface_ = std::make_unique<engine::WindowSurface>(*window);
+  } else if (options_.wanted()) {
+    auto offscreen = engine::OffscreenSurface::Create(engine::Screen::width(), engine::Screen::height(), &error);
+    offscreen_ = offscreen.get();
+    surface_ = std::move(offscreen);
+  }
   if (!surface_) {
-    std::fprintf(stderr, "zanthe: no pictures: %s\n", error.c_str());
+    if (options_.wanted()) std::fprintf(stderr, "zanthe: no pictures: %s\n", error.c_str());
     return;
   }
   const std::string tablePath = engine::AssetDatabase::root() + "/shaders/shader_table.json";
@@ -68,6 +75,7 @@ Screenshots::Screenshots(const ScreenshotOptions& options, engine::Runtime& runt
   if (!renderer_) {
     std::fprintf(stderr, "zanthe: no pictures: %s\n", error.c_str());
     surface_.reset();
+    offscreen_ = nullptr;
     return;
   }
   if (render_ == nullptr) {
@@ -100,7 +108,7 @@ bool Screenshots::AfterFrame(std::int64_t frame, std::string* error) {
     std::snprintf(name, sizeof name, "/frame_%06lld.png", static_cast<long long>(frame));
     ok = Write(options_.folder + name, error);
   }
-  surface_->Resize(engine::Screen::width(), engine::Screen::height());
+  if (offscreen_ != nullptr) offscreen_->Resize(engine::Screen::width(), engine::Screen::height());
   return ok;
 }
 

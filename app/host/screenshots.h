@@ -11,8 +11,10 @@
 namespace engine {
 class GlRenderer;
 class OffscreenSurface;
+class RenderSurface;
 class RenderSystem;
 class Runtime;
+class Window;
 }  // namespace engine
 
 namespace app {
@@ -33,8 +35,10 @@ const char* ScreenshotUsageText();
 class Screenshots {
  public:
   // Draws through `render` (a render system of its own on `runtime` when null), only when
-  // pictures are wanted. The shader table comes from the current asset root.
-  Screenshots(const ScreenshotOptions& options, engine::Runtime& runtime, engine::RenderSystem* render);
+  // pictures are wanted or there is a `window` (may be null; it must outlive this) to draw into.
+  // The shader table comes from the current asset root.
+  Screenshots(const ScreenshotOptions& options, engine::Runtime& runtime, engine::RenderSystem* render,
+              engine::Window* window = nullptr);
   ~Screenshots();
   Screenshots(const Screenshots&) = delete;
   Screenshots& operator=(const Screenshots&) = delete;
@@ -52,7 +56,8 @@ class Screenshots {
   ScreenshotOptions options_;
   std::unique_ptr<engine::RenderSystem> ownRender_;
   engine::RenderSystem* render_ = nullptr;
-  std::unique_ptr<engine::OffscreenSurface> surface_;
+  std::unique_ptr<engine::RenderSurface> surface_;
+  engine::OffscreenSurface* offscreen_ = nullptr;  // the surface, when it is not a window
   std::unique_ptr<engine::GlRenderer> renderer_;
 };
 

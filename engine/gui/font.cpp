@@ -135,6 +135,26 @@ Font::LineMetrics Font::GetLineMetrics(int size) const {
   return m;
 }
 
+Font::Bitmap Font::RasterizeGlyph(char32_t codepoint, int size) const {
+  std::lock_guard lock(FreeTypeLock());
+  Bitmap out;
+  const FT_Face f = face_->face;
+  if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(std::max(size, 1))) != 0) return out;
+  if (FT_Load_Glyph(f, FT_Get_Char_Index(f, codepoint), FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return out;
+  const FT_Bitmap& b = f->glyph->bitmap;
+  if (b.pixel_mode != FT_PIXEL_MODE_GRAY || b.width == 0 || b.rows == 0) return out;
+  out.width = static_cast<int>(b.width);
+  out.height = static_cast<int>(b.rows);
+  out.left = f->glyph->bitmap_left;
+  out.top = -f->glyph->bitmap_top;
+  out.coverage.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+  for (int y = 0; y < out.height; ++y) {
+    const unsigned char* row = b.buffer + static_cast<std::ptrdiff_t>(y) * b.pitch;
+    std::copy(row, row + out.width, out.coverage.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
+  }
+  return out;
+}
+
 Font::Glyph Font::GetGlyph(char32_t codepoint, int size) const {
   const float scale = static_cast<float>(std::max(size, 1)) / face_->unitsPerEm;
   const UnitGlyph u = face_->Lookup(codepoint);

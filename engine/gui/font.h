@@ -42,6 +42,18 @@ class Font : public Asset {
   // Sizes below 1 count as 1.
   LineMetrics GetLineMetrics(int size) const;
   Glyph GetGlyph(char32_t codepoint, int size) const;
+
+  // A glyph's coverage for a renderer: a byte a pixel, top row first, unhinted like the
+  // measurements. `left` and `top` place it from the pen position on the baseline, y down.
+  struct Bitmap {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    std::vector<std::uint8_t> coverage;
+  };
+  // Empty for blanks; the missing-glyph box for codepoints the font lacks.
+  Bitmap RasterizeGlyph(char32_t codepoint, int size) const;
   const std::string& familyName() const { return familyName_; }
 
  private:

@@ -88,6 +88,7 @@ void Runtime::Frame(float deltaTime) {
   ForEachSystem([&](EngineSystem& s) { s.AudioSync(Time::deltaTime()); });
   ForEachSystem([&](EngineSystem& s) { s.Render(); });
   GuiPass::Run();
+  ForEachSystem([&](EngineSystem& s) { s.GuiDrawn(); });
   EndPhase();
   routines_.ResumeEndOfFrame();
   ForEachSystem([&](EngineSystem& s) { s.FrameEnd(); });

@@ -12,6 +12,7 @@ class EngineSystem {
   virtual void Particles(float /*dt*/) {}    // after late update
   virtual void AudioSync(float /*dt*/) {}
   virtual void Render() {}
+  virtual void GuiDrawn() {}                 // after the GUI pass has recorded the frame's draw list
   virtual void FrameEnd() {}                 // after end-of-frame routines
 };
 

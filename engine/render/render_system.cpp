@@ -83,6 +83,7 @@ void RenderSystem::Render() {
     }
     r->visible_ = visible;
   }
+  drawing_ = backend_;
   if (backend_ != nullptr) backend_->BeginFrame();
   for (Camera* c : cameras) {
     if (!IsAlive(c)) continue;
@@ -90,10 +91,14 @@ void RenderSystem::Render() {
     if (backend_ != nullptr && IsAlive(c)) backend_->DrawCamera(*c);
     if (IsAlive(c)) Camera::onPostRender().Invoke(*c);
   }
-  if (backend_ != nullptr) backend_->EndFrame();
   lastCameras_.assign(cameras.begin(), cameras.end());
   Graphics::EndRenderPhase();
   ++renderedFrames_;
+}
+
+void RenderSystem::GuiDrawn() {
+  if (drawing_ != nullptr) drawing_->EndFrame();
+  drawing_ = nullptr;
 }
 
 }  // namespace engine

@@ -24,9 +24,15 @@ class RenderSystem : public EngineSystem {
   RenderSystem& operator=(const RenderSystem&) = delete;
 
   void Render() override;
+  // The backend draws the GUI over every camera and shows the frame.
+  void GuiDrawn() override;
 
   // Not owned; null draws nothing. It must outlive its use here (or be unset first).
-  void SetBackend(RenderBackend* backend) { backend_ = backend; }
+  // A frame begun by another backend is not ended.
+  void SetBackend(RenderBackend* backend) {
+    if (backend != drawing_) drawing_ = nullptr;
+    backend_ = backend;
+  }
   RenderBackend* backend() const { return backend_; }
 
   // Cameras the last render phase went through, in order (those still alive).
@@ -38,6 +44,7 @@ class RenderSystem : public EngineSystem {
   std::vector<Handle<Camera>> lastCameras_;
   std::int64_t renderedFrames_ = 0;
   RenderBackend* backend_ = nullptr;
+  RenderBackend* drawing_ = nullptr;  // the backend that began this frame, until it ends it
 };
 
 }  // namespace engine

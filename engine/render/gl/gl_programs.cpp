@@ -68,28 +68,8 @@ GLuint Compile(GLenum kind, const std::string& defines, const char* body, std::s
 }
 
 bool Link(const std::string& defines, GlProgramHandle& out, std::string* error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, defines, kVertexSource, error);
-  if (vs == 0) return false;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, kFragmentSource, error);
-  if (fs == 0) {
-    glDeleteShader(vs);
-    return false;
-  }
-  const GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    *error = std::string("a shader program does not link: ") + log;
-    glDeleteProgram(p);
-    return false;
-  }
+  const GLuint p = BuildProgram(defines, kVertexSource, kFragmentSource, error);
+  if (p == 0) return false;
   out.program = p;
   out.model = glGetUniformLocation(p, "uModel");
   out.viewProjection = glGetUniformLocation(p, "uViewProjection");
@@ -104,6 +84,30 @@ bool Link(const std::string& defines, GlProgramHandle& out, std::string* error) 
 }
 
 }  // namespace
+
+GLuint BuildProgram(const std::string& defines, const char* vertex, const char* fragment, std::string* error) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);
+  if (vs == 0) return 0;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, error);
+  if (fs == 0) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  const GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok == GL_TRUE) return p;
+  char log[1024] = {};
+  glGetProgramInfoLog(p, sizeof log, nullptr, log);
+  *error = std::string("a shader program does not link: ") + log;
+  glDeleteProgram(p);
+  return 0;
+}
 
 GlPrograms::~GlPrograms() {
   for (const GlProgramHandle& p : programs_) {

@@ -22,6 +22,10 @@ struct GlProgramHandle {
   GLint progress = -1;
 };
 
+// A linked program from GLSL bodies (after "#version 330 core" and `defines`); 0 with the
+// compiler's or linker's log in *error.
+GLuint BuildProgram(const std::string& defines, const char* vertex, const char* fragment, std::string* error);
+
 class GlPrograms {
  public:
   GlPrograms() = default;

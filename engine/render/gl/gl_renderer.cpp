@@ -10,7 +10,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/draw_list.h"
 #include "engine/render/gl/gl_programs.h"
+#include "engine/gui/gui_pass.h"
+#include "engine/platform/screen.h"
 #include "engine/render/gl/gl_resources.h"
+#include "engine/render/gl/gui_painter.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 
@@ -111,6 +114,7 @@ struct GlRenderer::Impl {
   ShaderTable table;
   GlPrograms programs;
   GlResources resources;
+  GuiPainter gui;
   bool ready = false;
   std::int64_t frames = 0;
   std::set<std::string> warned;
@@ -208,7 +212,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(RenderSurface& surface, ShaderTab
   if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version()));
   auto impl = std::make_unique<Impl>(surface, std::move(table));
   std::string why;
-  if (!impl->programs.Build(&why)) return fail(why);
+  if (!impl->programs.Build(&why) || !impl->gui.Build(&why)) return fail(why);
   impl->resources.Init();
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
@@ -265,14 +269,12 @@ void GlRenderer::DrawCamera(Camera& camera) {
   glDepthMask(GL_TRUE);
 }
 
-// The immediate-mode GUI's draw list goes over every camera here once the GUI exists.
-static void DrawGuiList() {}
-
 void GlRenderer::EndFrame() {
   if (!impl_->ready) return;
   glBindFramebuffer(GL_FRAMEBUFFER, impl_->surface.framebuffer());
   glViewport(0, 0, impl_->surface.width(), impl_->surface.height());
-  DrawGuiList();
+  // The GUI goes over every camera, in GUI pixels across the whole screen.
+  impl_->gui.Draw(GuiPass::lastFrame(), impl_->resources, Screen::width(), Screen::height());
   impl_->resources.EndFrame();
   if (const GLenum e = glGetError(); e != GL_NO_ERROR && impl_->warned.insert("gl error").second) {
     Debug::LogWarning("renderer: GL reported error " + std::to_string(e) + " in a frame");
