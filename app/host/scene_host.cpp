@@ -23,8 +23,8 @@ int CountObjects(const engine::GameObject& g) {
 
 }  // namespace
 
+// Types are registered by app::GameProcess, which every run starts through.
 SceneHost::SceneHost(engine::Runtime& runtime) : runtime_(runtime) {
-  RegisterGameTypes();
   render_ = std::make_unique<engine::RenderSystem>(runtime_);
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 // Runs a scene file, or the game from its build list: the scene and render systems, the project
-// settings of the assets folder, and every engine and game type registered.
+// settings of the assets folder. The types come registered from app::GameProcess.
 #include <memory>
 #include <string>
-
-#include "app/host/game_types.h"
 
 namespace engine {
 class RenderSystem;
