@@ -24,6 +24,9 @@ engine::Handle<engine::GameObject> gRoot;
 constexpr int kSortingOrder = 1000;
 // Before any immediate widget caller's Update.
 constexpr int kBuilderOrder = -1000;
+// After every immediate widget caller's Update: a player's change made in a frame is then seen
+// by the callers' next poll, and not overwritten by their value in the same frame.
+constexpr int kEventSystemOrder = 1000;
 constexpr float kBelowCounter = 40.0f;
 
 engine::GameObject* BuildPanels(engine::GameObject& hud, DebugGUI& builder) {
@@ -46,6 +49,7 @@ engine::GameObject* BuildPanels(engine::GameObject& hud, DebugGUI& builder) {
 engine::GameObject* DeveloperTools::Install() {
   engine::Runtime& runtime = engine::Runtime::Current();
   runtime.SetExecutionOrder("DebugGUI", kBuilderOrder);
+  runtime.SetExecutionOrder("EventSystem", kEventSystemOrder);
   engine::GameObject* root = engine::GameObject::Create("DeveloperTools");
   root->SetActive(false);  // wakes below in component order: the builder before the manager
   hud_templates::Stretch(*root, 0.0f);

@@ -15,7 +15,7 @@ void LogHandler::Init() {
       [](const engine::LogMessage& m) { SendDetailsToCrashLytics(m.message, m.stackTrace, m.type); });
 }
 
-void LogHandler::SendDetailsToCrashLytics(const std::string&, const std::string&, engine::LogType) {}
+void LogHandler::SendDetailsToCrashLytics(const std::string&, const std::string&, engine::LogType) { ++handled_; }
 
 std::string LogHandler::GetAdditionalAppData() {
   if (isBuildingAdditionalAppDataString) return {};
@@ -36,6 +36,7 @@ void LogHandler::ResetForTests() {
   if (listener_ != 0) engine::Debug::Unsubscribe(listener_);
   listener_ = 0;
   isInited_ = false;
+  handled_ = 0;
   isBuildingAdditionalAppDataString = false;
 }
 
