@@ -13,9 +13,10 @@ engine::Dropdown* DebugGUI::Dropdown(const std::string& label, std::function<voi
   const int index = static_cast<int>(selected);
   return Dropdown(
       label, names,
+      // The member named at the chosen position is the one of that value.
       [onValueChanged = std::move(onValueChanged), &names](int chosen) {
         if (chosen >= 0 && static_cast<std::size_t>(chosen) < names.size() && onValueChanged) {
-          onValueChanged(static_cast<T>(IndexOfEnumName(names, names[static_cast<std::size_t>(chosen)])));
+          onValueChanged(static_cast<T>(chosen));
         }
       },
       index, panelID);

@@ -10,12 +10,4 @@ namespace zanthe {
 template <class T>
 struct EnumNames;
 
-// The position of the name among the members; -1 when it is none of them.
-inline int IndexOfEnumName(const std::vector<std::string>& names, const std::string& name) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 }  // namespace zanthe

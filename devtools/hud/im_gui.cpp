@@ -171,6 +171,16 @@ T Resolve(C& c, T C::*stored, T value, Push push) {
   return value;
 }
 
+int ResolveDropdown(Kind kind, const std::string& label, const std::vector<std::string>& options, int selected,
+                    const std::string& panelID) {
+  if (!Shown()) return selected;
+  auto* c = Find<DropdownContainer>(kind, label, panelID, kind, options, selected);
+  if (c == nullptr) return selected;
+  return Resolve(*c, &DropdownContainer::_selectedValue, selected, [c](int v) {
+    if (c->_dropdown) c->_dropdown->SetValueWithoutNotify(v);
+  });
+}
+
 }  // namespace
 
 bool ImGUI::Button(const std::string& label, const std::string& panelID) {
@@ -207,25 +217,13 @@ float ImGUI::Slider(const std::string& label, float initialValue, float min, flo
 
 int ImGUI::Dropdown(const std::string& label, const std::vector<std::string>& options, int selected,
                     const std::string& panelID) {
-  if (!Shown()) return selected;
-  auto* c = Find<DropdownContainer>(Kind::Dropdown, label, panelID, Kind::Dropdown, options, selected);
-  if (c == nullptr) return selected;
-  return Resolve(*c, &DropdownContainer::_selectedValue, selected, [c](int v) {
-    if (c->_dropdown) c->_dropdown->SetValueWithoutNotify(v);
-  });
+  return ResolveDropdown(Kind::Dropdown, label, options, selected, panelID);
 }
 
+// The names table puts the member of value i at position i, so the member's index is its value.
 int ImGUI::DropdownEnum(const std::string& label, const std::vector<std::string>& names, int selected,
                         const std::string& panelID) {
-  if (!Shown()) return selected;
-  auto* c = Find<DropdownContainer>(Kind::DropdownEnum, label, panelID, Kind::DropdownEnum, names, selected);
-  if (c == nullptr) return selected;
-  return Resolve(*c, &DropdownContainer::_selectedValue, selected, [c](int v) {
-    // The member is found by its name among the options.
-    const std::size_t i = static_cast<std::size_t>(v);
-    const int index = i < c->_options.size() ? IndexOfEnumName(c->_options, c->_options[i]) : -1;
-    if (c->_dropdown && index >= 0) c->_dropdown->SetValueWithoutNotify(index);
-  });
+  return ResolveDropdown(Kind::DropdownEnum, label, names, selected, panelID);
 }
 
 void ImGUI::Text(const std::string& label, const std::string& text, const std::string& panelID) {

@@ -130,7 +130,26 @@ TEST_F(DebugHudTest, AnEnumerationDropdownListsTheMembersInDeclarationOrder) {
   EXPECT_EQ(chosen, Flavour::Bitter);
 }
 
+struct CountingSubcomponent : DebugManager::DebugSubcomponent {
+  int starts = 0;
+  int updates = 0;
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+};
+
+TEST_F(DebugHudTest, ADebugSubcomponentStartsOnceAndUpdatesEveryFrame) {
+  auto* sub = DebugManager::AddDebugSubcomponent<CountingSubcomponent>();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->starts, 1);
+  Frames(3);
+  EXPECT_EQ(sub->updates, 3);
+}
+
 class DebugHudLevelsTest : public DevtoolsTest {};
+
+TEST_F(DebugHudLevelsTest, NoSubcomponentIsMadeWithoutAManager) {
+  EXPECT_EQ(DebugManager::AddDebugSubcomponent<CountingSubcomponent>(), nullptr);
+}
 
 TEST_F(DebugHudLevelsTest, TheHudListsTheLevelTableAndOpensALevel) {
   BootLevels(2);
