@@ -126,6 +126,25 @@ engine::GameObject* MakeRowTemplate(engine::GameObject& console) {
   return row;
 }
 
+// The console's open switch in its top right corner: it shows and hides the list.
+engine::Toggle* MakeOpenSwitch(engine::GameObject& console, engine::GameObject& list) {
+  engine::GameObject* object = Child("Open", console);
+  auto* rt = object->AddComponent<engine::RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {1.0f, 0.0f};
+  rt->anchoredPosition = {-10.0f, 10.0f};
+  rt->sizeDelta = {24.0f, 24.0f};
+  Fill(*object, kWidgetColor, true);
+  auto* toggle = object->AddComponent<engine::Toggle>();
+  engine::GameObject* check = Child("Checkmark", *object);
+  Stretch(*check, 5.0f);
+  toggle->graphic = Fill(*check, kAccentColor, false);
+  // The handle reads empty once the list is gone.
+  toggle->onValueChanged.Add([shown = engine::Handle<engine::GameObject>(&list)](bool on) {
+    if (shown) shown->SetActive(on);
+  });
+  return toggle;
+}
+
 }  // namespace
 
 engine::GameObject* Child(const std::string& name, engine::GameObject& parent) {
@@ -194,6 +213,7 @@ engine::GameObject* MakeLogConsole(engine::GameObject& parent) {
   traceRect->anchorMax = {0.99f, 1.0f};
   viewer->StackTraceText->fontSize = 12;
 
+  viewer->toggleOpen = MakeOpenSwitch(*console, *list);
   viewer->rowTemplate = MakeRowTemplate(*console);
   return console;
 }

@@ -82,7 +82,9 @@ TEST_F(LogConsoleTest, OnlyTheNewest500MessagesAndRowsAreKept) {
 }
 
 TEST_F(LogConsoleTest, PlainMessagesLeaveTheListClosedAndAnErrorOpensIt) {
-  viewer->contentGroup->SetActive(false);
+  Tap("Logger/Open");  // the player closes the list
+  EXPECT_FALSE(viewer->toggleOpen->isOn());
+  EXPECT_FALSE(viewer->contentGroup->activeSelf());
   for (int i = 0; i < 5; ++i) engine::Debug::Log("plain");
   Frame();
   EXPECT_FALSE(viewer->contentGroup->activeSelf());
@@ -90,6 +92,7 @@ TEST_F(LogConsoleTest, PlainMessagesLeaveTheListClosedAndAnErrorOpensIt) {
   engine::Debug::LogError("broken");
   engine::Debug::Log("plain again");
   Frame();
+  EXPECT_TRUE(viewer->toggleOpen->isOn());
   EXPECT_TRUE(viewer->contentGroup->activeSelf());
   EXPECT_EQ(viewer->rows()[viewer->rows().size() - 2]->background->color, viewer->rows().back()->errorColor);
 }
