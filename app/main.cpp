@@ -9,6 +9,7 @@
 #include "app/host/demo_probe.h"
 #include "app/host/demo_scene.h"
 #include "app/host/desktop_host.h"
+#include "app/host/developer_option.h"
 #include "app/host/game_process.h"
 #include "app/host/frame_host.h"
 #include "app/host/journal.h"
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
     error = sceneHost->BootBuildList(assetsDir, options->level);
     if (!error.empty()) return Fail(error);
   }
+
+  app::StartDeveloperTools(*options);
 
   engine::DriverOptions drive;
   drive.frameTime = options->frameTime;

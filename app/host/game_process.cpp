@@ -2,6 +2,7 @@
 
 #include "app/host/game_types.h"
 #include "core/game/game_statics.h"
+#include "devtools/hud/developer_tools.h"
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/platform/player_prefs.h"
@@ -10,11 +11,15 @@ namespace app {
 
 GameProcess::GameProcess(engine::ProcessOptions options) : services_(options) {
   zanthe::ResetGameStatics();
+  zanthe::ResetDevtoolsStatics();
   RegisterGameTypes();
 }
 
 // The game's values, then the engine's services (as the member goes): the start-up reversed.
-GameProcess::~GameProcess() { zanthe::ResetGameStatics(); }
+GameProcess::~GameProcess() {
+  zanthe::ResetDevtoolsStatics();
+  zanthe::ResetGameStatics();
+}
 
 bool GameProcess::UseDataFolder(const std::string& dataDir, std::string* error) {
   const std::string persistent = dataDir + "/data";

@@ -3,6 +3,7 @@
 #include "core/audio_controllers/register_audio_controller_types.h"
 #include "core/game/game_wiring.h"
 #include "core/register_types.h"
+#include "devtools/register_devtools_types.h"
 #include "engine/register_engine_types.h"
 #include "kits/audio/register_sound_types.h"
 #include "kits/buttons/register_button_types.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
   zanthe::RegisterInteractibleTypes();
   zanthe::RegisterCoreTypes();
   zanthe::RegisterAudioControllerTypes();
+  zanthe::RegisterDevtoolsTypes();
   zanthe::RegisterKitchenTypes();
   zanthe::RegisterTopFloorTypes();
   zanthe::RegisterBasementTypes();

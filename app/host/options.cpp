@@ -129,6 +129,8 @@ std::string UsageText(const HelpFacts& facts) {
       "  --headless          run without a window even when there is a display\n"
       "  --record-touches F  write what the mouse and fingers do in the window to the touch\n"
       "                      script F (replay it with --touch-script F)\n"
+      "  --developer         the developer tools: five fingers held (or Q+A) open the HUD, which\n"
+      "                      can rewrite saved progress (on by default in a developer build)\n"
       "  --quiet             print no journal\n"
       "  --version           print the program's version\n"
       "  --help              show this text\n"
@@ -172,6 +174,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.quiet = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--developer") {
+      o.developer = true;
     } else if (auto flag = ValueFlags().find(a); flag != ValueFlags().end()) {
       if (i + 1 >= args.size()) return fail(a + " needs a value");
       const std::string& v = args[++i];

@@ -7,6 +7,12 @@
 
 namespace app {
 
+#ifdef ZANTHE_DEVELOPER_BUILD
+inline constexpr bool kDeveloperBuild = true;
+#else
+inline constexpr bool kDeveloperBuild = false;
+#endif
+
 struct Options {
   std::int64_t frames = -1;
   float seconds = -1.0f;
@@ -24,6 +30,7 @@ struct Options {
   int seed = 0;
   bool quiet = false;
   bool headless = false;     // never open a window, even with a display
+  bool developer = kDeveloperBuild;  // the developer tools (HUD, log console, FPS counter)
   std::string recordTouches;  // write the window's touches to this touch script
   bool window = false;       // set by FrameHost::Open when the run has a window
   bool help = false;
