@@ -5,6 +5,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
+#include "engine/physics3d/detail/query_tree.h"
 
 namespace engine {
 namespace {
@@ -21,11 +22,20 @@ constexpr int kMaxSweepSteps = 256;
 Transform* RaycastHit::transform() const { return collider != nullptr ? collider->transform() : nullptr; }
 Rigidbody* RaycastHit::rigidbody() const { return collider != nullptr ? collider->attachedRigidbody() : nullptr; }
 
-Collider::Collider() { Registry().push_back(this); }
+Collider::Collider() {
+  Registry().push_back(this);
+  detail::QueryTree::Get().Add(this);
+}
 
 Collider::~Collider() {
+  detail::QueryTree::Get().Remove(this);
   auto& all = Registry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void Collider::ShapeChanged() {
+  ++shapeVersion_;
+  detail::QueryTree::Get().Touch();
 }
 
 const std::vector<Collider*>& Collider::All() { return Registry(); }

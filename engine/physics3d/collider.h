@@ -25,6 +25,11 @@ class Collider;
 class Rigidbody;
 class Transform;
 
+namespace detail {
+class QueryTree;
+struct QueryEntry;
+}  // namespace detail
+
 struct RaycastHit {
   Vector3 point;
   Vector3 normal;
@@ -76,7 +81,7 @@ class Collider : public Behaviour {
 
  protected:
   Collider();
-  void ShapeChanged() { ++shapeVersion_; }
+  void ShapeChanged();
 
   // Shape geometry in world space, called only when IsQueryable().
   virtual Bounds WorldBounds() const = 0;
@@ -91,6 +96,8 @@ class Collider : public Behaviour {
   Vector3 WorldScale() const;
 
  private:
+  friend class detail::QueryTree;
+  detail::QueryEntry* queryEntry_ = nullptr;
   Rigidbody* attachedRigidbody_ = nullptr;
   std::uint32_t shapeVersion_ = 0;
   bool isTrigger_ = false;
