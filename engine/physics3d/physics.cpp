@@ -1,6 +1,8 @@
 #include "engine/physics3d/physics.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "engine/object/game_object.h"
 #include "engine/physics3d/detail/query_tree.h"
@@ -32,31 +34,44 @@ bool CastOne(const Collider* c, const Ray& ray, float radius, float maxDistance,
   return radius > 0.0f ? c->SphereCast(ray, radius, hit, maxDistance) : c->Raycast(ray, hit, maxDistance);
 }
 
-// Candidates come in creation order: the first of equally near hits wins, as it always has.
-// (The tree's list is copied by nothing: the shape tests below create and destroy nothing.)
+// The nearest hit, the first created among equally near ones, as a walk of every collider in
+// creation order finds it; candidates entering beyond the best hit so far cannot beat it.
+// (Nothing copies the tree's list: the shape tests below create and destroy nothing.)
 bool CastNearest(const Ray& ray, float radius, float maxDistance, int layerMask, QueryTriggerInteraction triggers,
                  RaycastHit& out) {
   if (!(maxDistance >= 0.0f)) return false;
   bool found = false;
-  for (Collider* c : detail::QueryTree::Get().AlongRay(ray, maxDistance, radius)) {
+  std::uint64_t foundOrder = 0;
+  for (const detail::RayCandidate& k : detail::QueryTree::Get().AlongRay(ray, maxDistance, radius)) {
+    if (found && k.enter > out.distance) break;
     RaycastHit hit;
-    if (!Selected(c, layerMask, triggers) || !CastOne(c, ray, radius, maxDistance, hit)) continue;
-    if (!found || hit.distance < out.distance) out = hit;
+    if (!Selected(k.collider, layerMask, triggers) || !CastOne(k.collider, ray, radius, maxDistance, hit)) continue;
+    if (found && (hit.distance > out.distance || (hit.distance == out.distance && k.order > foundOrder))) continue;
+    out = hit;
+    foundOrder = k.order;
     found = true;
   }
   return found;
 }
 
+// Every hit, nearest first, equally near ones in creation order.
 std::vector<RaycastHit> CastAll(const Ray& ray, float radius, float maxDistance, int layerMask,
                                 QueryTriggerInteraction triggers) {
-  std::vector<RaycastHit> hits;
-  if (!(maxDistance >= 0.0f)) return hits;
-  for (Collider* c : detail::QueryTree::Get().AlongRay(ray, maxDistance, radius)) {
+  std::vector<std::pair<std::uint64_t, RaycastHit>> hits;
+  std::vector<RaycastHit> out;
+  if (!(maxDistance >= 0.0f)) return out;
+  for (const detail::RayCandidate& k : detail::QueryTree::Get().AlongRay(ray, maxDistance, radius)) {
     RaycastHit hit;
-    if (Selected(c, layerMask, triggers) && CastOne(c, ray, radius, maxDistance, hit)) hits.push_back(hit);
+    if (Selected(k.collider, layerMask, triggers) && CastOne(k.collider, ray, radius, maxDistance, hit)) {
+      hits.emplace_back(k.order, hit);
+    }
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-  return hits;
+  std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+    return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+  });
+  out.reserve(hits.size());
+  for (const auto& [order, hit] : hits) out.push_back(hit);
+  return out;
 }
 
 struct Overlap {

@@ -17,7 +17,7 @@ btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
 bool SamePose(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(&a, &b, sizeof(Matrix4x4)) == 0; }
 
 // Slab test of the ray against the node's box grown by radius, entering within maxDistance.
-bool RayReaches(const Ray& ray, const btDbvtVolume& v, float radius, float maxDistance) {
+bool RayReaches(const Ray& ray, const btDbvtVolume& v, float radius, float maxDistance, float& at) {
   float enter = 0.0f, leave = maxDistance;
   const btVector3& lo = v.Mins();
   const btVector3& hi = v.Maxs();
@@ -34,6 +34,7 @@ bool RayReaches(const Ray& ray, const btDbvtVolume& v, float radius, float maxDi
     leave = std::min(leave, t2);
     if (!(enter <= leave)) return false;
   }
+  at = enter;
   return true;
 }
 
@@ -126,23 +127,28 @@ const std::vector<Collider*>& QueryTree::Sorted() {
   return result_;
 }
 
-const std::vector<Collider*>& QueryTree::AlongRay(const Ray& ray, float maxDistance, float radius) {
+const std::vector<RayCandidate>& QueryTree::AlongRay(const Ray& ray, float maxDistance, float radius) {
   Refresh();
-  found_.clear();
+  along_.clear();
   stack_.clear();
   if (tree_.m_root != nullptr) stack_.push_back(tree_.m_root);
   while (!stack_.empty()) {
     const btDbvtNode* n = stack_.back();
     stack_.pop_back();
-    if (!RayReaches(ray, n->volume, radius, maxDistance)) continue;
+    float enter = 0.0f;
+    if (!RayReaches(ray, n->volume, radius, maxDistance, enter)) continue;
     if (n->isleaf()) {
-      found_.push_back(static_cast<Entry*>(n->data));
+      const auto* e = static_cast<const Entry*>(n->data);
+      along_.push_back({enter, e->order, e->collider});
     } else {
       stack_.push_back(n->childs[0]);
       stack_.push_back(n->childs[1]);
     }
   }
-  return Sorted();
+  std::sort(along_.begin(), along_.end(), [](const RayCandidate& a, const RayCandidate& b) {
+    return a.enter != b.enter ? a.enter < b.enter : a.order < b.order;
+  });
+  return along_;
 }
 
 const std::vector<Collider*>& QueryTree::Overlapping(const Bounds& box) {

@@ -34,6 +34,13 @@ struct QueryEntry {
   Vector3 scale;
 };
 
+// A collider whose box a ray reaches, and where the ray enters that box.
+struct RayCandidate {
+  float enter = 0.0f;
+  std::uint64_t order = 0;
+  Collider* collider = nullptr;
+};
+
 class QueryTree {
  public:
   static QueryTree& Get();
@@ -43,8 +50,9 @@ class QueryTree {
   // A collider's shape parameters changed.
   void Touch() { ++shapeChanges_; }
 
-  // Colliders whose box (grown by `radius`) the ray reaches within maxDistance.
-  const std::vector<Collider*>& AlongRay(const Ray& ray, float maxDistance, float radius);
+  // Colliders whose box (grown by `radius`) the ray reaches within maxDistance, nearest entry
+  // first (then creation order). No hit on a collider is nearer than its entry.
+  const std::vector<RayCandidate>& AlongRay(const Ray& ray, float maxDistance, float radius);
   // Colliders whose box overlaps `box`.
   const std::vector<Collider*>& Overlapping(const Bounds& box);
 
@@ -60,6 +68,7 @@ class QueryTree {
   std::vector<const btDbvtNode*> stack_;
   std::vector<Entry*> found_;
   std::vector<Collider*> result_;
+  std::vector<RayCandidate> along_;
   std::uint64_t nextOrder_ = 0;
   std::uint64_t shapeChanges_ = 0;
   std::uint64_t seenShapeChanges_ = ~0ull;
