@@ -6,6 +6,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/physics3d/detail/query_tree.h"
+#include "engine/render/mesh_filter.h"
 
 namespace engine {
 namespace {
@@ -34,8 +35,16 @@ Collider::~Collider() {
 }
 
 void Collider::ShapeChanged() {
+  shapeSet_ = true;
   ++shapeVersion_;
   detail::QueryTree::Get().Touch();
+}
+
+void Collider::Awake() {
+  if (fromData_ || shapeSet_) return;
+  const MeshFilter* filter = GetComponent<MeshFilter>();
+  const Mesh* mesh = filter != nullptr ? filter->sharedMesh() : nullptr;
+  if (mesh != nullptr && mesh->vertexCount() > 0) FitTo(mesh->bounds());
 }
 
 const std::vector<Collider*>& Collider::All() { return Registry(); }
@@ -43,7 +52,8 @@ const std::vector<Collider*>& Collider::All() { return Registry(); }
 void Collider::SetIsTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
-  ShapeChanged();
+  ++shapeVersion_;
+  detail::QueryTree::Get().Touch();
 }
 
 bool Collider::IsQueryable() const { return !IsDestroyed() && gameObject() != nullptr && isActiveAndEnabled(); }
