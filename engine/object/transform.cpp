@@ -34,6 +34,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 }
 
 void Transform::MarkDirty() {
+  ++changeCount_;
   if (dirty_ && hasChanged_) return;  // descendants are dirty whenever this one is
   dirty_ = true;
   hasChanged_ = true;

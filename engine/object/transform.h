@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale in a parent chain. Local values are stored; world values are
 // composed on demand and cached until this transform or an ancestor changes.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/math/matrix4x4.h"
@@ -80,6 +81,10 @@ class Transform final : public Component {
   bool hasChanged() const { return hasChanged_; }
   void SetHasChanged(bool changed) { hasChanged_ = changed; }
 
+  // Counts changes to any transform in the process: a cache of world poses that sees it
+  // unchanged knows none of them moved.
+  static std::uint64_t changeCount() { return changeCount_; }
+
  private:
   friend class GameObject;
   Transform() = default;
@@ -93,6 +98,7 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_{0, 0, 0, 1};
   mutable bool dirty_ = true;
   bool hasChanged_ = true;
+  static inline std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ class BoxCollider : public Collider {
   }
 
  protected:
+  void FitTo(const Bounds& mesh) override;
   Bounds WorldBounds() const override;
   bool RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
   Vector3 ClosestPointShape(const Vector3& point) const override;

@@ -35,6 +35,8 @@ class CapsuleCollider : public Collider {
   }
 
  protected:
+  // Along the mesh's longest axis (y first, then x, on ties).
+  void FitTo(const Bounds& mesh) override;
   Bounds WorldBounds() const override;
   bool RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
   Vector3 ClosestPointShape(const Vector3& point) const override;

@@ -5,6 +5,8 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
+#include "engine/physics3d/detail/query_tree.h"
+#include "engine/render/mesh_filter.h"
 
 namespace engine {
 namespace {
@@ -21,11 +23,28 @@ constexpr int kMaxSweepSteps = 256;
 Transform* RaycastHit::transform() const { return collider != nullptr ? collider->transform() : nullptr; }
 Rigidbody* RaycastHit::rigidbody() const { return collider != nullptr ? collider->attachedRigidbody() : nullptr; }
 
-Collider::Collider() { Registry().push_back(this); }
+Collider::Collider() {
+  Registry().push_back(this);
+  detail::QueryTree::Get().Add(this);
+}
 
 Collider::~Collider() {
+  detail::QueryTree::Get().Remove(this);
   auto& all = Registry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void Collider::ShapeChanged() {
+  shapeSet_ = true;
+  ++shapeVersion_;
+  detail::QueryTree::Get().Touch();
+}
+
+void Collider::Awake() {
+  if (fromData_ || shapeSet_) return;
+  const MeshFilter* filter = GetComponent<MeshFilter>();
+  const Mesh* mesh = filter != nullptr ? filter->sharedMesh() : nullptr;
+  if (mesh != nullptr && mesh->vertexCount() > 0) FitTo(mesh->bounds());
 }
 
 const std::vector<Collider*>& Collider::All() { return Registry(); }
@@ -33,7 +52,8 @@ const std::vector<Collider*>& Collider::All() { return Registry(); }
 void Collider::SetIsTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
-  ShapeChanged();
+  ++shapeVersion_;
+  detail::QueryTree::Get().Touch();
 }
 
 bool Collider::IsQueryable() const { return !IsDestroyed() && gameObject() != nullptr && isActiveAndEnabled(); }

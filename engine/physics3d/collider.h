@@ -9,6 +9,9 @@
 //  - ClosestPoint: the world point of the shape nearest p; p itself when p is inside, and
 //    when the collider is not queryable (disabled, inactive).
 //  - bounds: a zero box at the origin when the collider is not queryable.
+//  - Fitting: a box, sphere or capsule added by code to an object whose mesh filter holds a mesh
+//    takes its centre and size from the mesh's bounds when it wakes, unless its shape was set
+//    before that; one whose fields came from data (a scene, a copy) keeps them.
 //  - Scale: the transform's lossy scale applies; shapes that cannot follow a non-uniform scale
 //    (spheres, capsule radii) take the largest scale component that applies to them.
 #include <cstdint>
@@ -24,6 +27,11 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class Transform;
+
+namespace detail {
+class QueryTree;
+struct QueryEntry;
+}  // namespace detail
 
 struct RaycastHit {
   Vector3 point;
@@ -68,6 +76,7 @@ class Collider : public Behaviour {
 
   template <class V>
   void Visit(V& v) {
+    fromData_ = true;
     v("isTrigger", isTrigger_);
   }
 
@@ -76,7 +85,10 @@ class Collider : public Behaviour {
 
  protected:
   Collider();
-  void ShapeChanged() { ++shapeVersion_; }
+  void ShapeChanged();
+  void Awake() override;
+  // The shape fitted to a mesh's local bounds (see the contracts above).
+  virtual void FitTo(const Bounds& /*mesh*/) {}
 
   // Shape geometry in world space, called only when IsQueryable().
   virtual Bounds WorldBounds() const = 0;
@@ -91,9 +103,13 @@ class Collider : public Behaviour {
   Vector3 WorldScale() const;
 
  private:
+  friend class detail::QueryTree;
+  detail::QueryEntry* queryEntry_ = nullptr;
   Rigidbody* attachedRigidbody_ = nullptr;
   std::uint32_t shapeVersion_ = 0;
   bool isTrigger_ = false;
+  bool fromData_ = false;
+  bool shapeSet_ = false;
 };
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 // A triangle mesh in the object's local space (the shared mesh; at wake, the mesh filter's when
 // none is set). Rays hit front faces only (clockwise seen from outside, the mesh convention),
 // so a ray starting inside a closed mesh does not hit it. ClosestPoint returns the point itself
-// for points inside a closed mesh, else the nearest surface point.
+// for points inside a closed mesh, else the nearest surface point. The tests go through a
+// bounding-volume tree of the triangles in the mesh's own space, rebuilt when the mesh changes.
+#include <memory>
+
 #include "engine/physics3d/collider.h"
 #include "engine/render/mesh.h"
 
@@ -12,7 +15,8 @@ class MeshCollider : public Collider {
   ENGINE_OBJECT(MeshCollider, Collider)
 
  public:
-  MeshCollider() = default;
+  MeshCollider();
+  ~MeshCollider() override;
 
   Mesh* sharedMesh() const;
   void SetSharedMesh(Mesh* mesh);
@@ -35,8 +39,12 @@ class MeshCollider : public Collider {
   bool ContainsPoint(const Vector3& point) const override;
 
  private:
+  struct Tree;
   Mesh* MeshInUse() const;
+  // The tree of the mesh in use, or null without one.
+  const Tree* TreeInUse() const;
   Handle<Mesh> mesh_;
+  mutable std::unique_ptr<Tree> tree_;
   bool convex_ = false;
 };
 

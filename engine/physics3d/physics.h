@@ -1,5 +1,6 @@
 #pragma once
-// Scene queries against every live 3D collider, geometry only (no simulation needed).
+// Scene queries against every live 3D collider, geometry only (no simulation needed), through a
+// tree of the colliders' world boxes; only the list-returning forms allocate (their result).
 // Colliders that are disabled, on inactive objects or pending destruction are never hit; nor is
 // a collider a ray (or swept sphere) starts inside. Layer masks select by the object's layer.
 // Triggers are hit unless queriesHitTriggers is off or the call says otherwise.

@@ -90,12 +90,12 @@ void Rigidbody::SetVelocity(const Vector3& velocity) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-  return state_ ? detail::FromBt(state_->body->getAngularVelocity()) * Mathf::Rad2Deg : Vector3();
+  return state_ ? detail::FromBt(state_->body->getAngularVelocity()) : Vector3();
 }
 
-void Rigidbody::SetAngularVelocity(const Vector3& degreesPerSecond) {
-  if (!Accept(*this, "angularVelocity", degreesPerSecond) || !state_) return;
-  state_->body->setAngularVelocity(detail::ToBt(degreesPerSecond * Mathf::Deg2Rad));
+void Rigidbody::SetAngularVelocity(const Vector3& radiansPerSecond) {
+  if (!Accept(*this, "angularVelocity", radiansPerSecond) || !state_) return;
+  state_->body->setAngularVelocity(detail::ToBt(radiansPerSecond));
   state_->body->activate(true);
 }
 
@@ -168,8 +168,8 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPos
   body.activate(true);
 }
 
-// Force and Impulse in newton-metres (seconds); Acceleration in degrees per second squared and
-// VelocityChange in degrees per second, like the angular velocity.
+// Force and Impulse in newton-metres (seconds); Acceleration in radians per second squared and
+// VelocityChange in radians per second, like the angular velocity.
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   if (!Accept(*this, "AddTorque", torque) || !state_ || isKinematic_) return;
   btRigidBody& body = *state_->body;
@@ -179,10 +179,10 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     case ForceMode::Impulse: body.applyTorqueImpulse(t); break;
     case ForceMode::Acceleration: {
       const btMatrix3x3 inverse = body.getInvInertiaTensorWorld();
-      if (inverse.determinant() != 0.0f) body.applyTorque(inverse.inverse() * (t * Mathf::Deg2Rad));
+      if (inverse.determinant() != 0.0f) body.applyTorque(inverse.inverse() * t);
       break;
     }
-    case ForceMode::VelocityChange: body.setAngularVelocity(body.getAngularVelocity() + t * Mathf::Deg2Rad); break;
+    case ForceMode::VelocityChange: body.setAngularVelocity(body.getAngularVelocity() + t); break;
   }
   body.activate(true);
 }

@@ -6,8 +6,9 @@
 // come from the solid colliders (by volume); the mass is set directly. Colliders on child
 // objects keep the place on the body they had when the body's shape was last built (on any
 // change to a collider, to the mass or to the kinematic switch).
-// Units: metres, seconds, degrees: angular velocity in degrees per second about its axis
-// (left-handed), torque in newton-metres.
+// Units: metres, seconds, newton-metres for torque. Angular velocity is in radians per second
+// about its axis (left-handed), so a thrown prop given a spin of 10 to 20 turns 2 to 3 times a
+// second; rotations set on the transform stay in degrees.
 #include "engine/base/text.h"
 #include <memory>
 
@@ -52,8 +53,8 @@ class Rigidbody final : public Behaviour {
 
   Vector3 velocity() const;
   void SetVelocity(const Vector3& velocity);
-  Vector3 angularVelocity() const;  // degrees per second
-  void SetAngularVelocity(const Vector3& degreesPerSecond);
+  Vector3 angularVelocity() const;  // radians per second
+  void SetAngularVelocity(const Vector3& radiansPerSecond);
 
   // Teleports: the body and the transform move together at once.
   Vector3 position() const;

@@ -38,6 +38,11 @@ bool RaySphere(const Ray& ray, const Vector3& center, float radius, float& t) {
 
 // ---- box ------------------------------------------------------------------------------------
 
+void BoxCollider::FitTo(const Bounds& mesh) {
+  SetCenter(mesh.center);
+  SetSize(mesh.size());
+}
+
 void BoxCollider::SetSize(const Vector3& s) {
   size_ = Abs(s);
   ShapeChanged();
@@ -98,6 +103,11 @@ bool BoxCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hi
 
 // ---- sphere ---------------------------------------------------------------------------------
 
+void SphereCollider::FitTo(const Bounds& mesh) {
+  SetCenter(mesh.center);
+  SetRadius(std::max({mesh.extents.x, mesh.extents.y, mesh.extents.z}));
+}
+
 void SphereCollider::SetRadius(float r) {
   radius_ = std::fabs(r);
   ShapeChanged();
@@ -138,6 +148,17 @@ bool SphereCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit&
 }
 
 // ---- capsule --------------------------------------------------------------------------------
+
+void CapsuleCollider::FitTo(const Bounds& mesh) {
+  const Vector3 e = mesh.extents;
+  int axis = 1;
+  if (e.x > e[axis]) axis = 0;
+  if (e.z > e[axis]) axis = 2;
+  SetCenter(mesh.center);
+  SetDirection(axis);
+  SetHeight(2.0f * e[axis]);
+  SetRadius(std::max(e[(axis + 1) % 3], e[(axis + 2) % 3]));
+}
 
 void CapsuleCollider::SetRadius(float r) {
   radius_ = std::fabs(r);

@@ -210,4 +210,77 @@ TEST_F(ColliderQueryTest, OverlapSphereFillsTheCallersBuffer) {
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.2f, 1 << 9).size(), 3u);
 }
 
+TEST_F(ColliderQueryTest, SceneQueriesSeeEveryChangeAtOnce) {
+  auto* box = Make<BoxCollider>({0, 0, 5});
+  const Ray ray({0, 0, -5}, {0, 0, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(ray, hit));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+  box->transform()->SetPosition({0, 0, 2});  // moved
+  ASSERT_TRUE(Physics::Raycast(ray, hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+  box->SetSize({1, 1, 3});  // resized
+  ASSERT_TRUE(Physics::Raycast(ray, hit));
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+  GameObject* parent = GameObject::Create("Parent");
+  box->transform()->SetParent(parent->transform());
+  parent->transform()->SetPosition({0, 10, 0});  // carried by its parent
+  EXPECT_FALSE(Physics::Raycast(ray, hit));
+  parent->transform()->SetPosition({0, 0, 0});
+  box->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast(ray, hit));
+  box->SetEnabled(true);
+  EXPECT_TRUE(Physics::Raycast(ray, hit));
+
+  // A mesh edited in place.
+  auto* mesh = Make<MeshCollider>({0, 0, 0});
+  Mesh cube("own cube");
+  cube.SetVertices(Cube()->vertices());
+  cube.SetTriangles(Cube()->GetTriangles(0), 0);
+  Mesh* own = &cube;
+  mesh->SetSharedMesh(own);
+  const Ray up({0.1f, -5, 0.2f}, {0, 1, 0});
+  ASSERT_TRUE(Physics::Raycast(up, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+  std::vector<Vector3> v = own->vertices();
+  for (Vector3& p : v) p = p * 4.0f;
+  own->SetVertices(v);
+  own->RecalculateBounds();
+  ASSERT_TRUE(Physics::Raycast(up, hit));
+  EXPECT_EQ(hit.collider, mesh);
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+}
+
+// The triangle tree answers as the box of the same place does, from every side and inside.
+TEST_F(ColliderQueryTest, MeshQueriesMatchTheBoxTheyOutline) {
+  auto* mesh = Make<MeshCollider>({3, 1, -2});
+  mesh->SetSharedMesh(Cube());
+  auto* box = Make<BoxCollider>({3, 1, -2});
+  for (Collider* c : {static_cast<Collider*>(mesh), static_cast<Collider*>(box)}) {
+    c->transform()->SetRotation(Quaternion::Euler(20, 35, -10));
+    c->transform()->SetLocalScale({2, 0.5f, 1.5f});
+  }
+  unsigned seed = 7;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+  };
+  int hits = 0;
+  for (int i = 0; i < 200; ++i) {
+    const Vector3 from = Vector3(3, 1, -2) + Vector3(next(), next(), next()) * 3.0f;
+    const Ray ray(from, Vector3(3, 1, -2) + Vector3(next(), next(), next()) - from);
+    RaycastHit a, b;
+    const bool ha = mesh->Raycast(ray, a, 100), hb = box->Raycast(ray, b, 100);
+    ASSERT_EQ(ha, hb) << i;
+    if (ha) {
+      ++hits;
+      EXPECT_NEAR(a.distance, b.distance, 1e-3f) << i;
+      ExpectNear(a.normal, b.normal, 1e-3f);
+    }
+    ExpectNear(mesh->ClosestPoint(from), box->ClosestPoint(from), 1e-3f);
+    EXPECT_EQ(mesh->OverlapsSphere(from, 0.5f), box->OverlapsSphere(from, 0.5f)) << i;
+  }
+  EXPECT_GT(hits, 50);
+}
+
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(Physics3DTest, FixedJointToABodyKeepsTheRelativePose) {
   Rigidbody* b = Crate({2, 0, 0});
   b->transform()->SetRotation(Quaternion::Euler(0, 0, 30));
   a->gameObject()->AddComponent<FixedJoint>()->SetConnectedBody(b);
-  b->SetAngularVelocity({0, 90, 0});
+  b->SetAngularVelocity({0, Mathf::PI / 2.0f, 0});
   b->SetVelocity({1, 0, 0});
   Step(50);
   EXPECT_NEAR((a->position() - b->position()).Magnitude(), 2.0f, 0.02f);

@@ -125,14 +125,19 @@ TEST_F(Physics3DTest, DragFollowsTheEngineFormula) {
   EXPECT_NEAR(rb->velocity().x, 10.0f / (1.0f + kStep * 5.0f), 1e-4f);
 }
 
-TEST_F(Physics3DTest, AngularVelocityIsInDegreesPerSecond) {
+TEST_F(Physics3DTest, AngularVelocityIsInRadiansPerSecond) {
   Physics::SetGravity({0, 0, 0});
   Rigidbody* rb = Ball({0, 0, 0});
   rb->SetAngularDrag(0.0f);
-  rb->SetAngularVelocity({0, 90, 0});
+  rb->SetAngularVelocity({0, Mathf::PI / 2.0f, 0});
   Step(50);
-  EXPECT_NEAR(rb->angularVelocity().y, 90.0f, 0.01f);
+  EXPECT_NEAR(rb->angularVelocity().y, Mathf::PI / 2.0f, 1e-4f);
   EXPECT_NEAR(Quaternion::Angle(rb->rotation(), Quaternion::Euler(0, 90, 0)), 0.0f, 0.5f);
+  // A velocity change adds in the same unit.
+  rb->AddTorque({0, Mathf::PI / 2.0f, 0}, ForceMode::VelocityChange);
+  Step(25);
+  EXPECT_NEAR(rb->angularVelocity().y, Mathf::PI, 1e-4f);
+  EXPECT_NEAR(Quaternion::Angle(rb->rotation(), Quaternion::Euler(0, 180, 0)), 0.0f, 0.5f);
 }
 
 TEST_F(Physics3DTest, CollisionEnterOncePerContactWithTheVelocityBeforeTheStep) {
