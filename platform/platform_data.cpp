@@ -145,7 +145,13 @@ const PlatformData& PlatformAPI::ReadData() {
   if (data_) return *data_;
   const auto* asset = engine::Resources::Load<engine::TextAsset>(kResource);
   if (asset == nullptr) {
-    engine::Debug::LogError("PlatformData: the resource is missing or not JSON; the platform defaults are used");
+    // A resource that exists but cannot be read has had its error logged by the loader.
+    const bool exists = engine::AssetDatabase::Resolve(std::string(engine::Resources::kFolder) + "/" + kResource).has_value();
+    if (exists) {
+      engine::Debug::LogWarning("PlatformData: the platform defaults are used");
+    } else {
+      engine::Debug::LogError("PlatformData: no such resource; the platform defaults are used");
+    }
     return data_.emplace();
   }
   engine::Debug::Log("Text asset: " + PlatformData::LoggableText(asset->text()));

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/base/log.h"
+#include "engine/scene/asset_database.h"
 #include "platform/android_settings.h"
 #include "platform/controller.h"
 #include "tests/platform/platform_fixture.h"
@@ -145,6 +146,35 @@ TEST_F(SettingsRegistrationTest, AResourceWithoutSettingsRegistersNone) {
   ASSERT_TRUE(d);
   EXPECT_EQ(Registered(*d), "[]");
   EXPECT_TRUE(AndroidSettings::IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlatformResourceTest, AMalformedResourceGivesOneErrorAndTheDefaults) {
+  auto broken = std::make_unique<engine::TextAsset>(R"({"Vendor": 15, "AdjustToken": "k3y9secret", )", "PlatformData");
+  if (engine::AssetDatabase::Add("resources/PlatformData.json", std::move(broken)) == nullptr) {
+    GTEST_SKIP() << "this process has read the build's resource already; run the test on its own";
+  }
+  std::mutex mutex;
+  std::vector<engine::LogMessage> logged;
+  const auto id = engine::Debug::SubscribeThreaded([&](const engine::LogMessage& m) {
+    std::lock_guard lock(mutex);
+    logged.push_back(m);
+  });
+  const PlatformData& d = PlatformAPI::Instance().ReadData();
+  engine::Debug::Unsubscribe(id);
+  EXPECT_EQ(d.ToString(), PlatformData{}.ToString());
+  int errors = 0;
+  for (const auto& m : logged) {
+    EXPECT_EQ(m.message.find("k3y9secret"), std::string::npos) << m.message;
+    if (m.type == engine::LogType::Error) {
+      ++errors;
+      EXPECT_EQ(m.message.rfind("PlatformData: ", 0), 0u) << m.message;
+    }
+  }
+  EXPECT_EQ(errors, 1);
 }
 
 }  // namespace
