@@ -1,7 +1,8 @@
 #include "platform/android_settings.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "engine/base/text.h"
 
 #include "platform/controller.h"
 #include "platform/native.h"
@@ -9,17 +10,7 @@
 namespace zanthe {
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
-
-bool IsTrue(const std::string& text) {
-  std::string t = Trimmed(text);
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return t == "true";
-}
+bool IsTrue(const std::string& text) { return engine::EqualsIgnoreCase(engine::Trim(text), "true"); }
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 // Native's device and application queries, and the host calls the game defines but does not make.
-#include <algorithm>
-#include <cctype>
-
+#include "engine/base/text.h"
 #include "engine/platform/application.h"
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/json.h"
@@ -19,9 +17,7 @@ const char* FlagText(bool value) { return value ? "true" : "false"; }
 
 std::string Text(const HostValue& v) { return std::get<std::string>(v); }
 
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
+bool IsBlank(const std::string& text) { return engine::Trim(text).empty(); }
 
 }  // namespace
 

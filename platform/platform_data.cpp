@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/platform/json.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/resources.h"
@@ -37,15 +38,6 @@ std::vector<OmbrixSetting> ReadSettings(const engine::Json& object) {
                         engine::GetOr(item, "DefaultValue", "")});
   }
   return settings;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 std::mutex& InstanceLock() {
@@ -87,7 +79,7 @@ std::string PlatformData::LoggableText(std::string_view text) {
   auto json = engine::ParseJson(text);
   if (!json || !json->is_object()) return "(not a JSON object; not shown)";
   for (auto it = json->begin(); it != json->end(); ++it) {
-    if (EqualsIgnoreCase(it.key(), "AdjustToken")) *it = kMask;
+    if (engine::EqualsIgnoreCase(it.key(), "AdjustToken")) *it = kMask;
   }
   return engine::DumpJson(*json);
 }
@@ -176,7 +168,7 @@ Vendor PlatformUtil::IntToPlatform(int value) {
 
 std::optional<Vendor> PlatformUtil::PlatformFromString(std::string_view text, std::string* error) {
   for (std::size_t i = 0; i < kVendorNames.size(); ++i) {
-    if (EqualsIgnoreCase(text, kVendorNames[i])) return static_cast<Vendor>(i);
+    if (engine::EqualsIgnoreCase(text, kVendorNames[i])) return static_cast<Vendor>(i);
   }
   if (error != nullptr) *error = "Invalid vendor: " + std::string(text);
   return std::nullopt;

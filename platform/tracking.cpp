@@ -1,8 +1,8 @@
 #include "platform/tracking.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "engine/base/text.h"
 #include "engine/base/time.h"
 #include "engine/platform/json.h"
 #include "platform/facade.h"
@@ -34,11 +34,7 @@ std::vector<int>& ScreenReports() {
 // Whole seconds, a half going to the even neighbour (the default rounding mode).
 std::int64_t WholeSeconds(double from, double to) { return static_cast<std::int64_t>(std::nearbyint(to - from)); }
 
-std::string TwoDecimals(float seconds) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(seconds));
-  return text;
-}
+std::string TwoDecimals(float seconds) { return engine::FormatFixed(seconds, 2); }
 
 bool IsScreenTimedRoom(std::string_view level) { return level == "Kitchen" || level == "Laboratory"; }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/android_settings.h"
 #include "platform/controller.h"
 #include "platform/facade.h"
 #include "tests/platform/platform_fixture.h"
@@ -118,6 +119,18 @@ TEST_F(NativeTest, TilesAndWebViewsCallTheBridgeWithTheirArguments) {
                              {"PlayIntroMovie", {std::string("Zanthe_Intro_HD.mp4")}},
                          }));
   EXPECT_EQ(host().CallsTo("INSTANCE").size(), 1u) << "the bridge object is read once and kept";
+}
+
+TEST_F(NativeTest, TheSettingsChildShowsAndHidesTheSettingsTile) {
+  Settings* settings = Controller::Instance()->settings();
+  ASSERT_NE(settings, nullptr);
+  settings->TurnContentOn(true);
+  settings->TurnContentOff(false);
+  const auto calls = host().CallsTo("ToggleSettings");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].args, HostArgs{true});
+  EXPECT_EQ(calls[1].args, HostArgs{false});
+  EXPECT_FALSE(native().isSettingsTileVisible);
 }
 
 TEST_F(NativeTest, ReadinessCallBacksArriveByNameOnTheNextFrame) {
