@@ -1,7 +1,6 @@
 #include "platform/platform_data.h"
 
 #include <array>
-#include <mutex>
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -38,11 +37,6 @@ std::vector<OmbrixSetting> ReadSettings(const engine::Json& object) {
                         engine::GetOr(item, "DefaultValue", "")});
   }
   return settings;
-}
-
-std::mutex& InstanceLock() {
-  static std::mutex lock;
-  return lock;
 }
 
 }  // namespace
@@ -117,18 +111,10 @@ const char* ModeName(PlatformData::Mode mode) {
   return "Unknown";
 }
 
-namespace {
-PlatformAPI*& InstanceSlot() {
-  static PlatformAPI* instance = nullptr;
-  return instance;
-}
-}  // namespace
-
+// Made on first use; the language makes that creation thread-safe.
 PlatformAPI& PlatformAPI::Instance() {
-  std::lock_guard lock(InstanceLock());
-  PlatformAPI*& slot = InstanceSlot();
-  if (slot == nullptr) slot = new PlatformAPI();  // lives for the process, as the record does
-  return *slot;
+  static PlatformAPI instance;
+  return instance;
 }
 
 void PlatformAPI::Reset() { Instance().data_.reset(); }
