@@ -1,12 +1,25 @@
 #pragma once
-// The platform-services facade. Only the two questions the back key asks are here yet: the
-// parents' gate and modal windows do not exist until the platform services do.
+// The static front of the platform library that the game calls. Every call reaches the library's
+// root first, which is made on first use.
+#include <string>
+
+#include "engine/platform/json_fwd.h"
+
 namespace zanthe {
 
 class Facade {
  public:
-  static bool IsParentalLockVisible() { return false; }
-  static bool IsModalOpen() { return false; }
+  static constexpr const char* InAppPrefix = "[In App]-";
+
+  // The parents' gate does not exist yet, so it is never visible.
+  static bool IsParentalLockVisible();
+  static bool IsModalOpen();
+  // eventInfo: the properties in order, or null; addInAppPrefix puts InAppPrefix before the name.
+  static void TrackEvent(const std::string& eventName, const engine::Json* eventInfo, bool addInAppPrefix);
+  static void TrackEvent(const std::string& eventName, bool addInAppPrefix) {
+    TrackEvent(eventName, nullptr, addInAppPrefix);
+  }
+  static bool IsTrackingEnabled();
 };
 
 }  // namespace zanthe

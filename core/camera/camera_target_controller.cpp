@@ -5,7 +5,7 @@
 
 #include "core/game/game.h"
 #include "core/level/level_manager.h"
-#include "core/save/tracking.h"
+#include "platform/tracking.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"

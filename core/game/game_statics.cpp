@@ -5,7 +5,7 @@
 #include "core/level/level_manager.h"
 #include "core/save/application_data_manager.h"
 #include "core/save/data_manager.h"
-#include "core/save/tracking.h"
+#include "platform/platform_statics.h"
 #include "kits/audio/sound_statics.h"
 #include "kits/touch/scene_queries.h"
 
@@ -17,8 +17,6 @@ void ResetSaveStatics() {
   ApplicationDataManager::reloadActiveScene = nullptr;
   OmbrixStorage::DataManager::SetWriteStepHook(nullptr);
   OmbrixStorage::DataManager::fileStreamPool().ReleaseAll();
-  Tracking::ClearSentEvents();
-  Tracking::CurrentScreen = 0;
 }
 
 // The game root's own.
@@ -33,6 +31,7 @@ void ResetCoreStatics() {
 }  // namespace
 
 void ResetGameStatics() {
+  ResetPlatformStatics();  // platform
   SceneQueries::Reset();  // kits_touch
   ResetSoundStatics();    // kits_audio
   ResetCoreStatics();

@@ -6,7 +6,7 @@
 #include "core/level/level_manager.h"
 #include "core/rails/ferrow_spline.h"
 #include "core/rails/spline_extension_direction_vector.h"
-#include "core/save/tracking.h"
+#include "platform/tracking.h"
 #include "engine/math/random.h"
 #include "kits/audio/audio_hub.h"
 #include "kits/audio/music_player.h"

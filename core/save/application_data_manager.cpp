@@ -5,7 +5,7 @@
 
 #include "core/save/data_manager.h"
 #include "core/save/file_paths.h"
-#include "core/save/tracking.h"
+#include "platform/tracking.h"
 #include "engine/base/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The program as a user meets it: the README's examples, paths as typed, a quit by signal, a
-run with no sound device, failed saves, --help, and an installed copy. Each class is one CTest test:
+run with no sound device, failed saves, --help, an installed copy, and the analytics file. Each class is one CTest test:
     program_test.py ClassName
 Environment: ZANTHE_PROGRAM (the built program), ZANTHE_SOURCE_DIR, ZANTHE_BUILD_DIR, CMAKE_COMMAND.
 """
@@ -11,6 +11,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import json
 import time
 import unittest
 
@@ -197,6 +198,27 @@ class InstalledProgram(ProgramCase):
         self.assertIn("level: 'Lobby' starts", "\n".join(lines))
         help_text = self.run_program(["--help"], program=program).stdout
         self.assertIn("Assets folder: " + os.path.join(prefix, "share", "zanthe", "assets"), help_text)
+
+
+class AnalyticsFile(ProgramCase):
+    def test_leaving_rooms_writes_their_events_to_the_data_folder(self):
+        script = os.path.join(SOURCE, "assets", "scripts", "leave_kitchen.touches")
+        data = self.path("data-dir")
+        self.expect_clean_run(self.run_program(["--level", "7", "--seconds", "6", "--touch-script", script,
+                                                "--data-dir", data]), "kitchen run")
+        with open(os.path.join(data, "analytics.jsonl"), encoding="utf-8") as f:
+            events = [json.loads(line) for line in f]
+        self.assertEqual([e["event"] for e in events],
+                         ["User Enters Room", "User Exists Room", "Kichen Features", "User Enters Room",
+                          "User Exists Room", "User Enters Room"])
+        self.assertEqual(events[0]["properties"], {"Location Name": "Kitchen"})
+        self.assertEqual(list(events[1]["properties"]),
+                         ["Location Name", "Duration", "Screen 1 Duration", "Screen 2 Duration"])
+        self.assertEqual(list(events[2]["properties"])[:4], ["Location Name", "Toy Dispenser", "Vacuum", "Blower"])
+        self.assertEqual(len(events[2]["properties"]), 30)
+        self.assertEqual(events[3]["properties"], {"Location Name": "Kitchen Corridor"})
+        self.assertEqual(list(events[4]["properties"]), ["Location Name", "Duration"])
+        self.assertTrue(all(isinstance(v, str) for e in events for v in e["properties"].values()))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 // What every test that runs scenes sets up and puts back, through the program's own start-up
 // (app::GameProcess): every process-wide service and class-wide game value at its start-up
 // state, background jobs run inline (a load finishes on a known frame), every type registered,
-// a known screen, a private data folder for the save file and settings, and the asset root.
+// a known screen, a recording host, a private data folder for the save file and settings, and the asset root.
 // Declare it before the runtime in a fixture, so it is torn down after the runtime.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "app/host/game_process.h"
 #include "engine/loop/runtime.h"
 #include "engine/platform/input.h"
+#include "engine/platform/recording_host.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/touch_script.h"
 #include "engine/scene/asset_database.h"
@@ -68,6 +69,10 @@ class GameSandbox {
   GameSandbox(const GameSandbox&) = delete;
   GameSandbox& operator=(const GameSandbox&) = delete;
 
+  // The host the game talks to, as the program's desktop host stands in for the phone's: it
+  // records every call (analytics events among them).
+  engine::RecordingHost& host() { return host_; }
+
   // Holds "data" (the save file) and "settings.json", as the program's data folder does.
   const std::filesystem::path& dataDir() const { return dataDir_.path(); }
 
@@ -87,6 +92,8 @@ class GameSandbox {
   ScratchFolder dataDir_;  // first made, last gone: the settings are written to it as the process ends
   app::GameProcess process_;
   std::string assetRoot_;
+  engine::RecordingHost host_;
+  engine::ScopedHost installedHost_{host_};
 };
 
 // Queues a touch script from a file.

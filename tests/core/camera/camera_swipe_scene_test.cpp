@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/camera/camera_target_controller.h"
-#include "core/save/tracking.h"
+#include "platform/tracking.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/scene_manager.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/level/level_manager.h"
-#include "core/save/tracking.h"
+#include "platform/tracking.h"
 #include "tests/core/camera/camera_test_support.h"
 #include "tests/support/math_expect.h"
 #include "tests/support/touch_claimer.h"

@@ -4,7 +4,7 @@
 
 #include "core/level/level_manager.h"
 #include "core/save/application_data_manager.h"
-#include "core/save/tracking.h"
+#include "platform/tracking.h"
 #include "engine/loop/runtime.h"
 #include "engine/platform/application.h"
 #include "engine/platform/input.h"

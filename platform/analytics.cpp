@@ -1,0 +1,26 @@
+#include "platform/analytics.h"
+
+#include "engine/platform/json.h"
+#include "platform/controller.h"
+#include "platform/native.h"
+
+namespace zanthe {
+
+PlatformData::Mode Analytics::AnalyticsMode() { return PlatformAPI::Instance().ReadData().AnalyticsMode; }
+
+void Analytics::TrackEvent(const std::string& eventName, const engine::Json* eventInfo) {
+  if (AnalyticsMode() == PlatformData::Mode::Unknown) return;
+  Native* native = Controller::NativeOrNull();
+  if (native == nullptr) return;
+  native->TrackEvent(eventName, eventInfo);
+}
+
+void Analytics::TrackAdjustEvent(const std::string& token) {
+  if (Native* native = Controller::NativeOrNull()) native->AdjustEvent(token);
+}
+
+void Analytics::TrackAdjustPurchaseEvent(const std::string& token, double revenue, const std::string& currency) {
+  if (Native* native = Controller::NativeOrNull()) native->AdjustPurchaseEvent(token, revenue, currency);
+}
+
+}  // namespace zanthe

@@ -1,0 +1,17 @@
+#include "platform/platform_statics.h"
+
+#include "platform/android_settings.h"
+#include "platform/controller.h"
+#include "platform/platform_data.h"
+#include "platform/tracking.h"
+
+namespace zanthe {
+
+void ResetPlatformStatics() {
+  Controller::Reset();
+  PlatformAPI::Reset();
+  AndroidSettings::Reset();
+  Tracking::Reset();
+}
+
+}  // namespace zanthe
