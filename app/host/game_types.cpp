@@ -3,6 +3,7 @@
 #include "core/audio_controllers/register_audio_controller_types.h"
 #include "core/game/game_wiring.h"
 #include "core/register_types.h"
+#include "effects/register_effects_types.h"
 #include "engine/register_engine_types.h"
 #include "kits/audio/register_sound_types.h"
 #include "kits/buttons/register_button_types.h"
@@ -17,6 +18,7 @@ namespace app {
 
 void RegisterGameTypes() {
   engine::RegisterEngineTypes();
+  zanthe::RegisterEffectsTypes();
   zanthe::RegisterTouchTypes();
   zanthe::RegisterSoundTypes();
   zanthe::RegisterButtonTypes();
