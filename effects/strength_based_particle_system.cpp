@@ -52,11 +52,12 @@ std::shared_ptr<ParticleSystemWrapper> StrengthBasedParticleSystem::Build(const 
                             "': a configuration has no particle system template");
     return nullptr;
   }
-  copy->transform()->SetPosition(root->position());
+  // The system's pose in the template, before the copy moves to the root.
   engine::Transform* t = system->transform();
   const engine::Vector3 localPosition = t->localPosition();
   const engine::Quaternion localRotation = t->localRotation();
   const engine::Vector3 localScale = t->localScale();
+  copy->transform()->SetPosition(root->position());
   t->SetParent(root);
   if (usePrefabLocalTransform) {
     t->SetLocalPosition(localPosition);
