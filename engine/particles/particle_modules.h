@@ -246,7 +246,10 @@ struct SubEmitter {
   }
 };
 
-// The systems listed as sub-emitters (spawning from them is a look only and not simulated).
+// The systems listed as sub-emitters. While enabled, each birth, collision or death of one of
+// this system's particles (by the listed type) gives a sub-emitter one firing at the particle's
+// position: its bursts' counts, or one particle when it has no burst. A listed system emits
+// only so.
 struct SubEmittersModule {
   bool enabled = false;
   std::vector<SubEmitter> subEmitters;

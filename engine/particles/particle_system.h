@@ -6,7 +6,9 @@
 // A step: existing particles age (the dead are dropped), move under gravity (the 3D physics
 // gravity times main.gravityModifier) and forces, collide
 // and are tested against the trigger colliders, then the emission of the step is added at the
-// emitter (new particles move from the next step on). Callbacks ("OnParticleCollision",
+// emitter (new particles move from the next step on). A system listed in the sub-emitters of
+// another running system does not emit by itself: it is spawned at that system's particles
+// (see SubEmittersModule). Callbacks ("OnParticleCollision",
 // "OnParticleTrigger") are sent to the system's object after its particles moved.
 //
 // States: playing (emitting until a non-looping cycle ends, then until the last particle dies),
@@ -117,6 +119,10 @@ class ParticleSystem final : public Behaviour {
   void DropDead();
   void SendCallbacks();
   void FinishIfDone();
+  // Sub-emitters (particle_sub_emitters.cpp).
+  static void MarkSubEmitters(const std::vector<ParticleSystem*>& systems);
+  void SpawnSubEmitters(ParticleSystemSubEmitterType type, const Vector3& worldPosition);
+  void EmitAsSubEmitter(const Vector3& worldPosition);
   Vector3 ToWorld(const Vector3& p) const;
   Vector3 ToWorldDirection(const Vector3& d) const;
   Vector3 FromWorldDirection(const Vector3& d) const;
@@ -132,6 +138,8 @@ class ParticleSystem final : public Behaviour {
   float distanceAccumulator_ = 0.0f;
   Vector3 lastEmitterPosition_;
   bool hasEmitterPosition_ = false;
+  bool isSubEmitter_ = false;  // listed by a running system: emits only when spawned
+  bool spawning_ = false;      // guards a loop of systems listing each other
   TriggerList triggerLists_[4];
   std::vector<Hit> hits_;
 };

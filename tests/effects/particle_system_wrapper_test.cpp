@@ -90,6 +90,21 @@ TEST_F(Wrappers, SubEmittersAreNotEmittedByTheWrapperThatListsThem) {
   EXPECT_EQ(plain->particleCount(), 10);
 }
 
+TEST_F(Wrappers, TheEngineSpawnsASubEmittersParticlesWhenThePlayedOnesDie) {
+  engine::ParticleSystem* root = MakeSystem("root", 4.0f);
+  root->main.startLifetime = engine::MinMaxCurve(0.125f);
+  engine::ParticleSystem* sparks = MakeSystem("sparks", 10.0f, root->transform());
+  sparks->emission.bursts = {engine::ParticleBurst(0.0f, 2.0f)};
+  root->subEmitters.enabled = true;
+  root->subEmitters.AddSubEmitter(sparks, engine::ParticleSystemSubEmitterType::Death);
+  ParticleSystemWrapper wrapper(root, std::nullopt, false);
+  wrapper.Play(1.0f, 1.0f, 1.0f, 1.0f);
+  EXPECT_EQ(sparks->particleCount(), 0);
+  Frames(3);
+  EXPECT_EQ(root->particleCount(), 0);
+  EXPECT_EQ(sparks->particleCount(), 8);  // two at each of the four deaths
+}
+
 TEST_F(Wrappers, NestedSystemsAreWrappedAgainAtEveryLevel) {
   engine::ParticleSystem* root = MakeSystem("root", 10.0f);
   engine::ParticleSystem* child = MakeSystem("child", 10.0f, root->transform());

@@ -462,5 +462,67 @@ TEST(ParticleModules, SubEmitterListAnswersMembership) {
   EXPECT_EQ(a->subEmitters.subEmittersCount(), 0);
 }
 
+
+// A parent whose particles live 0.25 s, with a sub-emitter that fires bursts of 3 at deaths and
+// one that fires single particles at births.
+struct SubEmitterScene : Scene {
+  ParticleSystem* onDeath = GameObject::Create("Sparks", object->transform())->AddComponent<ParticleSystem>();
+  ParticleSystem* onBirth = GameObject::Create("Glow", object->transform())->AddComponent<ParticleSystem>();
+
+  SubEmitterScene() {
+    ps->main.startLifetime = MinMaxCurve(0.25f);
+    ps->main.startSpeed = MinMaxCurve(0.0f);
+    ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    ps->shape.enabled = false;
+    for (ParticleSystem* sub : {onDeath, onBirth}) {
+      sub->main.startLifetime = MinMaxCurve(100.0f);
+      sub->main.startSpeed = MinMaxCurve(0.0f);
+      sub->main.simulationSpace = ParticleSystemSimulationSpace::World;
+      sub->emission.rateOverTime = MinMaxCurve(8.0f);  // never used while listed
+      sub->shape.enabled = false;
+    }
+    onDeath->emission.bursts = {ParticleBurst(0.0f, 3.0f)};
+    ps->subEmitters.enabled = true;
+    ps->subEmitters.AddSubEmitter(onDeath, ParticleSystemSubEmitterType::Death);
+    ps->subEmitters.AddSubEmitter(onBirth, ParticleSystemSubEmitterType::Birth);
+  }
+};
+
+TEST(ParticleSubEmitters, BirthsAndDeathsSpawnTheListedSystemsAtTheParticles) {
+  SubEmitterScene s;
+  s.object->transform()->SetPosition({2, 0, 0});
+  s.ps->Emit(2);
+  EXPECT_EQ(s.onBirth->particleCount(), 2);
+  EXPECT_EQ(s.onDeath->particleCount(), 0);
+  s.Frames(1);
+  EXPECT_EQ(s.onBirth->particleCount(), 2);  // listed systems do not emit by themselves
+  s.Frames(2);                               // the parent's particles die in the second step
+  EXPECT_EQ(s.ps->particleCount(), 0);
+  ASSERT_EQ(s.onDeath->particleCount(), 6);
+  std::vector<Particle> sparks;
+  s.onDeath->GetParticles(sparks);
+  for (const Particle& p : sparks) EXPECT_EQ(p.position, Vector3(2, 0, 0));
+}
+
+TEST(ParticleSubEmitters, ASystemEmitsByItselfOnceNoRunningSystemListsIt) {
+  SubEmitterScene s;
+  s.Frames(4);
+  EXPECT_EQ(s.onBirth->particleCount(), 0);
+  s.ps->subEmitters.enabled = false;
+  s.Frames(4);
+  EXPECT_EQ(s.onBirth->particleCount(), 4);
+}
+
+TEST(ParticleSubEmitters, SystemsListingEachOtherSpawnOnceAndStop) {
+  SubEmitterScene s;
+  s.onBirth->subEmitters.enabled = true;
+  s.onBirth->subEmitters.AddSubEmitter(s.ps, ParticleSystemSubEmitterType::Birth);
+  s.ps->subEmitters.AddSubEmitter(s.ps, ParticleSystemSubEmitterType::Birth);
+  s.ps->Emit(1);
+  EXPECT_EQ(s.ps->particleCount(), 1);
+  EXPECT_EQ(s.onBirth->particleCount(), 1);
+  s.Frames(3);
+}
+
 }  // namespace
 }  // namespace engine
