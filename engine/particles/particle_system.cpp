@@ -392,6 +392,7 @@ void ParticleSystem::Step(float dt) {
   DropDead();
   for (auto& l : triggerLists_) l.indices.clear();
   EmitForStep(dt);
+  RecordTrails(dt);
   FinishIfDone();
 }
 

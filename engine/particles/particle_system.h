@@ -14,7 +14,9 @@
 // States: playing (emitting until a non-looping cycle ends, then until the last particle dies),
 // paused, stopped. A stopped system with no particle left is isStopped; its stop action runs
 // then. Switching the system off clears it; switching it on plays it when playOnAwake is set.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object/behaviour.h"
@@ -82,6 +84,11 @@ class ParticleSystem final : public Behaviour {
   // dropped. Particles with no remaining lifetime are removed.
   void SetParticles(const std::vector<Particle>& particles, int count = -1);
 
+  // With the trails module on: where each living particle was over the last trails.lifetime of
+  // its lifetime, in world space, from the particle now back to the oldest point; in particle
+  // order (particle_trails.cpp).
+  int GetParticleTrails(std::vector<std::vector<Vector3>>& out) const;
+
   // The particles this step put in a trigger list with the Callback action; only valid inside
   // "OnParticleTrigger" (the step drops dead particles right after it).
   int GetTriggerParticles(ParticleSystemTriggerEventType type, std::vector<Particle>& out) const;
@@ -123,6 +130,8 @@ class ParticleSystem final : public Behaviour {
   static void MarkSubEmitters(const std::vector<ParticleSystem*>& systems);
   void SpawnSubEmitters(ParticleSystemSubEmitterType type, const Vector3& worldPosition);
   void EmitAsSubEmitter(const Vector3& worldPosition);
+  // Trails (particle_trails.cpp).
+  void RecordTrails(float dt);
   Vector3 ToWorld(const Vector3& p) const;
   Vector3 ToWorldDirection(const Vector3& d) const;
   Vector3 FromWorldDirection(const Vector3& d) const;
@@ -142,6 +151,12 @@ class ParticleSystem final : public Behaviour {
   bool spawning_ = false;      // guards a loop of systems listing each other
   TriggerList triggerLists_[4];
   std::vector<Hit> hits_;
+  struct TrailPoint {
+    Vector3 position;  // world space
+    float time;        // trailClock_ when passed
+  };
+  std::unordered_map<std::uint32_t, std::vector<TrailPoint>> trails_;  // by particle randomSeed
+  float trailClock_ = 0.0f;
 };
 
 }  // namespace engine

@@ -524,5 +524,29 @@ TEST(ParticleSubEmitters, SystemsListingEachOtherSpawnOnceAndStop) {
   s.Frames(3);
 }
 
+
+TEST(ParticleTrails, EachParticleKeepsThePointsOfItsShareOfItsLifetime) {
+  Scene s;
+  s.ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+  s.ps->main.startLifetime = MinMaxCurve(2.0f);
+  s.ps->main.startSpeed = MinMaxCurve(1.0f);
+  s.ps->shape.enabled = false;  // straight along +z from the system
+  s.ps->trails.enabled = true;
+  s.ps->trails.lifetime = MinMaxCurve(0.25f);  // half a second of a two-second life
+  s.ps->Emit(1);
+  s.Frames(8);
+  std::vector<std::vector<Vector3>> trails;
+  ASSERT_EQ(s.ps->GetParticleTrails(trails), 1);
+  const std::vector<Vector3> expected = {{0, 0, 1.0f}, {0, 0, 0.875f}, {0, 0, 0.75f}, {0, 0, 0.625f}, {0, 0, 0.5f}};
+  EXPECT_EQ(trails[0], expected);
+
+  s.Frames(9);  // the particle dies, and its trail with it
+  EXPECT_EQ(s.ps->GetParticleTrails(trails), 0);
+  s.ps->Emit(1);
+  s.ps->trails.enabled = false;
+  s.Frames(2);
+  EXPECT_EQ(s.ps->GetParticleTrails(trails), 0);
+}
+
 }  // namespace
 }  // namespace engine
