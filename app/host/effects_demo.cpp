@@ -28,7 +28,8 @@ constexpr const char* kSparkle = R"({"type": "Template", "objects": [{"id": 1, "
    "main": {"duration": 0.2, "loop": false, "playOnAwake": false, "startLifetime": 0.8, "startSpeed": 3,
             "startSize": 0.3, "startColor": "#FFD040FF", "gravityModifier": 0.3, "simulationSpace": "World"},
    "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 24}]},
-   "shape": {"shapeType": "Sphere", "radius": 0.2}},
+   "shape": {"shapeType": "Sphere", "radius": 0.2},
+   "trails": {"enabled": true, "lifetime": 0.25, "widthOverTrail": 0.4}},
   {"type": "ParticleSystemRenderer"}]}]})";
 
 // Points up; 30 a second.
