@@ -1,23 +1,11 @@
 #include "effects/particle_effect_pooled.h"
 
-#include "effects/effect_dictionary.h"
-#include "engine/base/log.h"
-#include "engine/scene/instantiate.h"
+#include "effects/effect_pools.h"
 
 namespace zanthe {
 
 void ParticleEffectPooled::Init(engine::Transform* parentTransform) {
-  const engine::Template* original = particleReference.Get();
-  if (original == nullptr) {
-    engine::Debug::LogError("effects: the particle effect '" + effectName + "' has no template");
-    return;
-  }
-  const int size = effect_dictionary::PoolSize(poolAmount, effectName);
-  for (int i = 0; i < size; ++i) {
-    engine::GameObject* copy = engine::Instantiate(original, parentTransform);
-    if (copy == nullptr) return;
-    // The template's own rotation, in the world rather than under the group.
-    copy->transform()->SetRotation(copy->transform()->localRotation());
+  for (engine::GameObject* copy : effect_pools::MakeCopies(particleReference.Get(), parentTransform, poolAmount, effectName)) {
     ParticleSystemReferences ref;
     ref.particleSystem = copy->GetComponent<engine::ParticleSystem>();
     ref.transform = copy->transform();

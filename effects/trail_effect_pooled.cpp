@@ -1,8 +1,6 @@
 #include "effects/trail_effect_pooled.h"
 
-#include "effects/effect_dictionary.h"
-#include "engine/base/log.h"
-#include "engine/scene/instantiate.h"
+#include "effects/effect_pools.h"
 
 namespace zanthe {
 
@@ -15,16 +13,7 @@ void TrailReferences::RestoreInitTime() {
 }
 
 void TrailEffectPooled::Init(engine::Transform* parentTransform) {
-  const engine::Template* original = trailReference.Get();
-  if (original == nullptr) {
-    engine::Debug::LogError("effects: the trail effect '" + effectName + "' has no template");
-    return;
-  }
-  const int size = effect_dictionary::PoolSize(poolAmount, effectName);
-  for (int i = 0; i < size; ++i) {
-    engine::GameObject* copy = engine::Instantiate(original, parentTransform);
-    if (copy == nullptr) return;
-    copy->transform()->SetRotation(copy->transform()->localRotation());
+  for (engine::GameObject* copy : effect_pools::MakeCopies(trailReference.Get(), parentTransform, poolAmount, effectName)) {
     TrailReferences ref;
     ref.trailRenderer = copy->GetComponent<engine::TrailRenderer>();
     ref.transform = copy->transform();

@@ -1,16 +1,18 @@
 #pragma once
-// The name lookup of an effect group: entry names lower-cased, so any mix of cases finds the
-// same entry. A second entry whose name differs only in case is refused with an error and gets
-// no copies; the first one stays.
+// What the particle and trail pools share: the groups' name lookup and the making of copies.
+// Entry names are lower-cased, so any mix of cases finds the same entry. A second entry whose
+// name differs only in case is refused with an error and gets no copies; the first one stays.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/object/game_object.h"
 #include "engine/object/transform.h"
+#include "engine/scene/template_asset.h"
 
-namespace zanthe::effect_dictionary {
+namespace zanthe::effect_pools {
 
 template <class Entry>
 std::map<std::string, std::size_t> Build(std::vector<Entry>& entries, engine::Transform* parent, const std::string& group) {
@@ -32,12 +34,10 @@ Entry* Find(std::vector<Entry>& entries, const std::map<std::string, std::size_t
   return it == byName.end() ? nullptr : &entries[it->second];
 }
 
-// The pool size to build: at least one copy (a pool of none cannot play), said once.
-inline int PoolSize(int poolAmount, const std::string& effectName) {
-  if (poolAmount >= 1) return poolAmount;
-  engine::Debug::LogError("effects: the pool of '" + effectName + "' has size " + std::to_string(poolAmount) +
-                          "; it gets 1 copy");
-  return 1;
-}
+// poolAmount copies of the template under the parent, each at the template's own rotation in
+// the world. A pool of no copies could not play: it gets one, said once. No template: said, and
+// none.
+std::vector<engine::GameObject*> MakeCopies(const engine::Template* original, engine::Transform* parent, int poolAmount,
+                                            const std::string& effectName);
 
-}  // namespace zanthe::effect_dictionary
+}  // namespace zanthe::effect_pools
