@@ -28,7 +28,7 @@ TrailReferences* TrailEffectPooled::GetNext(engine::Transform* parent) {
   TrailReferences& ref = _trailPool[static_cast<std::size_t>(_poolIndex)];
   if (engine::TrailRenderer* trail = ref.trailRenderer.Get()) trail->Clear();
   if (engine::Transform* t = ref.transform.Get()) {
-    t->SetParent(parent, false);
+    t->SetParent(parent);
     t->SetLocalPosition(engine::Vector3::Zero());
   }
   if (engine::GameObject* object = ref.gameObject.Get()) object->SetActive(true);
