@@ -4,6 +4,7 @@
 #include "core/game/game_wiring.h"
 #include "core/register_types.h"
 #include "devtools/register_devtools_types.h"
+#include "effects/register_effects_types.h"
 #include "engine/register_engine_types.h"
 #include "kits/audio/register_sound_types.h"
 #include "kits/buttons/register_button_types.h"
@@ -18,6 +19,7 @@ namespace app {
 
 void RegisterGameTypes() {
   engine::RegisterEngineTypes();
+  zanthe::RegisterEffectsTypes();
   zanthe::RegisterTouchTypes();
   zanthe::RegisterSoundTypes();
   zanthe::RegisterButtonTypes();

@@ -246,7 +246,10 @@ struct SubEmitter {
   }
 };
 
-// The systems listed as sub-emitters (spawning from them is a look only and not simulated).
+// The systems listed as sub-emitters. While enabled, each birth, collision or death of one of
+// this system's particles (by the listed type) gives a sub-emitter one firing at the particle's
+// position: its bursts' counts, or one particle when it has no burst. A listed system emits
+// only so.
 struct SubEmittersModule {
   bool enabled = false;
   std::vector<SubEmitter> subEmitters;
@@ -264,11 +267,13 @@ struct SubEmittersModule {
   }
 };
 
-// Trails behind particles (drawn only).
+// Trails behind particles: each keeps the points it passed for `lifetime` of its own lifetime
+// (a fraction, read at the particle's age), drawn as a ribbon whose width (times the particle's
+// size) and colour (times the particle's) run along the trail from the particle (0) to the end (1).
 struct TrailModule {
   bool enabled = false;
   MinMaxGradient colorOverTrail;
-  MinMaxCurve lifetime{1.0f};  // of the particle's lifetime
+  MinMaxCurve lifetime{1.0f};
   MinMaxCurve widthOverTrail{1.0f};
 
   template <class V>

@@ -41,6 +41,7 @@ void ParticleSimulation::Particles(float dt) {
   ++depth_;
   // Members that join during the pass are first run next frame.
   const std::size_t systems = systems_.size();
+  ParticleSystem::MarkSubEmitters(systems_);
   for (std::size_t i = 0; i < systems; ++i) {
     // A system that throws loses this frame, not the whole frame.
     if (ParticleSystem* s = systems_[i]) CallGuarded("particles", [&] { s->Step(dt); });

@@ -196,6 +196,7 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   p.velocity = velocity;
   p.remainingLifetime = p.startLifetime;
   particles_.push_back(p);
+  if (subEmitters.enabled) SpawnSubEmitters(ParticleSystemSubEmitterType::Birth, ToWorld(p.position));
 }
 
 int ParticleSystem::BurstCount(const ParticleBurst& b, float tn) {
@@ -233,7 +234,8 @@ void ParticleSystem::EmitForStep(float dt) {
   float from = time_;
   float to = time_ + dt;
   const float tn = Mathf::Clamp01(from / duration);
-  if (emission.enabled) {
+  const bool emits = emission.enabled && !isSubEmitter_;
+  if (emits) {
     rateAccumulator_ += std::max(emission.rateOverTime.Evaluate(tn, Random::value()), 0.0f) * dt;
     distanceAccumulator_ += std::max(emission.rateOverDistance.Evaluate(tn, Random::value()), 0.0f) * moved;
     const int byTime = static_cast<int>(rateAccumulator_);
@@ -244,7 +246,7 @@ void ParticleSystem::EmitForStep(float dt) {
   }
   for (int cycle = 0; cycle < kMaxCyclesPerStep; ++cycle) {
     const bool wraps = to >= duration;
-    if (emission.enabled) EmitBursts(from, wraps ? duration : to, tn);
+    if (emits) EmitBursts(from, wraps ? duration : to, tn);
     if (!wraps) break;
     if (!main.loop) {
       time_ = duration;
@@ -265,6 +267,11 @@ void ParticleSystem::Age(float dt) {
 }
 
 void ParticleSystem::DropDead() {
+  if (subEmitters.enabled) {
+    for (const Particle& p : particles_) {
+      if (!(p.remainingLifetime > 0.0f)) SpawnSubEmitters(ParticleSystemSubEmitterType::Death, ToWorld(p.position));
+    }
+  }
   std::erase_if(particles_, [](const Particle& p) { return !(p.remainingLifetime > 0.0f); });
 }
 
@@ -303,6 +310,7 @@ void ParticleSystem::Move(float dt) {
     if (bounced.Magnitude() < collision.minKillSpeed) p.remainingLifetime = 0.0f;
     GameObject* other = hit.collider != nullptr ? hit.collider->gameObject() : nullptr;
     hits_.push_back({Handle<GameObject>(other), {hit.point, n, v, hit.collider}});
+    if (subEmitters.enabled) SpawnSubEmitters(ParticleSystemSubEmitterType::Collision, hit.point);
   }
 }
 
@@ -384,6 +392,7 @@ void ParticleSystem::Step(float dt) {
   DropDead();
   for (auto& l : triggerLists_) l.indices.clear();
   EmitForStep(dt);
+  RecordTrails(dt);
   FinishIfDone();
 }
 

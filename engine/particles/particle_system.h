@@ -6,13 +6,17 @@
 // A step: existing particles age (the dead are dropped), move under gravity (the 3D physics
 // gravity times main.gravityModifier) and forces, collide
 // and are tested against the trigger colliders, then the emission of the step is added at the
-// emitter (new particles move from the next step on). Callbacks ("OnParticleCollision",
+// emitter (new particles move from the next step on). A system listed in the sub-emitters of
+// another running system does not emit by itself: it is spawned at that system's particles
+// (see SubEmittersModule). Callbacks ("OnParticleCollision",
 // "OnParticleTrigger") are sent to the system's object after its particles moved.
 //
 // States: playing (emitting until a non-looping cycle ends, then until the last particle dies),
 // paused, stopped. A stopped system with no particle left is isStopped; its stop action runs
 // then. Switching the system off clears it; switching it on plays it when playOnAwake is set.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object/behaviour.h"
@@ -80,6 +84,11 @@ class ParticleSystem final : public Behaviour {
   // dropped. Particles with no remaining lifetime are removed.
   void SetParticles(const std::vector<Particle>& particles, int count = -1);
 
+  // With the trails module on: where each living particle was over the last trails.lifetime of
+  // its lifetime, in world space, from the particle now back to the oldest point; in particle
+  // order (particle_trails.cpp).
+  int GetParticleTrails(std::vector<std::vector<Vector3>>& out) const;
+
   // The particles this step put in a trigger list with the Callback action; only valid inside
   // "OnParticleTrigger" (the step drops dead particles right after it).
   int GetTriggerParticles(ParticleSystemTriggerEventType type, std::vector<Particle>& out) const;
@@ -117,6 +126,12 @@ class ParticleSystem final : public Behaviour {
   void DropDead();
   void SendCallbacks();
   void FinishIfDone();
+  // Sub-emitters (particle_sub_emitters.cpp).
+  static void MarkSubEmitters(const std::vector<ParticleSystem*>& systems);
+  void SpawnSubEmitters(ParticleSystemSubEmitterType type, const Vector3& worldPosition);
+  void EmitAsSubEmitter(const Vector3& worldPosition);
+  // Trails (particle_trails.cpp).
+  void RecordTrails(float dt);
   Vector3 ToWorld(const Vector3& p) const;
   Vector3 ToWorldDirection(const Vector3& d) const;
   Vector3 FromWorldDirection(const Vector3& d) const;
@@ -132,8 +147,16 @@ class ParticleSystem final : public Behaviour {
   float distanceAccumulator_ = 0.0f;
   Vector3 lastEmitterPosition_;
   bool hasEmitterPosition_ = false;
+  bool isSubEmitter_ = false;  // listed by a running system: emits only when spawned
+  bool spawning_ = false;      // guards a loop of systems listing each other
   TriggerList triggerLists_[4];
   std::vector<Hit> hits_;
+  struct TrailPoint {
+    Vector3 position;  // world space
+    float time;        // trailClock_ when passed
+  };
+  std::unordered_map<std::uint32_t, std::vector<TrailPoint>> trails_;  // by particle randomSeed
+  float trailClock_ = 0.0f;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/math/random.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/particles/line_renderer.h"
@@ -145,6 +146,28 @@ struct Collector {
     GlGeometry g;
     AppendBillboards(g, particles, toWorld, view->right(), view->up());
     AddBuilt(r, std::move(g), DrawFallback::Particle);
+    if (system->trails.enabled) AddParticleTrails(r, *system, particles);
+  }
+
+  // A ribbon behind each particle, its width and colour along it times the particle's.
+  void AddParticleTrails(const ParticleSystemRenderer& r, const ParticleSystem& system,
+                         const std::vector<Particle>& particles) {
+    std::vector<std::vector<Vector3>> trails;
+    system.GetParticleTrails(trails);
+    GlGeometry g;
+    for (std::size_t i = 0; i < trails.size() && i < particles.size(); ++i) {
+      const Particle& p = particles[i];
+      const float pick = Random::UnitFromBits(p.randomSeed);
+      const float last = static_cast<float>(std::max<std::size_t>(trails[i].size(), 2) - 1);
+      std::vector<RibbonPoint> points;
+      for (std::size_t k = 0; k < trails[i].size(); ++k) {
+        const float t = static_cast<float>(k) / last;
+        points.push_back({trails[i][k], system.trails.widthOverTrail.Evaluate(t, pick) * p.GetCurrentSize(),
+                          system.trails.colorOverTrail.Evaluate(t, pick) * p.GetCurrentColor()});
+      }
+      AppendRibbon(g, points, eye, forward, camera.orthographic());
+    }
+    AddBuilt(r, std::move(g), DrawFallback::Sprite);
   }
 
   void AddSkinned(const SkinnedMeshRenderer& r) {

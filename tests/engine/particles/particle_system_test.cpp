@@ -462,5 +462,91 @@ TEST(ParticleModules, SubEmitterListAnswersMembership) {
   EXPECT_EQ(a->subEmitters.subEmittersCount(), 0);
 }
 
+
+// A parent whose particles live 0.25 s, with a sub-emitter that fires bursts of 3 at deaths and
+// one that fires single particles at births.
+struct SubEmitterScene : Scene {
+  ParticleSystem* onDeath = GameObject::Create("Sparks", object->transform())->AddComponent<ParticleSystem>();
+  ParticleSystem* onBirth = GameObject::Create("Glow", object->transform())->AddComponent<ParticleSystem>();
+
+  SubEmitterScene() {
+    ps->main.startLifetime = MinMaxCurve(0.25f);
+    ps->main.startSpeed = MinMaxCurve(0.0f);
+    ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    ps->shape.enabled = false;
+    for (ParticleSystem* sub : {onDeath, onBirth}) {
+      sub->main.startLifetime = MinMaxCurve(100.0f);
+      sub->main.startSpeed = MinMaxCurve(0.0f);
+      sub->main.simulationSpace = ParticleSystemSimulationSpace::World;
+      sub->emission.rateOverTime = MinMaxCurve(8.0f);  // never used while listed
+      sub->shape.enabled = false;
+    }
+    onDeath->emission.bursts = {ParticleBurst(0.0f, 3.0f)};
+    ps->subEmitters.enabled = true;
+    ps->subEmitters.AddSubEmitter(onDeath, ParticleSystemSubEmitterType::Death);
+    ps->subEmitters.AddSubEmitter(onBirth, ParticleSystemSubEmitterType::Birth);
+  }
+};
+
+TEST(ParticleSubEmitters, BirthsAndDeathsSpawnTheListedSystemsAtTheParticles) {
+  SubEmitterScene s;
+  s.object->transform()->SetPosition({2, 0, 0});
+  s.ps->Emit(2);
+  EXPECT_EQ(s.onBirth->particleCount(), 2);
+  EXPECT_EQ(s.onDeath->particleCount(), 0);
+  s.Frames(1);
+  EXPECT_EQ(s.onBirth->particleCount(), 2);  // listed systems do not emit by themselves
+  s.Frames(2);                               // the parent's particles die in the second step
+  EXPECT_EQ(s.ps->particleCount(), 0);
+  ASSERT_EQ(s.onDeath->particleCount(), 6);
+  std::vector<Particle> sparks;
+  s.onDeath->GetParticles(sparks);
+  for (const Particle& p : sparks) EXPECT_EQ(p.position, Vector3(2, 0, 0));
+}
+
+TEST(ParticleSubEmitters, ASystemEmitsByItselfOnceNoRunningSystemListsIt) {
+  SubEmitterScene s;
+  s.Frames(4);
+  EXPECT_EQ(s.onBirth->particleCount(), 0);
+  s.ps->subEmitters.enabled = false;
+  s.Frames(4);
+  EXPECT_EQ(s.onBirth->particleCount(), 4);
+}
+
+TEST(ParticleSubEmitters, SystemsListingEachOtherSpawnOnceAndStop) {
+  SubEmitterScene s;
+  s.onBirth->subEmitters.enabled = true;
+  s.onBirth->subEmitters.AddSubEmitter(s.ps, ParticleSystemSubEmitterType::Birth);
+  s.ps->subEmitters.AddSubEmitter(s.ps, ParticleSystemSubEmitterType::Birth);
+  s.ps->Emit(1);
+  EXPECT_EQ(s.ps->particleCount(), 1);
+  EXPECT_EQ(s.onBirth->particleCount(), 1);
+  s.Frames(3);
+}
+
+
+TEST(ParticleTrails, EachParticleKeepsThePointsOfItsShareOfItsLifetime) {
+  Scene s;
+  s.ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+  s.ps->main.startLifetime = MinMaxCurve(2.0f);
+  s.ps->main.startSpeed = MinMaxCurve(1.0f);
+  s.ps->shape.enabled = false;  // straight along +z from the system
+  s.ps->trails.enabled = true;
+  s.ps->trails.lifetime = MinMaxCurve(0.25f);  // half a second of a two-second life
+  s.ps->Emit(1);
+  s.Frames(8);
+  std::vector<std::vector<Vector3>> trails;
+  ASSERT_EQ(s.ps->GetParticleTrails(trails), 1);
+  const std::vector<Vector3> expected = {{0, 0, 1.0f}, {0, 0, 0.875f}, {0, 0, 0.75f}, {0, 0, 0.625f}, {0, 0, 0.5f}};
+  EXPECT_EQ(trails[0], expected);
+
+  s.Frames(9);  // the particle dies, and its trail with it
+  EXPECT_EQ(s.ps->GetParticleTrails(trails), 0);
+  s.ps->Emit(1);
+  s.ps->trails.enabled = false;
+  s.Frames(2);
+  EXPECT_EQ(s.ps->GetParticleTrails(trails), 0);
+}
+
 }  // namespace
 }  // namespace engine

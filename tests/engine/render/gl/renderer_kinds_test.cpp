@@ -100,6 +100,30 @@ TEST_F(RendererKindsTest, ParticlesAreCameraFacingSquaresOfTheirSizeAndColour) {
   EXPECT_TRUE(NearColor(At(image, {2.6f, 0, 0}), Color::Blue()));
 }
 
+TEST_F(RendererKindsTest, AParticleTrailIsARibbonBehindTheParticle) {
+  GameObject* g = GameObject::Create("Comet");
+  auto* system = g->AddComponent<ParticleSystem>();
+  system->main.playOnAwake = false;
+  system->main.simulationSpace = ParticleSystemSimulationSpace::World;
+  system->trails.enabled = true;
+  system->trails.colorOverTrail = MinMaxGradient(Color::Yellow());
+  auto* renderer = g->AddComponent<ParticleSystemRenderer>();
+  renderer->SetSharedMaterial(MakeMaterial("VertexColor", Color::White()));
+  EmitParams params;
+  params.position = Vector3(-3, 0, 0);
+  params.velocity = Vector3(50, 0, 0);  // a unit a frame
+  params.startSize = 0.5f;
+  params.startColor = Color::White();
+  params.startLifetime = 100.0f;
+  system->Emit(params, 1);
+  for (int i = 0; i < 5; ++i) Frame();
+  const Picture image = Frame();  // the particle at x = 3, its trail back to x = -2
+  EXPECT_TRUE(NearColor(At(image, {0, 0, 0}), Color::Yellow()));
+  EXPECT_TRUE(NearColor(At(image, {-1.5f, 0, 0}), Color::Yellow()));
+  EXPECT_TRUE(NearColor(At(image, {0, 1, 0}), Color::Blue()));
+  EXPECT_TRUE(NearColor(At(image, {-3.5f, 0, 0}), Color::Blue()));
+}
+
 TEST_F(RendererKindsTest, ASkinnedMeshFollowsItsBonesAndBlendShapes) {
   Mesh mesh("skinned quad");
   mesh.SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
