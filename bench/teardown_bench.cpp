@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
@@ -60,8 +61,17 @@ engine::Scene& Build(engine::Runtime& runtime, int count) {
   return scene;
 }
 
+// A level is torn down after frames of other work, not straight after it was built: both sizes
+// start from caches holding none of it.
+void EvictCaches() {
+  static std::vector<char> other(64 << 20);
+  for (std::size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<char>(other[i] + 1);
+  benchmark::ClobberMemory();
+}
+
 double TimeTeardown(engine::Runtime& runtime, int count) {
   engine::Scene& scene = Build(runtime, count);
+  EvictCaches();
   const auto t0 = std::chrono::steady_clock::now();
   runtime.UnloadScene(scene);
   const auto t1 = std::chrono::steady_clock::now();
@@ -86,7 +96,17 @@ void UnloadScene1000And10000(benchmark::State& state) {
   runtime.Shutdown();
 }
 
+// One size at a time, to see how the cost grows.
+void UnloadSceneOf(benchmark::State& state) {
+  engine::Runtime runtime{engine::RuntimeOptions{kFrame}};
+  engine::Physics2D::SetGravity({0.0f, 0.0f});
+  for (auto _ : state) state.SetIterationTime(TimeTeardown(runtime, static_cast<int>(state.range(0))));
+  state.counters["objects"] = static_cast<double>(state.range(0));
+  runtime.Shutdown();
+}
+
 }  // namespace
 
+BENCHMARK(UnloadSceneOf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1000)->Arg(3000)->Arg(10000);
 BENCHMARK(UnloadScene1000And10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();
