@@ -3,12 +3,14 @@
 // Box2D. The ratio of the two step times is the figure; it should stay close to 1.
 //
 // The pile is chaotic: float noise of 1e-7 in the anchors sends the two worlds into different
-// heaps within a second, and a heap's cost depends on its shape. So a third case steps the
-// engine-built world's own Box2D world directly, from the same state: EngineWorld over
-// EngineWorldNativeStep is the adaptor's overhead alone.
+// heaps within a second, and a heap's cost depends on its shape. So the headline case,
+// AdaptorAgainstNativeStep, steps one engine-built world both ways in turn: an engine frame (one
+// fixed step through the adaptor), then a step of its own Box2D world directly, from the state
+// the frame left. Both solve the same heap; the "ratio" counter is the adaptor's cost over Box2D's.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -212,8 +214,35 @@ void EngineWorldNativeStep(benchmark::State& state) {
   state.counters["stepsPerSecond"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void AdaptorAgainstNativeStep(benchmark::State& state) {
+  EngineScene scene;
+  b2World& world = engine::detail::World2D::Current()->native();
+  b2Body* pushed = scene.bodies[0]->state()->body;
+  double adaptor = 0, native = 0;
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    scene.Step();
+    const auto t1 = std::chrono::steady_clock::now();
+    pushed->ApplyForceToCenter(Push(steps++), true);
+    world.Step(kStep, 8, 3);
+    const auto t2 = std::chrono::steady_clock::now();
+    adaptor += Seconds(t1 - t0);
+    native += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t1 - t0));
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["adaptor_us"] = adaptor / n * 1e6;
+  state.counters["native_us"] = native / n * 1e6;
+  state.counters["ratio"] = adaptor / native;
+  state.counters["contacts"] = static_cast<double>(world.GetContactCount());
+}
+
 }  // namespace
 
+BENCHMARK(AdaptorAgainstNativeStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawBox2DWorld)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineWorld)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineWorldNativeStep)->Unit(benchmark::kMicrosecond);

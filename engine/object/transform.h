@@ -79,6 +79,9 @@ class Transform final : public Component {
   // Set by any change to this transform or an ancestor; cleared by its reader.
   bool hasChanged() const { return hasChanged_; }
   void SetHasChanged(bool changed) { hasChanged_ = changed; }
+  // Differs from an earlier reading whenever this transform or an ancestor has changed since;
+  // unlike hasChanged, no reader clears it.
+  std::uint32_t changeCount() const { return changes_; }
 
  private:
   friend class GameObject;
@@ -93,6 +96,7 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_{0, 0, 0, 1};
   mutable bool dirty_ = true;
   bool hasChanged_ = true;
+  std::uint32_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -150,6 +150,7 @@ std::unique_ptr<Body2DState> World2D::AddBody(Rigidbody2D& rb) {
   s->depth = Depth(t);
   s->syncedPosition = t->position();
   s->syncedRotation = t->rotation();
+  s->syncedChanges = t->changeCount();
   b2BodyDef def;
   PoseOf(s->syncedPosition, s->syncedRotation, 0.0f, def.position, def.angle);
   def.type = b2_dynamicBody;
@@ -402,8 +403,10 @@ void World2D::PickUpSettings() {
 
 void World2D::SyncBodyFromTransform(Body2DState& s) {
   Transform* t = s.owner->transform();
+  if (t->changeCount() == s.syncedChanges) return;  // untouched since it and the body agreed
   const Vector3 p = t->position();
   const Quaternion q = t->rotation();
+  s.syncedChanges = t->changeCount();
   if (p == s.syncedPosition && Same(q, s.syncedRotation)) return;
   s.syncedPosition = p;
   s.syncedRotation = q;
@@ -432,8 +435,10 @@ void World2D::SyncTransforms() {
     }
     if (c->ownStatic == nullptr) continue;
     Transform* t = c->owner->transform();
+    if (t->changeCount() == c->syncedChanges) continue;
     const Vector3 p = t->position();
     const Quaternion q = t->rotation();
+    c->syncedChanges = t->changeCount();
     if (p == c->syncedPosition && Same(q, c->syncedRotation)) continue;
     c->syncedPosition = p;
     c->syncedRotation = q;
@@ -454,6 +459,7 @@ void World2D::WriteBack(Body2DState& s) {
   t->SetPositionAndRotation(Vector3(position.x, position.y, p.z), WithZAngle(t->rotation(), angle * Mathf::Rad2Deg));
   s.syncedPosition = t->position();
   s.syncedRotation = t->rotation();
+  s.syncedChanges = t->changeCount();
   s.syncedBodyPosition = position;
   s.syncedBodyAngle = angle;
 }
@@ -490,6 +496,7 @@ void World2D::BuildCollider(Collider2DState& s) {
     def.type = b2_staticBody;
     s.syncedPosition = t->position();
     s.syncedRotation = t->rotation();
+    s.syncedChanges = t->changeCount();
     PoseOf(s.syncedPosition, s.syncedRotation, 0.0f, def.position, def.angle);
     s.ownStatic = s.body = world_.CreateBody(&def);
   }
@@ -629,7 +636,10 @@ void World2D::FixedStep(float step) {
   Prepare();
   StartKinematicMoves(step);
   ApplyEffectors(step);
-  for (Body2DState* b : bodies_) b->stepVelocity = b->body->GetLinearVelocity();
+  for (Body2DState* b : bodies_) {
+    b->stepVelocity = b->body->GetLinearVelocity();
+    b->awakeAtStepStart = b->body->IsAwake();
+  }
   world_.Step(step, kVelocityIterations, kPositionIterations);
   FinishStep(step);
   DispatchCollisions();
@@ -672,7 +682,8 @@ void World2D::FinishStep(float step) {
     if (body->GetType() == b2_dynamicBody && std::fabs(body->GetAngularVelocity()) > maxSpin) {
       body->SetAngularVelocity(std::copysign(maxSpin, body->GetAngularVelocity()));
     }
-    if (body->IsEnabled()) WriteBack(*s);
+    // A body asleep through the whole step has not moved.
+    if (body->IsEnabled() && (s->awakeAtStepStart || body->IsAwake())) WriteBack(*s);
     s->stepStartPosition = body->GetPosition();
     s->stepStartAngle = body->GetAngle();
   }

@@ -63,6 +63,7 @@ struct Body2DState {
   // The transform as it was when it and the body last agreed, and the body pose of that moment.
   Vector3 syncedPosition;
   Quaternion syncedRotation;
+  std::uint32_t syncedChanges = 0;  // the transform's change count at that moment
   b2Vec2 syncedBodyPosition{0.0f, 0.0f};
   float syncedBodyAngle = 0.0f;
   // A kinematic body's pose at the end of the last step; a transform move starts from here.
@@ -75,6 +76,7 @@ struct Body2DState {
   float savedAngularVelocity = 0.0f;
   // Velocity when the current step began: what contacts report, even those found mid-step.
   b2Vec2 stepVelocity{0.0f, 0.0f};
+  bool awakeAtStepStart = true;
   bool massDirty = true;
   std::size_t listIndex = 0;
   std::vector<Collider2DState*> colliders;  // those whose fixtures hang on this body
@@ -94,6 +96,7 @@ struct Collider2DState {
   int layer = 0;
   Vector3 syncedPosition;  // static scenery: the pose its body was placed at
   Quaternion syncedRotation;
+  std::uint32_t syncedChanges = 0;
   std::size_t listIndex = 0;
   Body2DState* on = nullptr;  // the body state whose list holds it
 };
