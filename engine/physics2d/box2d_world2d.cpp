@@ -147,6 +147,7 @@ std::unique_ptr<Body2DState> World2D::AddBody(Rigidbody2D& rb) {
   auto s = std::make_unique<Body2DState>();
   s->owner = &rb;
   Transform* t = rb.transform();
+  s->transform = t;
   s->depth = Depth(t);
   s->syncedPosition = t->position();
   s->syncedRotation = t->rotation();
@@ -402,7 +403,7 @@ void World2D::PickUpSettings() {
 }
 
 void World2D::SyncBodyFromTransform(Body2DState& s) {
-  Transform* t = s.owner->transform();
+  Transform* t = s.transform;
   if (t->changeCount() == s.syncedChanges) return;  // untouched since it and the body agreed
   const Vector3 p = t->position();
   const Quaternion q = t->rotation();
@@ -453,12 +454,20 @@ void World2D::WriteBack(Body2DState& s) {
   const b2Vec2 position = s.body->GetPosition();
   const float angle = s.body->GetAngle();
   if (position == s.syncedBodyPosition && angle == s.syncedBodyAngle) return;
-  Transform* t = s.owner->transform();
-  // Read afresh: a parent body written back just before may have carried this one along.
-  const Vector3 p = t->position();
-  t->SetPositionAndRotation(Vector3(position.x, position.y, p.z), WithZAngle(t->rotation(), angle * Mathf::Rad2Deg));
-  s.syncedPosition = t->position();
-  s.syncedRotation = t->rotation();
+  Transform* t = s.transform;
+  if (t->parent() == nullptr) {
+    // A root's world pose is its local one: no matrix to rebuild.
+    const Vector3 p(position.x, position.y, t->localPosition().z);
+    t->SetLocalPositionAndRotation(p, WithZAngle(t->localRotation(), angle * Mathf::Rad2Deg));
+    s.syncedPosition = p;
+    s.syncedRotation = t->localRotation();
+  } else {
+    // Read afresh: a parent body written back just before may have carried this one along.
+    const Vector3 p = t->position();
+    t->SetPositionAndRotation(Vector3(position.x, position.y, p.z), WithZAngle(t->rotation(), angle * Mathf::Rad2Deg));
+    s.syncedPosition = t->position();
+    s.syncedRotation = t->rotation();
+  }
   s.syncedChanges = t->changeCount();
   s.syncedBodyPosition = position;
   s.syncedBodyAngle = angle;

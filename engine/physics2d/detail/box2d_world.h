@@ -58,6 +58,7 @@ inline bool Same(const Quaternion& a, const Quaternion& b) {
 struct Body2DState {
   std::shared_ptr<World2D> world;
   Rigidbody2D* owner = nullptr;
+  Transform* transform = nullptr;  // the owner's, kept at hand for the per-step sync
   b2Body* body = nullptr;
   int depth = 0;  // hierarchy depth: parents write their poses back first
   // The transform as it was when it and the body last agreed, and the body pose of that moment.
