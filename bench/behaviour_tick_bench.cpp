@@ -4,8 +4,9 @@
 // are empty, as most are. Both run in every iteration, so the "ratio" counter pairs them.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
+
+#include "bench/paired_ratio.h"
 
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
@@ -36,8 +37,6 @@ class BenchRoot : public zanthe::RootBehaviour<BenchRoot> {
   ENGINE_OBJECT(BenchRoot, zanthe::RootBehaviour<BenchRoot>)
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 void MasterFrameAgainstPlainLoop(benchmark::State& state) {
   engine::Runtime runtime{engine::RuntimeOptions{kFrame}};
   engine::GameObject::Create("root")->AddComponent<BenchRoot>();
@@ -48,25 +47,20 @@ void MasterFrameAgainstPlainLoop(benchmark::State& state) {
   for (zanthe::MasterBehaviour* m : masters) {
     for (zanthe::SubComponent* s : *m->components()) subs.push_back(s);
   }
-  double engineSeconds = 0, plainSeconds = 0;
+  PairedRatio pair;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    runtime.Frame(kFrame);
-    auto t1 = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < masters.size(); ++i) {
-      masters[i]->Tick();
-      for (std::size_t k = 0; k < 3; ++k) subs[3 * i + k]->Tick();
-    }
-    benchmark::ClobberMemory();
-    auto t2 = std::chrono::steady_clock::now();
-    engineSeconds += Seconds(t1 - t0);
-    plainSeconds += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t1 - t0));
+    const double frame = PairedRatio::Seconds([&] { runtime.Frame(kFrame); });
+    pair.baseline += PairedRatio::Seconds([&] {
+      for (std::size_t i = 0; i < masters.size(); ++i) {
+        masters[i]->Tick();
+        for (std::size_t k = 0; k < 3; ++k) subs[3 * i + k]->Tick();
+      }
+      benchmark::ClobberMemory();
+    });
+    pair.measured += frame;
+    state.SetIterationTime(frame);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["engine_us"] = engineSeconds / n * 1e6;
-  state.counters["plain_us"] = plainSeconds / n * 1e6;
-  state.counters["ratio"] = engineSeconds / plainSeconds;
+  pair.Report(state, "engine_us", "plain_us", 1e6);
   runtime.Shutdown();
 }
 

@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "bench/paired_ratio.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
@@ -214,29 +214,22 @@ void EngineWorldNativeStep(benchmark::State& state) {
   state.counters["stepsPerSecond"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 void AdaptorAgainstNativeStep(benchmark::State& state) {
   EngineScene scene;
   b2World& world = engine::detail::World2D::Current()->native();
   b2Body* pushed = scene.bodies[0]->state()->body;
-  double adaptor = 0, native = 0;
+  PairedRatio pair;
   std::int64_t steps = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    scene.Step();
-    const auto t1 = std::chrono::steady_clock::now();
-    pushed->ApplyForceToCenter(Push(steps++), true);
-    world.Step(kStep, 8, 3);
-    const auto t2 = std::chrono::steady_clock::now();
-    adaptor += Seconds(t1 - t0);
-    native += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t1 - t0));
+    const double frame = PairedRatio::Seconds([&] { scene.Step(); });
+    pair.baseline += PairedRatio::Seconds([&] {
+      pushed->ApplyForceToCenter(Push(steps++), true);
+      world.Step(kStep, 8, 3);
+    });
+    pair.measured += frame;
+    state.SetIterationTime(frame);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["adaptor_us"] = adaptor / n * 1e6;
-  state.counters["native_us"] = native / n * 1e6;
-  state.counters["ratio"] = adaptor / native;
+  pair.Report(state, "adaptor_us", "native_us", 1e6);
   state.counters["contacts"] = static_cast<double>(world.GetContactCount());
 }
 

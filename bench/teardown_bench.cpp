@@ -4,8 +4,9 @@
 // objects keeps the "ratio" counter (10,000 over 1,000) near 10.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
+
+#include "bench/paired_ratio.h"
 
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
@@ -72,27 +73,22 @@ void EvictCaches() {
 double TimeTeardown(engine::Runtime& runtime, int count) {
   engine::Scene& scene = Build(runtime, count);
   EvictCaches();
-  const auto t0 = std::chrono::steady_clock::now();
-  runtime.UnloadScene(scene);
-  const auto t1 = std::chrono::steady_clock::now();
+  const double seconds = PairedRatio::Seconds([&] { runtime.UnloadScene(scene); });
   runtime.Frame(kFrame);
-  return std::chrono::duration<double>(t1 - t0).count();
+  return seconds;
 }
 
 void UnloadScene1000And10000(benchmark::State& state) {
   engine::Runtime runtime{engine::RuntimeOptions{kFrame}};
   engine::Physics2D::SetGravity({0.0f, 0.0f});
-  double small = 0, large = 0;
+  PairedRatio pair;
   for (auto _ : state) {
-    small += TimeTeardown(runtime, 1000);
+    pair.baseline += TimeTeardown(runtime, 1000);
     const double t = TimeTeardown(runtime, 10000);
-    large += t;
+    pair.measured += t;
     state.SetIterationTime(t);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ms_1000"] = small / n * 1e3;
-  state.counters["ms_10000"] = large / n * 1e3;
-  state.counters["ratio"] = large / small;
+  pair.Report(state, "ms_10000", "ms_1000", 1e3);
   runtime.Shutdown();
 }
 
