@@ -339,3 +339,27 @@ TEST_F(FrameworkTest, AMasterOutOfThePassStillCountsForTheRemovalRule) {
   Frame();
   EXPECT_EQ(Ticks(rec), (Events{"root:tick", "b:tick", "b.sub:tick"}));
 }
+
+TEST_F(FrameworkTest, RemovingAMasterTakesItsFirstEntry) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  Master* a = AddMaster("a");
+  Master* b = AddMaster("b");
+  Master* c = AddMaster("c");
+  Settle();
+  Root::AddMaster(a);
+  auto listed = [] {
+    std::vector<MasterBehaviour*> out;
+    for (const auto& h : Root::MasterBehaviours()) out.push_back(h.Get());
+    return out;
+  };
+  ASSERT_EQ(listed(), (std::vector<MasterBehaviour*>{a, b, c, a}));
+  Root::RemoveMaster(a);
+  EXPECT_EQ(listed(), (std::vector<MasterBehaviour*>{b, c, a}));
+  Root::RemoveMaster(b);
+  EXPECT_EQ(listed(), (std::vector<MasterBehaviour*>{c, a}));
+  Root::RemoveMaster(a);
+  Root::RemoveMaster(a);
+  EXPECT_EQ(listed(), (std::vector<MasterBehaviour*>{c})) << "removing what is not listed changes nothing";
+  Frame();
+  EXPECT_EQ(Ticks(rec), (Events{"root:tick", "c:tick", "c.sub:tick"}));
+}
