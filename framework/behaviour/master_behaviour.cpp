@@ -32,7 +32,7 @@ std::uint8_t PassesOf(std::type_index type) {
 
 }  // namespace detail
 
-MasterBehaviour::~MasterBehaviour() = default;
+MasterBehaviour::~MasterBehaviour() { Root::RemoveAll(this); }
 
 void MasterBehaviour::AddSubComponent(SubComponent* sub) {
   if (sub == nullptr) return;
@@ -56,6 +56,7 @@ bool MasterBehaviour::SkipsPass(std::uint8_t pass) const {
 void MasterBehaviour::_Init() {
   trans = transform();
   hasComponents_ = true;
+  components_.reserve(4);  // one block, made just before the sub-components it will point at
   (void)GetType();  // notes this object's class, when it is declared as an engine object
   usedPasses_ = detail::PassesOf(typeid(*this));
   if (registers_) Root::AddMaster(this);
@@ -113,6 +114,7 @@ MasterBehaviour* Root::root() { return root_.Get(); }
 
 void Root::Forget() {
   masters_.clear();
+  raw_.clear();
   passes_.clear();
   ++epoch_;  // every master's entry count is stale now
 }
@@ -128,6 +130,7 @@ int& Root::EntriesOf(const MasterBehaviour& master) {
 void Root::AddMaster(MasterBehaviour* master) {
   if (root() == nullptr) return;
   masters_.push_back(master);
+  raw_.push_back(master);
   passes_.push_back(kAllPasses);
   ++EntriesOf(*master);
 }
@@ -145,14 +148,29 @@ void Root::RemoveMaster(const MasterBehaviour* master) {
     at = static_cast<std::size_t>(std::find_if(masters_.begin(), masters_.end(), refers) - masters_.begin());
   }
   if (at == masters_.size()) return;
-  masters_.erase(masters_.begin() + static_cast<std::ptrdiff_t>(at));
-  passes_.erase(passes_.begin() + static_cast<std::ptrdiff_t>(at));
+  EraseAt(at);
   if (entries > 0) --entries;
+}
+
+void Root::EraseAt(std::size_t index) {
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  masters_.erase(masters_.begin() + at);
+  raw_.erase(raw_.begin() + at);
+  passes_.erase(passes_.begin() + at);
+}
+
+void Root::RemoveAll(const MasterBehaviour* master) {
+  int& entries = EntriesOf(*master);
+  for (std::size_t i = raw_.size(); entries > 0 && i-- > 0;) {
+    if (raw_[i] != master) continue;
+    EraseAt(i);
+    --entries;
+  }
 }
 
 void Root::LeavePass(std::size_t index, std::uint8_t pass) {
   passes_[index] &= static_cast<std::uint8_t>(~pass);
-  masters_[index]->leftPasses_ |= pass;
+  raw_[index]->leftPasses_ |= pass;
 }
 
 void Root::Rejoin(MasterBehaviour* master) {
@@ -197,15 +215,15 @@ void RootBehaviourBase::_LateSetup() {
 
 template <std::uint8_t Pass, void (MasterBehaviour::*Driver)()>
 void RootBehaviourBase::TickMasters() {
-  const auto& masters = Root::masters_;
+  const auto& masters = Root::raw_;
   const auto& passes = Root::passes_;
   // Length re-read before every element: masters registered during the pass tick in it. An entry
   // out of the pass is stepped over as if it had been ticked (its driver would do nothing), so
   // the pass rules hold.
   for (std::size_t i = 0; i < masters.size(); ++i) {
     if (!(passes[i] & Pass)) continue;
-    MasterBehaviour* m = masters[i].Get();
-    if (m == nullptr) continue;
+    MasterBehaviour* m = masters[i];
+    if (m->IsDestroyed()) continue;
     if (m->SkipsPass(Pass)) {
       Root::LeavePass(i, Pass);
       continue;

@@ -29,6 +29,9 @@ class Root {
   friend class RootBehaviourBase;
   static void ClearIfRoot(const MasterBehaviour* dying);
   static void Forget();
+  static void EraseAt(std::size_t index);
+  // Every entry of a master being freed.
+  static void RemoveAll(const MasterBehaviour* master);
   static int& EntriesOf(const MasterBehaviour& master);
   // The entry at `index` stops running in `pass`.
   static void LeavePass(std::size_t index, std::uint8_t pass);
@@ -37,7 +40,10 @@ class Root {
 
   static inline engine::Handle<MasterBehaviour> root_;
   static inline std::vector<engine::Handle<MasterBehaviour>> masters_;
-  static inline std::vector<std::uint8_t> passes_;  // beside masters_: the passes each entry runs in
+  // Beside masters_: the same masters, which a master's destruction always removes (the passes
+  // read these, with no handle look-up), and the passes each entry runs in.
+  static inline std::vector<MasterBehaviour*> raw_;
+  static inline std::vector<std::uint8_t> passes_;
   static inline std::uint32_t epoch_ = 1;           // bumped whenever the list starts afresh
 };
 
