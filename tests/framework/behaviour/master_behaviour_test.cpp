@@ -363,3 +363,20 @@ TEST_F(FrameworkTest, RemovingAMasterTakesItsFirstEntry) {
   Frame();
   EXPECT_EQ(Ticks(rec), (Events{"root:tick", "c:tick", "c.sub:tick"}));
 }
+
+// A master listed by hand that never woke gets no destroy callback; freeing it still takes it
+// off the list, so no pass reaches it afterwards.
+TEST_F(FrameworkTest, AFreedMasterLeavesTheListEvenWithoutItsTeardown) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  engine::GameObject* asleep = engine::GameObject::Create("asleep");
+  asleep->SetActive(false);
+  Master* never = asleep->AddComponent<Master>("never");
+  AddMaster("b");
+  Settle();
+  Root::AddMaster(never);
+  engine::Object::Destroy(asleep);
+  Frame();
+  ASSERT_EQ(Root::MasterBehaviours().size(), 1u);
+  Frame();
+  EXPECT_EQ(Ticks(rec), (Events{"root:tick", "b:tick", "b.sub:tick", "root:tick", "b:tick", "b.sub:tick"}));
+}
