@@ -1,62 +1,70 @@
-// Ticking 10,000 behaviours, each with three sub-components, through the engine's update list,
-// next to a plain loop of virtual calls over the same objects. The ratio is the figure.
+// A scene root ticking 10,000 masters, each with three sub-components, through whole engine
+// frames (one fixed step, update and late update each), next to a plain loop making the same
+// virtual calls on the same objects. Masters and sub-components tick; their late and fixed hooks
+// are empty, as most are. Both run in every iteration, so the "ratio" counter pairs them.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
+#include "bench/paired_ratio.h"
+
 #include "engine/loop/runtime.h"
-#include "engine/object/behaviour.h"
 #include "engine/object/game_object.h"
+#include "framework/behaviour/root_behaviour.h"
 
 namespace {
 
-constexpr int kObjects = 10000;
+constexpr int kMasters = 10000;
+constexpr float kFrame = 0.02f;
 
-struct Part {
-  virtual ~Part() = default;
-  virtual void Tick(float dt) { value += dt; }
+struct Part : zanthe::SubComponent {
+  void Tick() override { value += kFrame; }
   float value = 0;
 };
 
-class Ticker : public engine::Behaviour {
-  ENGINE_OBJECT(Ticker, engine::Behaviour)
+class Ticker : public zanthe::MasterBehaviour {
+  ENGINE_OBJECT(Ticker, zanthe::MasterBehaviour)
  public:
-  Ticker() {
-    for (auto& p : parts) p = std::make_unique<Part>();
-  }
-  virtual void Tick(float dt) {
-    own += dt;
-    for (auto& p : parts) p->Tick(dt);
-  }
-  std::unique_ptr<Part> parts[3];
+  Part* parts[3] = {};
   float own = 0;
-
- protected:
-  void Update() override { Tick(0.016f); }
+  void Init() override {
+    for (Part*& p : parts) InitSubComponent(p);
+  }
+  void Tick() override { own += kFrame; }
 };
 
-void EngineUpdate(benchmark::State& state) {
-  engine::Runtime runtime;
-  for (int i = 0; i < kObjects; ++i) engine::GameObject::Create("t")->AddComponent<Ticker>();
-  runtime.Frame(0.016f);  // starts everything
-  for (auto _ : state) runtime.Frame(0.016f);
-  state.SetItemsProcessed(state.iterations() * kObjects);
-}
+class BenchRoot : public zanthe::RootBehaviour<BenchRoot> {
+  ENGINE_OBJECT(BenchRoot, zanthe::RootBehaviour<BenchRoot>)
+};
 
-void PlainVirtualLoop(benchmark::State& state) {
-  engine::Runtime runtime;
-  std::vector<Ticker*> tickers;
-  for (int i = 0; i < kObjects; ++i) tickers.push_back(engine::GameObject::Create("t")->AddComponent<Ticker>());
-  for (auto _ : state) {
-    for (Ticker* t : tickers) t->Tick(0.016f);
-    benchmark::ClobberMemory();
+void MasterFrameAgainstPlainLoop(benchmark::State& state) {
+  engine::Runtime runtime{engine::RuntimeOptions{kFrame}};
+  engine::GameObject::Create("root")->AddComponent<BenchRoot>();
+  std::vector<zanthe::MasterBehaviour*> masters;
+  std::vector<zanthe::SubComponent*> subs;
+  for (int i = 0; i < kMasters; ++i) masters.push_back(engine::GameObject::Create("t")->AddComponent<Ticker>());
+  for (int i = 0; i < 3; ++i) runtime.Frame(kFrame);  // started, set up, late set up
+  for (zanthe::MasterBehaviour* m : masters) {
+    for (zanthe::SubComponent* s : *m->components()) subs.push_back(s);
   }
-  state.SetItemsProcessed(state.iterations() * kObjects);
+  PairedRatio pair;
+  for (auto _ : state) {
+    const double frame = PairedRatio::Seconds([&] { runtime.Frame(kFrame); });
+    pair.baseline += PairedRatio::Seconds([&] {
+      for (std::size_t i = 0; i < masters.size(); ++i) {
+        masters[i]->Tick();
+        for (std::size_t k = 0; k < 3; ++k) subs[3 * i + k]->Tick();
+      }
+      benchmark::ClobberMemory();
+    });
+    pair.measured += frame;
+    state.SetIterationTime(frame);
+  }
+  pair.Report(state, "engine_us", "plain_us", 1e6);
+  runtime.Shutdown();
 }
 
 }  // namespace
 
-BENCHMARK(EngineUpdate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MasterFrameAgainstPlainLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -3,9 +3,10 @@
 // Box2D. The ratio of the two step times is the figure; it should stay close to 1.
 //
 // The pile is chaotic: float noise of 1e-7 in the anchors sends the two worlds into different
-// heaps within a second, and a heap's cost depends on its shape. So a third case steps the
-// engine-built world's own Box2D world directly, from the same state: EngineWorld over
-// EngineWorldNativeStep is the adaptor's overhead alone.
+// heaps within a second, and a heap's cost depends on its shape. So the headline case,
+// AdaptorAgainstNativeStep, steps one engine-built world both ways in turn: an engine frame (one
+// fixed step through the adaptor), then a step of its own Box2D world directly, from the state
+// the frame left. Both solve the same heap; the "ratio" counter is the adaptor's cost over Box2D's.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/paired_ratio.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
@@ -212,8 +214,28 @@ void EngineWorldNativeStep(benchmark::State& state) {
   state.counters["stepsPerSecond"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void AdaptorAgainstNativeStep(benchmark::State& state) {
+  EngineScene scene;
+  b2World& world = engine::detail::World2D::Current()->native();
+  b2Body* pushed = scene.bodies[0]->state()->body;
+  PairedRatio pair;
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    const double frame = PairedRatio::Seconds([&] { scene.Step(); });
+    pair.baseline += PairedRatio::Seconds([&] {
+      pushed->ApplyForceToCenter(Push(steps++), true);
+      world.Step(kStep, 8, 3);
+    });
+    pair.measured += frame;
+    state.SetIterationTime(frame);
+  }
+  pair.Report(state, "adaptor_us", "native_us", 1e6);
+  state.counters["contacts"] = static_cast<double>(world.GetContactCount());
+}
+
 }  // namespace
 
+BENCHMARK(AdaptorAgainstNativeStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawBox2DWorld)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineWorld)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineWorldNativeStep)->Unit(benchmark::kMicrosecond);

@@ -21,11 +21,12 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
   return out;
 }
 
+// Searched from the back: a teardown takes the last root first, so each take is at the end.
 std::unique_ptr<GameObject> Scene::Take(GameObject* root) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == root; });
-  if (it == roots_.end()) return nullptr;
+  auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](const auto& p) { return p.get() == root; });
+  if (it == roots_.rend()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
-  roots_.erase(it);
+  roots_.erase(std::next(it).base());
   return owned;
 }
 

@@ -34,7 +34,9 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 }
 
 void Transform::MarkDirty() {
-  ++changeCount_;
+  ++anyChangeCount_;
+  ++changes_;
+  // A descendant still dirty from an earlier change has not been read since: its count moved then.
   if (dirty_ && hasChanged_) return;  // descendants are dirty whenever this one is
   dirty_ = true;
   hasChanged_ = true;

@@ -80,10 +80,13 @@ class Transform final : public Component {
   // Set by any change to this transform or an ancestor; cleared by its reader.
   bool hasChanged() const { return hasChanged_; }
   void SetHasChanged(bool changed) { hasChanged_ = changed; }
+  // Differs from an earlier reading whenever this transform or an ancestor has changed since;
+  // unlike hasChanged, no reader clears it.
+  std::uint32_t changeCount() const { return changes_; }
 
   // Counts changes to any transform in the process: a cache of world poses that sees it
   // unchanged knows none of them moved.
-  static std::uint64_t changeCount() { return changeCount_; }
+  static std::uint64_t anyChangeCount() { return anyChangeCount_; }
 
  private:
   friend class GameObject;
@@ -98,7 +101,8 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_{0, 0, 0, 1};
   mutable bool dirty_ = true;
   bool hasChanged_ = true;
-  static inline std::uint64_t changeCount_ = 0;
+  static inline std::uint64_t anyChangeCount_ = 0;
+  std::uint32_t changes_ = 0;
 };
 
 }  // namespace engine

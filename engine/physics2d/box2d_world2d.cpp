@@ -39,6 +39,21 @@ void Unlist(std::vector<T*>& list, T* item) {
   if (it != list.end()) list.erase(it);
 }
 
+// Leaves a hole where the item is listed.
+template <class T>
+void Hole(std::vector<T*>& list, T& item, std::size_t& holes) {
+  if (item.listIndex >= list.size() || list[item.listIndex] != &item) return;
+  list[item.listIndex] = nullptr;
+  ++holes;
+}
+
+template <class T>
+void Reindex(std::vector<T*>& list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i] != nullptr) list[i]->listIndex = i;
+  }
+}
+
 b2Vec2 PieceCentroid(const ShapePiece2D& piece, float& area) {
   if (piece.circle) {
     area = Mathf::PI * piece.radius * piece.radius;
@@ -132,9 +147,11 @@ std::unique_ptr<Body2DState> World2D::AddBody(Rigidbody2D& rb) {
   auto s = std::make_unique<Body2DState>();
   s->owner = &rb;
   Transform* t = rb.transform();
+  s->transform = t;
   s->depth = Depth(t);
   s->syncedPosition = t->position();
   s->syncedRotation = t->rotation();
+  s->syncedChanges = t->changeCount();
   b2BodyDef def;
   PoseOf(s->syncedPosition, s->syncedRotation, 0.0f, def.position, def.angle);
   def.type = b2_dynamicBody;
@@ -142,33 +159,63 @@ std::unique_ptr<Body2DState> World2D::AddBody(Rigidbody2D& rb) {
   s->body = world_.CreateBody(&def);
   s->syncedBodyPosition = s->stepStartPosition = def.position;
   s->syncedBodyAngle = s->stepStartAngle = def.angle;
+  CloseHoles();
   auto at = std::upper_bound(bodies_.begin(), bodies_.end(), s->depth,
                              [](int d, const Body2DState* b) { return d < b->depth; });
   bodies_.insert(at, s.get());
+  bodyIndicesStale_ = true;
   massDirty_ = true;
   // Colliders below it now move with it; joints on it or to it can be made.
   RebindColliders(rb);
-  for (Joint2DState* j : joints_) {
-    if (j->owner->gameObject() == rb.gameObject() || j->owner->IsConnectedTo(&rb)) JointChanged(*j);
+  for (Joint2D* j : rb.gameObject()->GetComponents<Joint2D>()) {
+    if (j->state() == nullptr) continue;
+    ListJointOn(*j->state(), s.get());
+    MarkDirty(*j->state());
+  }
+  for (std::size_t i = 0; i < waiting_.size();) {
+    Joint2DState* j = waiting_[i];
+    if (!j->owner->IsConnectedTo(&rb)) {
+      ++i;
+      continue;
+    }
+    waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+    j->waiting = false;
+    ListJointOn(*j, s.get());
+    MarkDirty(*j);
   }
   return s;
 }
 
 void World2D::RemoveBody(Body2DState& s) {
   Rigidbody2D& rb = *s.owner;
-  for (Collider2DState* c : colliders_) {
+  const std::vector<Collider2DState*> colliders = s.colliders;
+  for (Collider2DState* c : colliders) {
     if (c->body != s.body) continue;
     DetachCollider(*c);
     ColliderChanged(*c);
   }
-  for (Joint2DState* j : joints_) {
+  const std::vector<Joint2DState*> joints = s.joints;
+  for (Joint2DState* j : joints) {
     const bool connected = j->owner->IsConnectedTo(&rb);
     if (connected && rb.IsDestroyed()) j->owner->ConnectedBodyLost(rb);
     const bool touches = j->joint != nullptr && (j->joint->GetBodyA() == s.body || j->joint->GetBodyB() == s.body);
     if (touches) DestroyNativeJoint(*j);
-    if (touches || connected || j->owner->gameObject() == rb.gameObject()) JointChanged(*j);
+    if (touches || connected || j->owner->gameObject() == rb.gameObject()) MarkDirty(*j);
   }
-  Unlist(bodies_, &s);
+  // Joints still connected to it wait for it to come back.
+  for (Joint2DState* j : s.joints) {
+    std::erase(j->on, &s);
+    if (j->owner->IsConnectedTo(&rb) && !j->waiting) {
+      j->waiting = true;
+      waiting_.push_back(j);
+    }
+  }
+  s.joints.clear();
+  for (Collider2DState* c : s.colliders) c->on = nullptr;
+  s.colliders.clear();
+  if (bodyIndicesStale_) Reindex(bodies_);
+  bodyIndicesStale_ = false;
+  Hole(bodies_, s, holes_);
   world_.DestroyBody(s.body);
   s.body = nullptr;
 }
@@ -176,6 +223,7 @@ void World2D::RemoveBody(Body2DState& s) {
 std::unique_ptr<Collider2DState> World2D::AddCollider(Collider2D& collider) {
   auto s = std::make_unique<Collider2DState>();
   s->owner = &collider;
+  s->listIndex = colliders_.size();
   colliders_.push_back(s.get());
   collidersDirty_ = true;
   return s;
@@ -183,20 +231,73 @@ std::unique_ptr<Collider2DState> World2D::AddCollider(Collider2D& collider) {
 
 void World2D::RemoveCollider(Collider2DState& s) {
   DetachCollider(s);
-  Unlist(colliders_, &s);
+  Hole(colliders_, s, holes_);
 }
 
 std::unique_ptr<Joint2DState> World2D::AddJoint(Joint2D& joint) {
   auto s = std::make_unique<Joint2DState>();
   s->owner = &joint;
+  s->listIndex = joints_.size();
   joints_.push_back(s.get());
   jointsDirty_ = true;
+  ListJoint(*s);
   return s;
 }
 
 void World2D::RemoveJoint(Joint2DState& s) {
   DestroyNativeJoint(s);
-  Unlist(joints_, &s);
+  UnlistJoint(s);
+  Hole(joints_, s, holes_);
+}
+
+void World2D::CloseHoles() {
+  if (holes_ == 0) return;
+  holes_ = 0;
+  std::erase(bodies_, nullptr);
+  std::erase(colliders_, nullptr);
+  std::erase(joints_, nullptr);
+  Reindex(bodies_);
+  Reindex(colliders_);
+  Reindex(joints_);
+  bodyIndicesStale_ = false;
+}
+
+// Listed on its own body and on its connected one (or waiting for that one to come in).
+void World2D::ListJoint(Joint2DState& s) {
+  const Joint2D& joint = *s.owner;
+  if (Rigidbody2D* own = joint.attachedRigidbody()) ListJointOn(s, own->state());
+  Rigidbody2D* other = joint.connectedBody();
+  if (other == nullptr) return;
+  if (other->state() != nullptr) {
+    ListJointOn(s, other->state());
+  } else if (!s.waiting) {
+    s.waiting = true;
+    waiting_.push_back(&s);
+  }
+}
+
+void World2D::ListJointOn(Joint2DState& s, Body2DState* body) {
+  if (body == nullptr || std::find(s.on.begin(), s.on.end(), body) != s.on.end()) return;
+  s.on.push_back(body);
+  body->joints.push_back(&s);
+}
+
+void World2D::UnlistJoint(Joint2DState& s) {
+  for (Body2DState* b : s.on) std::erase(b->joints, &s);
+  s.on.clear();
+  if (s.waiting) std::erase(waiting_, &s);
+  s.waiting = false;
+}
+
+void World2D::ListCollider(Collider2DState& s, Body2DState* body) {
+  UnlistCollider(s);
+  s.on = body;
+  body->colliders.push_back(&s);
+}
+
+void World2D::UnlistCollider(Collider2DState& s) {
+  if (s.on != nullptr) std::erase(s.on->colliders, &s);
+  s.on = nullptr;
 }
 
 std::unique_ptr<Effector2DState> World2D::AddEffector(AreaEffector2D& effector) {
@@ -220,6 +321,11 @@ void World2D::ColliderChanged(Collider2DState& s) {
 }
 
 void World2D::JointChanged(Joint2DState& s) {
+  MarkDirty(s);
+  ListJoint(s);
+}
+
+void World2D::MarkDirty(Joint2DState& s) {
   s.dirty = true;
   jointsDirty_ = true;
 }
@@ -229,8 +335,9 @@ void World2D::MassChanged(Body2DState& s) {
   massDirty_ = true;
 }
 
-void World2D::RefreshJointsOf(const Rigidbody2D& rb) {
-  for (Joint2DState* j : joints_) {
+void World2D::RefreshJointsOf(const Body2DState& body) {
+  const Rigidbody2D& rb = *body.owner;
+  for (Joint2DState* j : body.joints) {
     if (j->joint != nullptr && (j->owner->attachedRigidbody() == &rb || j->owner->IsConnectedTo(&rb))) j->owner->ApplyLive();
   }
 }
@@ -238,6 +345,7 @@ void World2D::RefreshJointsOf(const Rigidbody2D& rb) {
 // ---- preparing the native world -------------------------------------------------------------
 
 void World2D::Prepare() {
+  CloseHoles();
   SweepDestroyed();
   PickUpSettings();
   SyncTransforms();
@@ -295,9 +403,11 @@ void World2D::PickUpSettings() {
 }
 
 void World2D::SyncBodyFromTransform(Body2DState& s) {
-  Transform* t = s.owner->transform();
+  Transform* t = s.transform;
+  if (t->changeCount() == s.syncedChanges) return;  // untouched since it and the body agreed
   const Vector3 p = t->position();
   const Quaternion q = t->rotation();
+  s.syncedChanges = t->changeCount();
   if (p == s.syncedPosition && Same(q, s.syncedRotation)) return;
   s.syncedPosition = p;
   s.syncedRotation = q;
@@ -326,8 +436,10 @@ void World2D::SyncTransforms() {
     }
     if (c->ownStatic == nullptr) continue;
     Transform* t = c->owner->transform();
+    if (t->changeCount() == c->syncedChanges) continue;
     const Vector3 p = t->position();
     const Quaternion q = t->rotation();
+    c->syncedChanges = t->changeCount();
     if (p == c->syncedPosition && Same(q, c->syncedRotation)) continue;
     c->syncedPosition = p;
     c->syncedRotation = q;
@@ -342,12 +454,21 @@ void World2D::WriteBack(Body2DState& s) {
   const b2Vec2 position = s.body->GetPosition();
   const float angle = s.body->GetAngle();
   if (position == s.syncedBodyPosition && angle == s.syncedBodyAngle) return;
-  Transform* t = s.owner->transform();
-  // Read afresh: a parent body written back just before may have carried this one along.
-  const Vector3 p = t->position();
-  t->SetPositionAndRotation(Vector3(position.x, position.y, p.z), WithZAngle(t->rotation(), angle * Mathf::Rad2Deg));
-  s.syncedPosition = t->position();
-  s.syncedRotation = t->rotation();
+  Transform* t = s.transform;
+  if (t->parent() == nullptr) {
+    // A root's world pose is its local one: no matrix to rebuild.
+    const Vector3 p(position.x, position.y, t->localPosition().z);
+    t->SetLocalPositionAndRotation(p, WithZAngle(t->localRotation(), angle * Mathf::Rad2Deg));
+    s.syncedPosition = p;
+    s.syncedRotation = t->localRotation();
+  } else {
+    // Read afresh: a parent body written back just before may have carried this one along.
+    const Vector3 p = t->position();
+    t->SetPositionAndRotation(Vector3(position.x, position.y, p.z), WithZAngle(t->rotation(), angle * Mathf::Rad2Deg));
+    s.syncedPosition = t->position();
+    s.syncedRotation = t->rotation();
+  }
+  s.syncedChanges = t->changeCount();
   s.syncedBodyPosition = position;
   s.syncedBodyAngle = angle;
 }
@@ -360,6 +481,7 @@ void World2D::DetachCollider(Collider2DState& s) {
     if (s.attached != nullptr && s.attached->state() != nullptr) MassChanged(*s.attached->state());
   }
   s.fixtures.clear();
+  UnlistCollider(s);
   if (s.ownStatic != nullptr) world_.DestroyBody(s.ownStatic);
   s.ownStatic = nullptr;
   s.body = nullptr;
@@ -377,11 +499,13 @@ void World2D::BuildCollider(Collider2DState& s) {
   if (rb != nullptr && rb->state() != nullptr) {
     s.attached = rb;
     s.body = rb->state()->body;
+    ListCollider(s, rb->state());
   } else {
     b2BodyDef def;
     def.type = b2_staticBody;
     s.syncedPosition = t->position();
     s.syncedRotation = t->rotation();
+    s.syncedChanges = t->changeCount();
     PoseOf(s.syncedPosition, s.syncedRotation, 0.0f, def.position, def.angle);
     s.ownStatic = s.body = world_.CreateBody(&def);
   }
@@ -459,7 +583,7 @@ void World2D::ApplyMass(Body2DState& s) {
   const float inertia = m0 > 0.0f ? centreInertia * (data.mass / m0) : 0.0f;
   data.I = inertia + data.mass * b2Dot(data.center, data.center);
   body->SetMassData(&data);
-  RefreshJointsOf(rb);
+  RefreshJointsOf(s);
 }
 
 // ---- joints ---------------------------------------------------------------------------------
@@ -489,6 +613,7 @@ void World2D::BuildJoint(Joint2DState& s) {
     if (other->state() == nullptr) return;  // the connected body is out of the simulation
     connected = other->state()->body;
   }
+  ListJoint(s);
   Joint2DBuild build{*this, own->state()->body, connected, joint.enableCollision()};
   joint.CreateNative(build);
   s.joint = build.result;
@@ -499,7 +624,7 @@ void World2D::SayGoodbye(b2Joint* joint) {
   auto* s = reinterpret_cast<Joint2DState*>(joint->GetUserData().pointer);
   if (s != nullptr && s->joint == joint) {
     s->joint = nullptr;
-    JointChanged(*s);
+    MarkDirty(*s);
   }
 }
 
@@ -520,7 +645,10 @@ void World2D::FixedStep(float step) {
   Prepare();
   StartKinematicMoves(step);
   ApplyEffectors(step);
-  for (Body2DState* b : bodies_) b->stepVelocity = b->body->GetLinearVelocity();
+  for (Body2DState* b : bodies_) {
+    b->stepVelocity = b->body->GetLinearVelocity();
+    b->awakeAtStepStart = b->body->IsAwake();
+  }
   world_.Step(step, kVelocityIterations, kPositionIterations);
   FinishStep(step);
   DispatchCollisions();
@@ -563,7 +691,8 @@ void World2D::FinishStep(float step) {
     if (body->GetType() == b2_dynamicBody && std::fabs(body->GetAngularVelocity()) > maxSpin) {
       body->SetAngularVelocity(std::copysign(maxSpin, body->GetAngularVelocity()));
     }
-    if (body->IsEnabled()) WriteBack(*s);
+    // A body asleep through the whole step has not moved.
+    if (body->IsEnabled() && (s->awakeAtStepStart || body->IsAwake())) WriteBack(*s);
     s->stepStartPosition = body->GetPosition();
     s->stepStartAngle = body->GetAngle();
   }

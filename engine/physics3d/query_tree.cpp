@@ -64,14 +64,14 @@ void QueryTree::Remove(Collider* c) {
 }
 
 void QueryTree::Refresh() {
-  bool stale = shapeChanges_ != seenShapeChanges_ || Transform::changeCount() != seenTransformChanges_;
+  bool stale = shapeChanges_ != seenShapeChanges_ || Transform::anyChangeCount() != seenTransformChanges_;
   for (std::size_t i = 0; !stale && i < meshes_.size(); ++i) {
     const Mesh* m = meshes_[i]->meshCollider->sharedMesh();
     stale = m != meshes_[i]->mesh || (m != nullptr && m->version() != meshes_[i]->meshVersion);
   }
   if (!stale) return;
   seenShapeChanges_ = shapeChanges_;
-  seenTransformChanges_ = Transform::changeCount();
+  seenTransformChanges_ = Transform::anyChangeCount();
   for (Collider* c : Collider::All()) {
     if (c->queryEntry_ != nullptr) Place(*c->queryEntry_);
   }

@@ -10,21 +10,40 @@
 namespace engine {
 namespace {
 
-std::vector<Renderer*>& Registry() {
-  static auto* all = new std::vector<Renderer*>;
-  return *all;
+// A renderer leaves a hole where it was listed; the holes close when the list is next read, so
+// creation order holds and a teardown of n renderers costs n.
+struct Registry {
+  std::vector<Renderer*> all;
+  std::size_t holes = 0;
+};
+
+Registry& TheRegistry() {
+  static auto* registry = new Registry;
+  return *registry;
 }
 
 }  // namespace
 
-Renderer::Renderer() { Registry().push_back(this); }
-
-Renderer::~Renderer() {
-  auto& all = Registry();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+Renderer::Renderer() {
+  Registry& r = TheRegistry();
+  registryIndex_ = r.all.size();
+  r.all.push_back(this);
 }
 
-const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+Renderer::~Renderer() {
+  Registry& r = TheRegistry();
+  r.all[registryIndex_] = nullptr;
+  ++r.holes;
+}
+
+const std::vector<Renderer*>& Renderer::All() {
+  Registry& r = TheRegistry();
+  if (r.holes == 0) return r.all;
+  r.holes = 0;
+  std::erase(r.all, nullptr);
+  for (std::size_t i = 0; i < r.all.size(); ++i) r.all[i]->registryIndex_ = i;
+  return r.all;
+}
 
 Matrix4x4 Renderer::BoundsSpace() const {
   const Transform* t = transform();

@@ -90,6 +90,7 @@ class Renderer : public Behaviour {
   int sortingOrder_ = 0;
   MaterialPropertyBlock block_;
   bool visible_ = false;
+  std::size_t registryIndex_ = 0;  // where All() lists it
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "framework/behaviour/master_behaviour.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/base/log.h"
 #include "engine/platform/application.h"
@@ -11,21 +12,53 @@ namespace zanthe {
 
 void SubComponent::print(std::string_view message) { engine::Debug::Log(message); }
 
-MasterBehaviour::~MasterBehaviour() = default;
+namespace detail {
+namespace {
+
+std::unordered_map<std::type_index, std::uint8_t>& NotedPasses() {
+  static auto* noted = new std::unordered_map<std::type_index, std::uint8_t>;
+  return *noted;
+}
+
+}  // namespace
+
+void NotePasses(std::type_index type, std::uint8_t used) { NotedPasses().insert_or_assign(type, used); }
+
+std::uint8_t PassesOf(std::type_index type) {
+  const auto& noted = NotedPasses();
+  auto it = noted.find(type);
+  return it != noted.end() ? it->second : std::uint8_t{kAllPasses};
+}
+
+}  // namespace detail
+
+MasterBehaviour::~MasterBehaviour() { Root::RemoveAll(this); }
 
 void MasterBehaviour::AddSubComponent(SubComponent* sub) {
   if (sub == nullptr) return;
   sub->master = this;
   sub->trans = transform();
+  sub->usedPasses_ = detail::PassesOf(typeid(*sub));
   sub->Init();
-  if (std::find(components_.begin(), components_.end(), sub) == components_.end()) components_.push_back(sub);
+  if (std::find(components_.begin(), components_.end(), sub) != components_.end()) return;
+  components_.push_back(sub);
+  // The new sub-component's hooks are not known to be empty: back into every pass.
+  if (leftPasses_ != 0) Root::Rejoin(this);
 }
 
 bool MasterBehaviour::CanTick() const { return enabled() && !IsDestroyed() && gameObject()->activeSelf(); }
 
+bool MasterBehaviour::SkipsPass(std::uint8_t pass) const {
+  if (usedPasses_ & pass) return false;
+  return std::none_of(components_.begin(), components_.end(), [pass](const SubComponent* s) { return (s->usedPasses_ & pass) != 0; });
+}
+
 void MasterBehaviour::_Init() {
   trans = transform();
   hasComponents_ = true;
+  components_.reserve(4);  // one block, made just before the sub-components it will point at
+  (void)GetType();  // notes this object's class, when it is declared as an engine object
+  usedPasses_ = detail::PassesOf(typeid(*this));
   if (registers_) Root::AddMaster(this);
   Init();
 }
@@ -45,16 +78,19 @@ void MasterBehaviour::_LateSetup() {
   ForEachSub([](SubComponent& s) { s.LateSetup(); });
 }
 
-template <void (MasterBehaviour::*Own)(), void (SubComponent::*Sub)()>
+// A sub-component's hook its class keeps empty is not called.
+template <std::uint8_t Pass, void (MasterBehaviour::*Own)(), void (SubComponent::*Sub)()>
 void MasterBehaviour::Drive() {
   if (!CanTick()) return;
   (this->*Own)();
-  ForEachSub([](SubComponent& s) { (s.*Sub)(); });
+  ForEachSub([](SubComponent& s) {
+    if (s.usedPasses_ & Pass) (s.*Sub)();
+  });
 }
 
-void MasterBehaviour::_Tick() { Drive<&MasterBehaviour::Tick, &SubComponent::Tick>(); }
-void MasterBehaviour::_LateTick() { Drive<&MasterBehaviour::LateTick, &SubComponent::LateTick>(); }
-void MasterBehaviour::_FixedTick() { Drive<&MasterBehaviour::FixedTick, &SubComponent::FixedTick>(); }
+void MasterBehaviour::_Tick() { Drive<kTickPass, &MasterBehaviour::Tick, &SubComponent::Tick>(); }
+void MasterBehaviour::_LateTick() { Drive<kLateTickPass, &MasterBehaviour::LateTick, &SubComponent::LateTick>(); }
+void MasterBehaviour::_FixedTick() { Drive<kFixedTickPass, &MasterBehaviour::FixedTick, &SubComponent::FixedTick>(); }
 
 void MasterBehaviour::Start() {
   _Init();
@@ -70,26 +106,84 @@ void MasterBehaviour::OnDestroy() {
 // ---- Root -----------------------------------------------------------------------------------
 
 void Root::SetRoot(MasterBehaviour* root) {
-  masters_.clear();
+  Forget();
   root_ = root;
 }
 
 MasterBehaviour* Root::root() { return root_.Get(); }
 
+void Root::Forget() {
+  masters_.clear();
+  raw_.clear();
+  passes_.clear();
+  ++epoch_;  // every master's entry count is stale now
+}
+
+int& Root::EntriesOf(const MasterBehaviour& master) {
+  if (master.rootEpoch_ != epoch_) {
+    master.rootEpoch_ = epoch_;
+    master.rootEntries_ = 0;
+  }
+  return master.rootEntries_;
+}
+
 void Root::AddMaster(MasterBehaviour* master) {
   if (root() == nullptr) return;
   masters_.push_back(master);
+  raw_.push_back(master);
+  passes_.push_back(kAllPasses);
+  ++EntriesOf(*master);
 }
 
+// A master listed once is found from the back: a scene's teardown removes the newest first.
 void Root::RemoveMaster(const MasterBehaviour* master) {
-  auto it = std::find_if(masters_.begin(), masters_.end(), [master](const auto& h) { return h.Refers(master); });
-  if (it != masters_.end()) masters_.erase(it);
+  if (master == nullptr) return;
+  int& entries = EntriesOf(*master);
+  auto refers = [master](const auto& h) { return h.Refers(master); };
+  std::size_t at = masters_.size();
+  if (entries == 1) {
+    auto it = std::find_if(masters_.rbegin(), masters_.rend(), refers);
+    if (it != masters_.rend()) at = static_cast<std::size_t>(masters_.rend() - it) - 1;
+  } else {
+    at = static_cast<std::size_t>(std::find_if(masters_.begin(), masters_.end(), refers) - masters_.begin());
+  }
+  if (at == masters_.size()) return;
+  EraseAt(at);
+  if (entries > 0) --entries;
+}
+
+void Root::EraseAt(std::size_t index) {
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  masters_.erase(masters_.begin() + at);
+  raw_.erase(raw_.begin() + at);
+  passes_.erase(passes_.begin() + at);
+}
+
+void Root::RemoveAll(const MasterBehaviour* master) {
+  int& entries = EntriesOf(*master);
+  for (std::size_t i = raw_.size(); entries > 0 && i-- > 0;) {
+    if (raw_[i] != master) continue;
+    EraseAt(i);
+    --entries;
+  }
+}
+
+void Root::LeavePass(std::size_t index, std::uint8_t pass) {
+  passes_[index] &= static_cast<std::uint8_t>(~pass);
+  raw_[index]->leftPasses_ |= pass;
+}
+
+void Root::Rejoin(MasterBehaviour* master) {
+  for (std::size_t i = 0; i < masters_.size(); ++i) {
+    if (masters_[i].Refers(master)) passes_[i] = kAllPasses;
+  }
+  master->leftPasses_ = 0;
 }
 
 void Root::ClearIfRoot(const MasterBehaviour* dying) {
   if (!root_.Refers(dying)) return;
   root_.Reset();
-  masters_.clear();
+  Forget();
 }
 
 // ---- RootBehaviour --------------------------------------------------------------------------
@@ -119,28 +213,38 @@ void RootBehaviourBase::_LateSetup() {
   }
 }
 
-template <void (MasterBehaviour::*Driver)()>
+template <std::uint8_t Pass, void (MasterBehaviour::*Driver)()>
 void RootBehaviourBase::TickMasters() {
-  const auto& masters = Root::MasterBehaviours();
-  // Length re-read before every element: masters registered during the pass tick in it.
+  const auto& masters = Root::raw_;
+  const auto& passes = Root::passes_;
+  // Length re-read before every element: masters registered during the pass tick in it. An entry
+  // out of the pass is stepped over as if it had been ticked (its driver would do nothing), so
+  // the pass rules hold.
   for (std::size_t i = 0; i < masters.size(); ++i) {
-    if (MasterBehaviour* m = masters[i].Get()) (m->*Driver)();
+    if (!(passes[i] & Pass)) continue;
+    MasterBehaviour* m = masters[i];
+    if (m->IsDestroyed()) continue;
+    if (m->SkipsPass(Pass)) {
+      Root::LeavePass(i, Pass);
+      continue;
+    }
+    (m->*Driver)();
   }
 }
 
 void RootBehaviourBase::_Tick() {
   MasterBehaviour::_Tick();
-  TickMasters<&MasterBehaviour::_Tick>();
+  TickMasters<kTickPass, &MasterBehaviour::_Tick>();
 }
 
 void RootBehaviourBase::_LateTick() {
   MasterBehaviour::_LateTick();
-  TickMasters<&MasterBehaviour::_LateTick>();
+  TickMasters<kLateTickPass, &MasterBehaviour::_LateTick>();
 }
 
 void RootBehaviourBase::_FixedTick() {
   MasterBehaviour::_FixedTick();
-  TickMasters<&MasterBehaviour::_FixedTick>();
+  TickMasters<kFixedTickPass, &MasterBehaviour::_FixedTick>();
 }
 
 void RootBehaviourBase::CustomFixedTick() {

@@ -2,8 +2,17 @@
 // Master behaviours and their sub-components. A master's per-frame logic runs from the scene
 // root, which ticks every registered master in registration order; a master drives its own hook
 // first, then each sub-component's, in list order.
+//
+// A pass skips what cannot do anything in it: a master whose class keeps the base driver and hook
+// of that pass, and whose sub-components' classes keep the base hook, leaves that pass. What a
+// class keeps is read from its declarations: masters declared with ENGINE_OBJECT, sub-components
+// made by InitSubComponent. A class not known that way is taken to use every pass.
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/object/behaviour.h"
@@ -13,6 +22,14 @@
 namespace zanthe {
 
 class MasterBehaviour;
+
+// The three ticking passes, as bits.
+enum MasterPass : std::uint8_t {
+  kTickPass = 1 << 0,
+  kLateTickPass = 1 << 1,
+  kFixedTickPass = 1 << 2,
+  kAllPasses = kTickPass | kLateTickPass | kFixedTickPass,
+};
 
 // A plain object owned by one master, with the same hooks. `master` and `trans` are set when
 // the master attaches it; like every handle they read empty once the master's destruction is
@@ -33,7 +50,28 @@ class SubComponent {
   virtual void Unsetup() {}
 
   static void print(std::string_view message);
+
+  // The passes whose hook T declares again.
+  template <class T>
+  static constexpr std::uint8_t PassesUsedBy() {
+    using Base = void (SubComponent::*)();
+    std::uint8_t used = kAllPasses;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Tick), Base>; }) used &= ~kTickPass;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::LateTick), Base>; }) used &= ~kLateTickPass;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::FixedTick), Base>; }) used &= ~kFixedTickPass;
+    return used;
+  }
+
+ private:
+  friend class MasterBehaviour;
+  std::uint8_t usedPasses_ = kAllPasses;
 };
+
+namespace detail {
+// What is known of a class's passes, by its type.
+void NotePasses(std::type_index type, std::uint8_t used);
+std::uint8_t PassesOf(std::type_index type);  // every pass when the type was never noted
+}  // namespace detail
 
 class MasterBehaviour : public engine::Behaviour {
   ENGINE_OBJECT(MasterBehaviour, engine::Behaviour)
@@ -52,6 +90,7 @@ class MasterBehaviour : public engine::Behaviour {
   // Creates the sub-component when `sub` is empty (owned by this master), then attaches it.
   template <class T>
   T* InitSubComponent(T*& sub) {
+    detail::NotePasses(typeid(T), SubComponent::PassesUsedBy<T>());
     if (sub == nullptr) {
       auto owned = std::make_unique<T>();
       sub = owned.get();
@@ -96,6 +135,13 @@ class MasterBehaviour : public engine::Behaviour {
   virtual void FixedTick() {}
   virtual void Unsetup() {}
 
+  // Run for every class declared with ENGINE_OBJECT that declares no methods of its own: notes
+  // the passes the class uses.
+  template <class C>
+  static void DeclareMethods(engine::MethodTable<C>&) {
+    detail::NotePasses(typeid(C), PassesUsedBy<C>());
+  }
+
  protected:
   // The engine's start: initialise and register, then set up while the game is playing.
   void Start() override;
@@ -105,8 +151,11 @@ class MasterBehaviour : public engine::Behaviour {
   // Ticks run only while enabled and while the object is active by itself.
   bool CanTick() const;
   // One tick kind: the master's own hook, then each sub-component's.
-  template <void (MasterBehaviour::*Own)(), void (SubComponent::*Sub)()>
+  template <std::uint8_t Pass, void (MasterBehaviour::*Own)(), void (SubComponent::*Sub)()>
   void Drive();
+
+  // Whether the root may leave this master out of the pass from now on.
+  bool SkipsPass(std::uint8_t pass) const;
 
   template <class F>
   void ForEachSub(F&& f) {
@@ -116,11 +165,43 @@ class MasterBehaviour : public engine::Behaviour {
   }
 
  private:
+  // The passes whose driver or hook C declares again: a member named through C keeps
+  // MasterBehaviour's member type unless a class redeclared it (one C cannot name counts as used).
+  template <class C>
+  static constexpr std::uint8_t PassesUsedBy() {
+    using Base = void (MasterBehaviour::*)();
+    std::uint8_t used = kAllPasses;
+    if constexpr (requires {
+                    requires std::is_same_v<decltype(&C::_Tick), Base> && std::is_same_v<decltype(&C::Tick), Base>;
+                  }) {
+      used &= ~kTickPass;
+    }
+    if constexpr (requires {
+                    requires std::is_same_v<decltype(&C::_LateTick), Base> &&
+                                 std::is_same_v<decltype(&C::LateTick), Base>;
+                  }) {
+      used &= ~kLateTickPass;
+    }
+    if constexpr (requires {
+                    requires std::is_same_v<decltype(&C::_FixedTick), Base> &&
+                                 std::is_same_v<decltype(&C::FixedTick), Base>;
+                  }) {
+      used &= ~kFixedTickPass;
+    }
+    return used;
+  }
+
   std::vector<SubComponent*> components_;
   std::vector<std::unique_ptr<SubComponent>> owned_;
   bool hasComponents_ = false;
   bool registers_ = true;  // the scene root does not tick itself as a master
+  std::uint8_t usedPasses_ = kAllPasses;  // by this object's class
+  std::uint8_t leftPasses_ = 0;           // passes the root has left this master out of
+  // How many entries the root's current list holds for this master (valid for rootEpoch_).
+  mutable int rootEntries_ = 0;
+  mutable std::uint32_t rootEpoch_ = 0;
   friend class RootBehaviourBase;
+  friend class Root;
 };
 
 }  // namespace zanthe

@@ -27,7 +27,7 @@ class RootBehaviourBase : public MasterBehaviour {
   void FixedUpdate() override;
 
  private:
-  template <void (MasterBehaviour::*Driver)()>
+  template <std::uint8_t Pass, void (MasterBehaviour::*Driver)()>
   void TickMasters();
   engine::Routine LateSetupNextFrame();
 };

@@ -12,9 +12,10 @@ namespace zanthe {
 
 void SimplyTouch::AddTouchDelegate(const OnTouchDelegate& dg, int priority) {
   if (GetIndexOfTouchDelegate(dg) >= 0) return;
-  touchDelegates_.push_back({dg, priority});
-  std::stable_sort(touchDelegates_.begin(), touchDelegates_.end(),
-                   [](const TouchDelegate& a, const TouchDelegate& b) { return a.Priority > b.Priority; });
+  // After every listener of the same or a higher priority: equal priorities keep their order.
+  auto at = std::upper_bound(touchDelegates_.begin(), touchDelegates_.end(), priority,
+                             [](int p, const TouchDelegate& d) { return p > d.Priority; });
+  touchDelegates_.insert(at, {dg, priority});
 }
 
 bool SimplyTouch::RemoveTouchDelegate(const OnTouchDelegate& dg) {

@@ -28,6 +28,8 @@ class Transform;
 namespace detail {
 
 class World2D;
+struct Collider2DState;
+struct Joint2DState;
 
 // Process-wide settings: they outlive every world.
 struct Settings2D {
@@ -56,11 +58,13 @@ inline bool Same(const Quaternion& a, const Quaternion& b) {
 struct Body2DState {
   std::shared_ptr<World2D> world;
   Rigidbody2D* owner = nullptr;
+  Transform* transform = nullptr;  // the owner's, kept at hand for the per-step sync
   b2Body* body = nullptr;
   int depth = 0;  // hierarchy depth: parents write their poses back first
   // The transform as it was when it and the body last agreed, and the body pose of that moment.
   Vector3 syncedPosition;
   Quaternion syncedRotation;
+  std::uint32_t syncedChanges = 0;  // the transform's change count at that moment
   b2Vec2 syncedBodyPosition{0.0f, 0.0f};
   float syncedBodyAngle = 0.0f;
   // A kinematic body's pose at the end of the last step; a transform move starts from here.
@@ -73,7 +77,11 @@ struct Body2DState {
   float savedAngularVelocity = 0.0f;
   // Velocity when the current step began: what contacts report, even those found mid-step.
   b2Vec2 stepVelocity{0.0f, 0.0f};
+  bool awakeAtStepStart = true;
   bool massDirty = true;
+  std::size_t listIndex = 0;
+  std::vector<Collider2DState*> colliders;  // those whose fixtures hang on this body
+  std::vector<Joint2DState*> joints;        // those on its object, connected to it or built on it
 };
 
 struct Collider2DState {
@@ -89,6 +97,9 @@ struct Collider2DState {
   int layer = 0;
   Vector3 syncedPosition;  // static scenery: the pose its body was placed at
   Quaternion syncedRotation;
+  std::uint32_t syncedChanges = 0;
+  std::size_t listIndex = 0;
+  Body2DState* on = nullptr;  // the body state whose list holds it
 };
 
 struct Joint2DState {
@@ -97,6 +108,9 @@ struct Joint2DState {
   b2Joint* joint = nullptr;
   bool dirty = true;
   bool reported = false;  // a bad set-up is logged once
+  bool waiting = false;   // connected to a body that is out of the simulation
+  std::size_t listIndex = 0;
+  std::vector<Body2DState*> on;  // the body states whose lists hold it
 };
 
 struct Effector2DState {
@@ -155,7 +169,7 @@ class World2D final : public EngineSystem, public b2ContactFilter, public b2Cont
   void JointChanged(Joint2DState& state);
   void MassChanged(Body2DState& state);
   // Joints touching this body take its new mass into their springs.
-  void RefreshJointsOf(const Rigidbody2D& rb);
+  void RefreshJointsOf(const Body2DState& body);
 
   // Makes the native world match the components and the transforms.
   void Prepare();
@@ -168,7 +182,6 @@ class World2D final : public EngineSystem, public b2ContactFilter, public b2Cont
   // Writes a body's pose to its transform now.
   void WriteBack(Body2DState& s);
 
-  const std::vector<Collider2DState*>& colliders() const { return colliders_; }
 
   // b2ContactFilter
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
@@ -180,6 +193,14 @@ class World2D final : public EngineSystem, public b2ContactFilter, public b2Cont
   void SayGoodbye(b2Fixture* fixture) override;
 
  private:
+  // Removal leaves a hole, so the lists keep their order; holes close before the next step.
+  void CloseHoles();
+  void MarkDirty(Joint2DState& s);
+  void ListJoint(Joint2DState& s);
+  void ListJointOn(Joint2DState& s, Body2DState* body);
+  void UnlistJoint(Joint2DState& s);
+  void ListCollider(Collider2DState& s, Body2DState* body);
+  void UnlistCollider(Collider2DState& s);
   void SweepDestroyed();
   void SyncTransforms();
   void PickUpSettings();
@@ -199,6 +220,9 @@ class World2D final : public EngineSystem, public b2ContactFilter, public b2Cont
   std::vector<Collider2DState*> colliders_;
   std::vector<Joint2DState*> joints_;
   std::vector<Effector2DState*> effectors_;
+  std::vector<Joint2DState*> waiting_;  // joints whose connected body is out of the simulation
+  std::size_t holes_ = 0;
+  bool bodyIndicesStale_ = false;
   bool collidersDirty_ = false;
   bool massDirty_ = false;
   bool jointsDirty_ = false;

@@ -3,7 +3,9 @@
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
+#include "engine/object/scene.h"
 #include "engine/object/transform.h"
+#include "engine/render/mesh_renderer.h"
 #include "tests/engine/platform/test_support.h"
 #include "tests/support/recorder.h"
 
@@ -216,4 +218,26 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   Frame();
   EXPECT_EQ(rec.events.back(), "good:late");
   EXPECT_EQ(logs.errors(), (std::vector<std::string>{"Actor.Update on 'bad': boom", "Actor.Update on 'odd' failed"}));
+}
+
+TEST_F(LifecycleTest, DestroyingSomeObjectsKeepsTheOrderOfTheRest) {
+  std::vector<GameObject*> made;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    made.push_back(GameObject::Create(name));
+    made.back()->AddComponent<MeshRenderer>();
+  }
+  runtime.Frame(kStep);
+  Object::Destroy(made[1]);
+  Object::Destroy(made[3]);
+  runtime.Frame(kStep);
+  std::string roots, renderers;
+  for (GameObject* g : runtime.activeScene().GetRootGameObjects()) roots += g->name();
+  for (const Renderer* r : Renderer::All()) renderers += r->gameObject()->name();
+  EXPECT_EQ(roots, "ace");
+  EXPECT_EQ(renderers, "ace");
+  EXPECT_EQ(made[4]->transform()->GetSiblingIndex(), 2);
+  GameObject::Create("f")->AddComponent<MeshRenderer>();
+  renderers.clear();
+  for (const Renderer* r : Renderer::All()) renderers += r->gameObject()->name();
+  EXPECT_EQ(renderers, "acef");
 }

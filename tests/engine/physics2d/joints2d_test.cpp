@@ -286,3 +286,20 @@ TEST_F(Physics2DTest, JointDestroyedAtOnceLetsGoInTheSameStep) {
   Step();
   EXPECT_NEAR(box->velocity().y, -10.0f * physics2d_test::kStep, 1e-3f);
 }
+
+TEST_F(Physics2DTest, AConnectedBodyThatLeavesAndComesBackIsHeldAgain) {
+  Rigidbody2D* hook = Crate({0.0f, 5.0f});
+  hook->SetBodyType(RigidbodyType2D::Static);
+  Rigidbody2D* box = Crate({0.0f, 3.0f});
+  box->gameObject()->AddComponent<FixedJoint2D>()->SetConnectedBody(hook);
+  Step(10);
+  ASSERT_NEAR(box->position().y, 3.0f, 0.01f);
+  hook->gameObject()->SetActive(false);
+  Step(5);
+  EXPECT_LT(box->velocity().y, -0.5f) << "nothing holds it while the hook is away";
+  hook->gameObject()->SetActive(true);
+  Step(2);
+  const float y = box->position().y;
+  Step(10);
+  EXPECT_NEAR(box->position().y, y, 0.01f) << "held where the hook found it";
+}

@@ -222,3 +222,23 @@ TEST_F(Physics2DTest, BouncinessAboveTheVelocityThresholdOnly) {
   }
   EXPECT_GT(highest, 2.0f) << "it bounces back up";
 }
+
+// A body or a wall whose parent moves is moved with it before the next step, as a move of its
+// own transform would.
+TEST_F(Physics2DTest, MovingAParentMovesTheBodiesAndWallsBelowIt) {
+  engine::Physics2D::SetGravity({0.0f, 0.0f});
+  engine::GameObject* shelf = Make("Shelf", {0.0f, 0.0f});
+  Rigidbody2D* cup = Crate({0.0f, 1.0f});
+  cup->transform()->SetParent(shelf->transform());
+  BoxCollider2D* board = Wall({5.0f, 0.0f}, {2.0f, 0.2f});
+  board->transform()->SetParent(shelf->transform());
+  Step(3);
+  shelf->transform()->SetPosition(engine::Vector3(10.0f, 0.0f, 0.0f));
+  Step();
+  EXPECT_NEAR(cup->position().x, 10.0f, 1e-4f);
+  RaycastHit2D hit = Physics2D::Raycast({15.0f, 5.0f}, {0.0f, -1.0f});
+  EXPECT_EQ(hit.collider, board) << "the wall went with its parent";
+  shelf->transform()->SetPosition(engine::Vector3(10.0f, 2.0f, 0.0f));
+  Step();
+  EXPECT_NEAR(cup->position().y, 3.0f, 1e-4f) << "and again on the next move";
+}

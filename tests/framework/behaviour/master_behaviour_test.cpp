@@ -238,3 +238,145 @@ TEST_F(FrameworkTest, MultiBehaviourListsEnabledInstancesInEnableOrderUntilDisab
   Frame();
   EXPECT_EQ(listed(), (std::vector<Many*>{b, a})) << "and leaves the list when it is disabled in its teardown";
 }
+
+namespace {
+
+// Masters and sub-components that use only some passes.
+class LateSub : public SubComponent {
+ public:
+  void LateTick() override { gRec->Add("sub:late"); }
+};
+
+class LateOnly : public MasterBehaviour {
+  ENGINE_OBJECT(LateOnly, MasterBehaviour)
+ public:
+  explicit LateOnly(std::string l) : label(std::move(l)) {}
+  std::string label;
+  void LateTick() override { gRec->Add(label + ":late"); }
+};
+
+// Does its work in the driver and leaves the hook alone.
+class OwnDriver : public MasterBehaviour {
+  ENGINE_OBJECT(OwnDriver, MasterBehaviour)
+ public:
+  void _FixedTick() override {
+    MasterBehaviour::_FixedTick();
+    gRec->Add("driver:fixed");
+  }
+};
+
+// Calls the empty base hook from its own.
+class CallsBase : public MasterBehaviour {
+  ENGINE_OBJECT(CallsBase, MasterBehaviour)
+ public:
+  void Tick() override {
+    MasterBehaviour::Tick();
+    gRec->Add("calls-base:tick");
+  }
+};
+
+// Not declared as an engine object of its own: nothing is known of its class.
+class Undeclared : public LateOnly {
+ public:
+  Undeclared() : LateOnly("undeclared") {}
+  void Tick() override { gRec->Add("undeclared:tick"); }
+};
+
+Events Ticks(const Recorder& rec) {
+  Events out;
+  for (const std::string& e : rec.events) {
+    if (e.ends_with(":tick")) out.push_back(e);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(FrameworkTest, EachPassRunsWhatItsClassesDeclareEvenAfterOthersLeftIt) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  engine::GameObject::Create("late")->AddComponent<LateOnly>("late");
+  engine::GameObject::Create("driver")->AddComponent<OwnDriver>();
+  engine::GameObject::Create("calls-base")->AddComponent<CallsBase>();
+  engine::GameObject::Create("undeclared")->AddComponent<Undeclared>();
+  Settle();
+  for (int i = 0; i < 2; ++i) Frame();
+  EXPECT_EQ(rec.With("late:late").size(), 2u);
+  EXPECT_EQ(rec.With("driver:fixed").size(), 2u) << "one fixed step a frame";
+  EXPECT_EQ(rec.With("calls-base:tick").size(), 2u);
+  EXPECT_EQ(rec.With("undeclared:tick").size(), 2u);
+}
+
+TEST_F(FrameworkTest, ASubComponentAddedLaterBringsItsMasterBackIntoThePass) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  Master* m = AddMaster("m");
+  Settle();
+  Frame();
+  EXPECT_TRUE(rec.With("sub:late").empty());
+  LateSub* late = nullptr;
+  m->InitSubComponent(late);
+  rec.Clear();
+  Frame();
+  EXPECT_EQ(rec.With("sub:late").size(), 1u);
+  EXPECT_EQ(rec.With("m:tick").size(), 1u);
+}
+
+// The list [quiet, a, b], quiet out of the tick pass: a removing itself still shifts b onto a's
+// place, so b is skipped in that pass.
+TEST_F(FrameworkTest, AMasterOutOfThePassStillCountsForTheRemovalRule) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  engine::GameObject::Create("quiet")->AddComponent<LateOnly>("quiet");
+  Master* a = AddMaster("a");
+  AddMaster("b");
+  Settle();
+  a->onTick = [&] {
+    Root::RemoveMaster(a);
+    a->onTick = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(Ticks(rec), (Events{"root:tick", "a:tick", "a.sub:tick"}));
+  EXPECT_EQ(rec.With("quiet:late").size(), 1u);
+  rec.Clear();
+  Frame();
+  EXPECT_EQ(Ticks(rec), (Events{"root:tick", "b:tick", "b.sub:tick"}));
+}
+
+TEST_F(FrameworkTest, RemovingAMasterTakesItsFirstEntry) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  Master* a = AddMaster("a");
+  Master* b = AddMaster("b");
+  Master* c = AddMaster("c");
+  Settle();
+  Root::AddMaster(a);
+  auto listed = [] {
+    std::vector<MasterBehaviour*> out;
+    for (const auto& h : Root::MasterBehaviours()) out.push_back(h.Get());
+    return out;
+  };
+  ASSERT_EQ(listed(), (std::vector<MasterBehaviour*>{a, b, c, a}));
+  Root::RemoveMaster(a);
+  EXPECT_EQ(listed(), (std::vector<MasterBehaviour*>{b, c, a}));
+  Root::RemoveMaster(b);
+  EXPECT_EQ(listed(), (std::vector<MasterBehaviour*>{c, a}));
+  Root::RemoveMaster(a);
+  Root::RemoveMaster(a);
+  EXPECT_EQ(listed(), (std::vector<MasterBehaviour*>{c})) << "removing what is not listed changes nothing";
+  Frame();
+  EXPECT_EQ(Ticks(rec), (Events{"root:tick", "c:tick", "c.sub:tick"}));
+}
+
+// A master listed by hand that never woke gets no destroy callback; freeing it still takes it
+// off the list, so no pass reaches it afterwards.
+TEST_F(FrameworkTest, AFreedMasterLeavesTheListEvenWithoutItsTeardown) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  engine::GameObject* asleep = engine::GameObject::Create("asleep");
+  asleep->SetActive(false);
+  Master* never = asleep->AddComponent<Master>("never");
+  AddMaster("b");
+  Settle();
+  Root::AddMaster(never);
+  engine::Object::Destroy(asleep);
+  Frame();
+  ASSERT_EQ(Root::MasterBehaviours().size(), 1u);
+  Frame();
+  EXPECT_EQ(Ticks(rec), (Events{"root:tick", "b:tick", "b.sub:tick", "root:tick", "b:tick", "b.sub:tick"}));
+}

@@ -93,6 +93,15 @@ TEST_F(SimplyTouchTest, PriorityOrderClaimsAndDuplicates) {
       << "the claim lasts until the record is pressed again; no call in a frame without fingers";
 }
 
+TEST_F(SimplyTouchTest, HighestPriorityFirstAndEqualPrioritiesInRegistrationOrder) {
+  Frames(2);
+  const std::pair<const char*, int> joins[] = {{"a", 5}, {"b", 7}, {"c", 5}, {"d", 9}, {"e", 7}, {"f", 5}, {"g", -1}, {"h", 9}};
+  for (const auto& [name, priority] : joins) AddListener(name, priority);
+  Touch(0, TouchPhase::Began);
+  Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"d:0s0", "h:0s0", "b:0s0", "e:0s0", "a:0s0", "c:0s0", "f:0s0", "g:0s0"}));
+}
+
 TEST_F(SimplyTouchTest, ListenersAddedOrRemovedDuringDispatchApplyInTheSamePass) {
   Frames(2);
   Listener* a = AddListener("a", 9);
