@@ -6,6 +6,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace engine {
@@ -89,6 +90,11 @@ Bounds SpriteRenderer::LocalBounds() const {
   if (flipX_) b.center.x = -b.center.x;
   if (flipY_) b.center.y = -b.center.y;
   return b;
+}
+
+Bounds SpriteMask::LocalBounds() const {
+  const Sprite* s = sprite();
+  return s != nullptr ? s->bounds() : Bounds{};
 }
 
 }  // namespace engine
