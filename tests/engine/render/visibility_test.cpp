@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/engine/platform/test_support.h"
 
 using namespace engine;
 
@@ -135,6 +136,26 @@ TEST_F(VisibilityTest, CameraHooksAndDrawRequestsAreRecordedPerFrame) {
   EXPECT_EQ(render.lastCameras(), (std::vector<Camera*>{camera, front}));
   Frame();
   EXPECT_TRUE(Graphics::lastFrame().empty());
+}
+
+// Hand drawing belongs in a camera's hooks, after a SetPass there; anywhere else it is refused.
+TEST_F(VisibilityTest, HandDrawingOutsideACameraHookOrWithoutAPassIsRefused) {
+  test_support::LogRecorder log;
+  Shader shader("Zanthe/Unlit");
+  Material material(&shader);
+  material.SetPass(0);
+  Graphics::DrawMeshNow(UnitQuad(), Matrix4x4::Identity());  // not in a hook
+  Graphics::DrawPixelQuadNow(Rect(0, 0, 10, 10), 1.0f);
+  EXPECT_TRUE(Graphics::pending().empty());
+  bool first = true;
+  auto post = Camera::onPostRender().Add([&](Camera&) {
+    if (first) Graphics::DrawMeshNow(UnitQuad(), Matrix4x4::Identity());  // no pass set in this hook
+    first = false;
+  });
+  Frame();
+  Camera::onPostRender().Remove(post);
+  EXPECT_TRUE(Graphics::lastFrame().empty());
+  EXPECT_EQ(log.errors().size(), 3u);
 }
 
 }  // namespace
