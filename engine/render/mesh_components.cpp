@@ -32,6 +32,8 @@ Mesh* MeshFilter::mesh() {
     }
   }
   copy->SetBounds(current->bounds());
+  // Destroy on the copy frees it here; the filter then has no mesh.
+  copy->SetRelease([this] { copy_.reset(); });
   copy_ = std::move(copy);
   mesh_ = copy_.get();
   return copy_.get();

@@ -5,7 +5,10 @@
 #include "engine/object/game_object.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/register_render_types.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/asset_database.h"
+#include "tests/engine/platform/test_support.h"
 
 using namespace engine;
 
@@ -131,6 +134,53 @@ TEST_F(MaterialMeshTest, FilterMeshCopiesOnFirstAccess) {
   EXPECT_EQ(own->triangles(), shared.triangles());
   EXPECT_EQ(f->mesh(), own);
   EXPECT_EQ(f->sharedMesh(), own);
+}
+
+TEST_F(MaterialMeshTest, DestroyFreesARenderersOwnMaterialAndAFiltersOwnMesh) {
+  Material shared(MakeShader());
+  Mesh sharedMesh("box");
+  GameObject* g = GameObject::Create("Thing");
+  auto* filter = g->AddComponent<MeshFilter>();
+  filter->SetSharedMesh(&sharedMesh);
+  auto* r = g->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(&shared);
+  Handle<Material> copy(r->material());
+  Handle<Mesh> meshCopy(filter->mesh());
+  ASSERT_TRUE(copy && meshCopy);
+  const std::uint32_t slot = copy.Get()->slotIndex(), generation = copy.Get()->slotGeneration();
+  Object::Destroy(copy.Get());
+  Object::Destroy(meshCopy.Get());
+  EXPECT_FALSE(copy);  // at once
+  EXPECT_EQ(r->sharedMaterial(), nullptr);
+  runtime.Frame(0.02f);
+  EXPECT_EQ(r->sharedMaterial(), nullptr);
+  EXPECT_EQ(filter->sharedMesh(), nullptr);
+  EXPECT_EQ(detail::LookupObject(slot, generation), nullptr);  // freed, not just hidden
+  EXPECT_TRUE(IsAlive(&shared));
+  r->SetSharedMaterial(&shared);  // a new copy on the next access
+  EXPECT_NE(r->material(), &shared);
+}
+
+TEST_F(MaterialMeshTest, DestroyOnALoadedAssetIsRefusedOnceAndARunTimeOneEmptiesItsHandles) {
+  RegisterRenderTypes();
+  test_support::LogRecorder log;
+  std::string error;
+  auto* loaded = AssetDatabase::LoadFromText("materials/destroy_me.mat.json", R"({"type": "Material"})", &error);
+  ASSERT_NE(loaded, nullptr) << error;
+  Object::Destroy(loaded);
+  Object::Destroy(loaded);
+  runtime.Frame(0.02f);
+  EXPECT_TRUE(IsAlive(loaded));
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("materials/destroy_me.mat.json"), std::string::npos);
+
+  auto made = std::make_unique<Material>(MakeShader());
+  GameObject* g = GameObject::Create("Thing");
+  auto* r = g->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(made.get());
+  Object::Destroy(made.get());
+  runtime.Frame(0.02f);
+  EXPECT_EQ(r->sharedMaterial(), nullptr);  // its maker still frees it
 }
 
 }  // namespace
