@@ -29,7 +29,7 @@ Mesh* MeshFilter::mesh() {
   copy->SetBindposes(current->bindposes());
   for (const BlendShape& shape : current->blendShapes()) {
     for (const BlendShapeFrame& f : shape.frames) {
-      copy->AddBlendShapeFrame(shape.name, f.weight, f.deltaVertices, f.deltaNormals);
+      copy->AddBlendShapeFrame(shape.name, f.weight, f.deltaVertices, f.deltaNormals, f.deltaTangents);
     }
   }
   copy->SetBounds(current->bounds());

@@ -183,4 +183,68 @@ TEST_F(MaterialMeshTest, DestroyOnALoadedAssetIsRefusedOnceAndARunTimeOneEmpties
   EXPECT_EQ(r->sharedMaterial(), nullptr);  // its maker still frees it
 }
 
+// A piece placed on a vertex of a shaped head, aimed along that vertex's shaped tangent, as a
+// covering of fur pieces is built: the shape's tangent deltas, and the pieces' tangents and
+// second uv set, come through the combine.
+TEST_F(MaterialMeshTest, CombiningCarriesTangentsTheSecondUvSetAndShapeTangentsAimPieces) {
+  Mesh head("head");
+  head.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+  head.SetTriangles({0, 1, 2});
+  head.SetTangents({{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}});
+  const Vector3 turn(-1, 1, 0);  // the shape turns every tangent from +x to +y
+  ASSERT_TRUE(head.AddBlendShapeFrame("Round", 100, std::vector<Vector3>(3), {}, {turn, turn, turn}));
+  EXPECT_FALSE(head.AddBlendShapeFrame("Bad", 100, std::vector<Vector3>(3), {}, {turn}));  // one per vertex
+  std::vector<Vector3> dv, dn, dt;
+  ASSERT_TRUE(head.GetBlendShapeFrameVertices(0, 0, dv, dn, dt));
+  EXPECT_EQ(dn, std::vector<Vector3>(3));  // a frame without normal deltas reads zeros
+  const Vector4& t = head.tangents()[1];
+  const Vector3 aim = Vector3(t.x, t.y, t.z) + dt[1];
+  EXPECT_EQ(aim, Vector3(0, 1, 0));
+  Debug::SetEcho(false, false);
+  EXPECT_FALSE(head.GetBlendShapeFrameVertices(0, 1, dv, dn, dt));
+  Debug::SetEcho(false, true);
+
+  Mesh piece("piece");  // points along +x, its tangent too
+  piece.SetVertices({{0, 0, 0}, {0, 0.1f, 0}, {1, 0, 0}});
+  piece.SetTriangles({0, 1, 2});
+  piece.SetTangents({{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}});
+  piece.SetUV2s({{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}});
+  const Matrix4x4 place = Matrix4x4::Translate(head.vertices()[1]) * Matrix4x4::Rotate(Quaternion::FromToRotation(Vector3::Right(), aim));
+  Mesh fur("fur");
+  ASSERT_TRUE(fur.CombineMeshes({{&piece, 0, place}, {&piece, 0, Matrix4x4::Scale({-1, 1, 1})}}));
+  ASSERT_EQ(fur.tangents().size(), 6u);
+  EXPECT_NEAR(fur.tangents()[0].x, 0.0f, 1e-5f);
+  EXPECT_NEAR(fur.tangents()[0].y, 1.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(fur.tangents()[0].w, 1.0f);
+  EXPECT_NEAR(fur.vertices()[2].y, 2.0f, 1e-5f);  // the tip, along the aim from the vertex
+  EXPECT_FLOAT_EQ(fur.tangents()[3].x, -1.0f);    // mirrored: the handedness flips
+  EXPECT_FLOAT_EQ(fur.tangents()[3].w, -1.0f);
+  ASSERT_EQ(fur.uv2().size(), 6u);
+  EXPECT_EQ(fur.uv2()[4], Vector2(0.5f, 0.5f));
+
+  Mesh bare("bare");  // a piece without them: left out, as the other attributes are
+  bare.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+  bare.SetTriangles({0, 1, 2});
+  ASSERT_TRUE(fur.CombineMeshes({{&piece, 0, place}, {&bare, 0, place}}));
+  EXPECT_TRUE(fur.tangents().empty());
+  EXPECT_TRUE(fur.uv2().empty());
+
+  GameObject* g = GameObject::Create("Head");
+  auto* filter = g->AddComponent<MeshFilter>();
+  filter->SetSharedMesh(&head);
+  ASSERT_TRUE(filter->mesh()->GetBlendShapeFrameVertices(0, 0, dv, dn, dt));
+  EXPECT_EQ(dt[2], turn);  // an own copy keeps them
+
+  RegisterRenderTypes();
+  std::string error;
+  const auto* loaded = AssetDatabase::LoadFromText("meshes/shaped.mesh.json", R"({"type": "Mesh",
+      "vertices": [0, 0, 0, 0, 1, 0, 1, 0, 0], "subMeshes": [[0, 1, 2]],
+      "blendShapes": [{"name": "Round", "frames": [{"deltaVertices": [0, 0, 0, 0, 0, 0, 0, 0, 0],
+                                                    "deltaTangents": [-1, 1, 0, -1, 1, 0, -1, 1, 0]}]}]})", &error);
+  const auto* shaped = dynamic_cast<const Mesh*>(loaded);
+  ASSERT_NE(shaped, nullptr) << error;
+  ASSERT_TRUE(shaped->GetBlendShapeFrameVertices(0, 0, dv, dn, dt));
+  EXPECT_EQ(dt[0], turn);
+}
+
 }  // namespace
