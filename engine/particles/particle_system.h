@@ -13,6 +13,7 @@
 // paused, stopped. A stopped system with no particle left is isStopped; its stop action runs
 // then. Switching the system off clears it; switching it on plays it when playOnAwake is set.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/object/behaviour.h"
@@ -80,6 +81,9 @@ class ParticleSystem final : public Behaviour {
   float time() const { return time_; }
 
   int GetParticles(std::vector<Particle>& out) const;
+  // The live particles as they are, for reading without a copy (valid until the next step or
+  // change).
+  std::span<const Particle> particles() const { return particles_; }
   // Replaces the first `count` particles (all of `particles` when count < 0); extra ones are
   // dropped. Particles with no remaining lifetime are removed.
   void SetParticles(const std::vector<Particle>& particles, int count = -1);

@@ -13,8 +13,7 @@ ParticleSystemRenderer::ParticleSystemRenderer() = default;
 Bounds ParticleSystemRenderer::LocalBounds() const {
   const ParticleSystem* system = GetComponent<ParticleSystem>();
   if (system == nullptr || system->particleCount() == 0) return {};
-  std::vector<Particle> particles;
-  system->GetParticles(particles);
+  const std::span<const Particle> particles = system->particles();
   const bool world = system->main.simulationSpace == ParticleSystemSimulationSpace::World;
   const Transform* t = transform();
   Bounds b;

@@ -95,6 +95,8 @@ class Material : public Asset {
 
   // Every explicitly set property id (for copies, views and the renderer).
   std::vector<int> SetPropertyIds() const;
+  // Whether a value was set for the id (declared by the shader or not).
+  bool IsSet(int nameId) const { return FindValue(nameId) != nullptr; }
 
   static int MainColorId();
   static int MainTextureId();

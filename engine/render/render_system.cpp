@@ -126,15 +126,20 @@ std::vector<Camera*> RenderSystem::lastCameras() const {
   return out;
 }
 
-void RenderSystem::Render() {
-  const std::vector<Camera*> cameras = Camera::allCameras();
+// Each camera's planes once, then each renderer against them: nothing allocated per renderer.
+void RenderSystem::DecideVisibility(const std::vector<Camera*>& cameras) {
+  views_.clear();
+  for (const Camera* c : cameras) {
+    if (IsAlive(c) && c->isActiveAndEnabled()) views_.push_back({c, static_cast<unsigned>(c->cullingMask()), c->frustum()});
+  }
   for (Renderer* r : Renderer::All()) {
     bool visible = false;
     if (r->isActiveAndEnabled() && !r->IsDestroyed() && r->HasContent()) {
       const int layer = r->gameObject()->layer();
+      const unsigned bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
       const Bounds b = r->bounds();
-      for (const Camera* c : cameras) {
-        if (IsAlive(c) && c->Renders(layer) && c->SeesBounds(b)) {
+      for (const View& v : views_) {
+        if ((v.cullingMask & bit) != 0 && v.frustum.Sees(b)) {
           visible = true;
           break;
         }
@@ -142,6 +147,11 @@ void RenderSystem::Render() {
     }
     r->visible_ = visible;
   }
+}
+
+void RenderSystem::Render() {
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  DecideVisibility(cameras);
   drawing_ = backend_;
   if (backend_ != nullptr) backend_->BeginFrame();
   for (Camera* c : cameras) {

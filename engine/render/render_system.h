@@ -11,6 +11,7 @@
 #include "engine/base/object.h"
 #include "engine/loop/system.h"
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/render_backend.h"
 
 namespace engine {
@@ -41,7 +42,16 @@ class RenderSystem : public EngineSystem {
   std::int64_t renderedFrames() const { return renderedFrames_; }
 
  private:
+  // A camera as the visibility pass sees it, taken once a frame.
+  struct View {
+    const Camera* camera;
+    unsigned cullingMask;
+    Frustum frustum;
+  };
+  void DecideVisibility(const std::vector<Camera*>& cameras);
+
   Runtime& runtime_;
+  std::vector<View> views_;  // reused from frame to frame
   std::vector<Handle<Camera>> lastCameras_;
   std::int64_t renderedFrames_ = 0;
   RenderBackend* backend_ = nullptr;

@@ -39,6 +39,10 @@ class Renderer : public Behaviour {
   Material* sharedMaterial() const;
   void SetSharedMaterial(Material* material);
   std::vector<Material*> sharedMaterials() const;
+  // One slot's shared material (null past the slots), without building the list.
+  Material* sharedMaterialAt(std::size_t slot) const {
+    return slot < sharedRefs_.size() ? sharedRefs_[slot].Get() : nullptr;
+  }
   void SetSharedMaterials(const std::vector<Material*>& materials);
   // This renderer's copy of the first slot (null when the slot is empty).
   Material* material();

@@ -53,9 +53,9 @@ struct Collector {
 
   // One draw per sub-mesh; sub-mesh i takes material slot i (the last slot when there are fewer).
   void AddMesh(const Renderer& r, const Mesh* mesh, int geometry, const Matrix4x4& model, int subMeshes) {
-    const std::vector<Material*> materials = r.sharedMaterials();
+    const std::size_t slots = r.materialCount();
     for (int s = 0; s < std::max(subMeshes, 1); ++s) {
-      const Material* m = materials.empty() ? nullptr : materials[std::min<std::size_t>(static_cast<std::size_t>(s), materials.size() - 1)];
+      const Material* m = slots == 0 ? nullptr : r.sharedMaterialAt(std::min<std::size_t>(static_cast<std::size_t>(s), slots - 1));
       DrawItem item = Base(r, IsAlive(m) ? m : nullptr, RenderQueue::Geometry);
       item.mesh = mesh, item.geometry = geometry, item.subMesh = s, item.model = model;
       Push(item);
@@ -137,13 +137,11 @@ struct Collector {
   void AddParticles(const ParticleSystemRenderer& r) {
     const auto* system = r.gameObject()->GetComponent<ParticleSystem>();
     if (system == nullptr || system->particleCount() == 0) return;
-    std::vector<Particle> particles;
-    system->GetParticles(particles);
     const bool world = system->main.simulationSpace == ParticleSystemSimulationSpace::World;
     const Matrix4x4 toWorld = world ? Matrix4x4::Identity() : r.transform()->localToWorldMatrix();
     const Transform* view = camera.transform();
     GlGeometry g;
-    AppendBillboards(g, particles, toWorld, view->right(), view->up());
+    AppendBillboards(g, system->particles(), toWorld, view->right(), view->up());
     AddBuilt(r, std::move(g), DrawFallback::Particle);
   }
 
@@ -223,9 +221,10 @@ bool Before(const DrawItem& a, const DrawItem& b) {
 
 DrawList CollectDraws(const Camera& camera, const std::function<bool(const DrawItem&)>& transparent) {
   Collector c{camera, {}, camera.transform()->position(), camera.transform()->forward()};
+  const Frustum frustum = camera.frustum();
   for (const Renderer* r : Renderer::All()) {
     if (!r->isVisible() || r->IsDestroyed() || !camera.Renders(r->gameObject()->layer())) continue;
-    if (!camera.SeesBounds(r->bounds())) continue;
+    if (!frustum.Sees(r->bounds())) continue;
     c.Add(*r);
   }
   for (const DrawMeshRequest& q : Graphics::pending()) c.AddRequest(q);

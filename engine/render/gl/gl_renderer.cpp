@@ -29,11 +29,7 @@ struct Target {
   int height = 1;
 };
 
-bool Declares(const Material& m, int id) {
-  if (m.HasProperty(id)) return true;
-  const std::vector<int> set = m.SetPropertyIds();
-  return std::find(set.begin(), set.end(), id) != set.end();
-}
+bool Declares(const Material& m, int id) { return m.HasProperty(id) || m.IsSet(id); }
 
 // The look's colour property, else "_TintColor", else white; a renderer's property block wins.
 Color TintOf(const DrawItem& item, const ShaderLook& look) {
