@@ -74,7 +74,8 @@ RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureForm
 }
 
 void RenderTexture::SetFormat(RenderTextureFormat format) {
-  if (!SystemInfo::SupportsRenderTextureFormat(format)) {
+  // Default is what every device falls back to, listed or not.
+  if (format != RenderTextureFormat::Default && !SystemInfo::SupportsRenderTextureFormat(format)) {
     Debug::LogError(std::string("RenderTexture: the device has no render-texture format ") + RenderTextureFormatName(format) +
                     "; Default is used (pick one with SystemInfo.SupportsRenderTextureFormat)");
     format = RenderTextureFormat::Default;

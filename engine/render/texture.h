@@ -69,8 +69,8 @@ class Texture2D : public Texture {
 };
 
 // A render target. Headless it keeps its description and whether it was "created". Its colour
-// format is one the device supports (SystemInfo::SupportsRenderTextureFormat); an unsupported one
-// is refused with an error and Default taken instead.
+// format is one the device supports (SystemInfo::SupportsRenderTextureFormat) or Default, which
+// every device has; an unsupported one is refused with an error and Default taken instead.
 class RenderTexture : public Texture {
   ENGINE_OBJECT(RenderTexture, Texture)
 

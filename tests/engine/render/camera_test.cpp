@@ -108,12 +108,14 @@ namespace {
 // A device without the format asked for gets the default one, and is told so.
 TEST(RenderTextureFormatTest, AnUnsupportedFormatFallsBackToDefaultWithAnError) {
   engine::test_support::LogRecorder log;
-  ASSERT_TRUE(engine::SystemInfo::LoadProfileText(R"({"renderTextureFormats": ["Default", "R8"]})"));
+  ASSERT_TRUE(engine::SystemInfo::LoadProfileText(R"({"renderTextureFormats": ["R8"]})"));
   engine::RenderTexture r8(8, 8, 0, engine::RenderTextureFormat::R8);
   engine::RenderTexture half(8, 8, 0, engine::RenderTextureFormat::RHalf);
+  engine::RenderTexture plain(8, 8, 0);  // Default, though the device does not list it
   engine::SystemInfo::ResetToDesktopDefaults();
   EXPECT_EQ(r8.format(), engine::RenderTextureFormat::R8);
   EXPECT_EQ(half.format(), engine::RenderTextureFormat::Default);
+  EXPECT_EQ(plain.format(), engine::RenderTextureFormat::Default);
   ASSERT_EQ(log.errors().size(), 1u);
   EXPECT_NE(log.errors()[0].find("RHalf"), std::string::npos);
 }
