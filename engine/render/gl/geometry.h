@@ -54,7 +54,7 @@ struct RibbonPoint {
 void AppendRibbon(GlGeometry& out, const std::vector<RibbonPoint>& points, const Vector3& eye,
                   const Vector3& viewForward, bool orthographic);
 
-// Camera-facing quads of side startSize, turned by their rotation, in world space.
+// Camera-facing quads of each particle's current size and colour, turned by its rotation, in world space.
 void AppendBillboards(GlGeometry& out, std::span<const Particle> particles, const Matrix4x4& toWorld,
                       const Vector3& cameraRight, const Vector3& cameraUp);
 
