@@ -2,10 +2,15 @@
 // rasterizer without a GPU): 320 lit meshes, 400 particles and a skinned mesh of 4 bones,
 // at 1280 x 720. "fps" is frames a second of the whole frame; the headless render phase of the
 // same scene (visibility only) runs in the same program as the baseline to compare with.
+// "allocs_per_frame" counts the heap allocations of a whole frame (the scene has 322 renderers
+// and two cameras: a count far below that shows the render phase allocates nothing per renderer).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -26,6 +31,22 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
+
+// Every allocation of the program is counted, so a frame can show how many it made. The
+// replacement new takes its memory from malloc, so its delete frees it there; the compiler
+// cannot see the pair and would warn at every inlined delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<std::int64_t> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -73,6 +94,11 @@ struct Room {
     cam->transform()->SetPosition({0, 6, -14});
     cam->transform()->SetRotation(Quaternion::Euler(20, 0, 0));
     cam->AddComponent<Camera>()->SetClearFlags(CameraClearFlags::SolidColor);
+    GameObject* overlay = GameObject::Create("Overlay camera");  // a second view, of a layer nothing is on
+    auto* second = overlay->AddComponent<Camera>();
+    second->SetDepth(1);
+    second->SetClearFlags(CameraClearFlags::Depth);
+    second->SetCullingMask(1 << 5);
     for (int i = 0; i < 8; ++i) {
       materials.push_back(std::make_unique<Material>(shader.get()));
       materials.back()->SetColor("_Color", Color(0.2f + 0.1f * static_cast<float>(i), 0.8f - 0.08f * static_cast<float>(i), 0.5f));
@@ -157,10 +183,14 @@ void RunFrames(benchmark::State& state, bool draw) {
     if (renderer) render.SetBackend(renderer.get());
     Room room;
     int frame = 0;
+    runtime.Frame(1.0f / 60.0f);  // the first frame sizes what later frames reuse
+    const std::int64_t before = allocations.load();
     for (auto _ : state) {
       room.Sway(frame++);
       runtime.Frame(1.0f / 60.0f);
     }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
     if (renderer) {
       benchmark::DoNotOptimize(renderer->ReadScreen().rgba.data());  // waits for the last frame
       render.SetBackend(nullptr);

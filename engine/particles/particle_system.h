@@ -16,6 +16,7 @@
 // then. Switching the system off clears it; switching it on plays it when playOnAwake is set.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,8 @@ class ParticleSystem final : public Behaviour {
   EmissionModule emission;
   ShapeModule shape;
   ForceOverLifetimeModule forceOverLifetime;
+  ColorOverLifetimeModule colorOverLifetime;
+  SizeOverLifetimeModule sizeOverLifetime;
   CollisionModule collision;
   TriggerModule trigger;
   SubEmittersModule subEmitters;
@@ -53,6 +56,8 @@ class ParticleSystem final : public Behaviour {
     v("emission", emission);
     v("shape", shape);
     v("forceOverLifetime", forceOverLifetime);
+    v("colorOverLifetime", colorOverLifetime);
+    v("sizeOverLifetime", sizeOverLifetime);
     v("collision", collision);
     v("trigger", trigger);
     v("subEmitters", subEmitters);
@@ -80,6 +85,9 @@ class ParticleSystem final : public Behaviour {
   float time() const { return time_; }
 
   int GetParticles(std::vector<Particle>& out) const;
+  // The live particles as they are, for reading without a copy (valid until the next step or
+  // change).
+  std::span<const Particle> particles() const { return particles_; }
   // Replaces the first `count` particles (all of `particles` when count < 0); extra ones are
   // dropped. Particles with no remaining lifetime are removed.
   void SetParticles(const std::vector<Particle>& particles, int count = -1);
@@ -117,6 +125,7 @@ class ParticleSystem final : public Behaviour {
   void StopOne(ParticleSystemStopBehavior behavior);
   void Step(float dt);
   void Age(float dt);
+  void ApplyLifetime(Particle& p) const;
   void Move(float dt);
   void TestTriggers();
   void EmitForStep(float dt);

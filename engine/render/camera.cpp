@@ -139,33 +139,14 @@ Ray Camera::ViewportPointToRay(const Vector3& p) const {
 
 Ray Camera::ScreenPointToRay(const Vector3& p) const { return ViewportPointToRay(ScreenToViewportPoint(p)); }
 
+Frustum Camera::frustum() const { return Frustum::Of(projectionMatrix() * worldToCameraMatrix()); }
+
 std::vector<Plane> Camera::FrustumPlanes() const {
-  const Matrix4x4 m = projectionMatrix() * worldToCameraMatrix();
-  const Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
-  const Vector4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  std::vector<Plane> planes;
-  planes.reserve(6);
-  for (const Vector4& p : raw) {
-    const Vector3 n(p.x, p.y, p.z);
-    const float len = n.Magnitude();
-    Plane plane;
-    if (len > 0.0f) {
-      plane.normal = n / len;
-      plane.distance = p.w / len;
-    }
-    planes.push_back(plane);
-  }
-  return planes;
+  const Frustum f = frustum();
+  return {f.planes.begin(), f.planes.end()};
 }
 
-bool Camera::SeesBounds(const Bounds& b) const {
-  for (const Plane& p : FrustumPlanes()) {
-    const Vector3 n = p.normal;
-    const float reach = std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
-    if (p.GetDistanceToPoint(b.center) + reach < 0.0f) return false;
-  }
-  return true;
-}
+bool Camera::SeesBounds(const Bounds& b) const { return frustum().Sees(b); }
 
 bool Camera::Renders(int layer) const {
   return isActiveAndEnabled() && !IsDestroyed() && layer >= 0 && layer < 32 &&

@@ -13,6 +13,7 @@
 #include "engine/math/geometry.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/object/behaviour.h"
+#include "engine/render/frustum.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -85,6 +86,8 @@ class Camera : public Behaviour {
 
   // Inside-facing planes: left, right, bottom, top, near, far.
   std::vector<Plane> FrustumPlanes() const;
+  // The same planes without allocating; take it once to test many boxes.
+  Frustum frustum() const;
   // Whether the box meets the view volume (conservative: may report boxes near corners).
   bool SeesBounds(const Bounds& bounds) const;
   // Enabled, active, and its culling mask includes the layer.

@@ -88,12 +88,15 @@ class Material : public Asset {
   int renderQueue() const;
   void SetRenderQueue(int queue) { renderQueue_ = queue; }
   int passCount() const { return shader() ? shader()->passCount() : 0; }
-  // Immediate drawing selects a pass; headless it records the choice. False for a bad index.
+  // Chooses this material and pass for hand drawing in a camera's hook (Graphics::DrawMeshNow);
+  // the choice is also kept here. False (nothing chosen) for a bad index.
   bool SetPass(int pass);
   int lastPass() const { return lastPass_; }
 
   // Every explicitly set property id (for copies, views and the renderer).
   std::vector<int> SetPropertyIds() const;
+  // Whether a value was set for the id (declared by the shader or not).
+  bool IsSet(int nameId) const { return FindValue(nameId) != nullptr; }
 
   static int MainColorId();
   static int MainTextureId();

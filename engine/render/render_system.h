@@ -1,8 +1,9 @@
 #pragma once
 // The render phase: per frame it decides every renderer's isVisible (its world bounds meet the
 // view of some enabled camera whose culling mask has the renderer's layer), then for each camera
-// in depth order raises its pre-render hook, has the backend (if any) draw it, and raises its
-// post-render hook; then it hands the recorded draw requests over. Without a backend nothing is
+// in depth order raises its pre-render hook, has the backend (if any) draw it, raises its
+// post-render hook and has the backend draw what the hooks drew by hand (Graphics); then it
+// hands the recorded draw requests over. Without a backend nothing is
 // drawn. Make one after the Runtime; it adds itself as a system.
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/base/object.h"
 #include "engine/loop/system.h"
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/render_backend.h"
 
 namespace engine {
@@ -40,7 +42,16 @@ class RenderSystem : public EngineSystem {
   std::int64_t renderedFrames() const { return renderedFrames_; }
 
  private:
+  // A camera as the visibility pass sees it, taken once a frame.
+  struct View {
+    const Camera* camera;
+    unsigned cullingMask;
+    Frustum frustum;
+  };
+  void DecideVisibility(const std::vector<Camera*>& cameras);
+
   Runtime& runtime_;
+  std::vector<View> views_;  // reused from frame to frame
   std::vector<Handle<Camera>> lastCameras_;
   std::int64_t renderedFrames_ = 0;
   RenderBackend* backend_ = nullptr;

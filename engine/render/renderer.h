@@ -28,9 +28,10 @@ class Renderer : public Behaviour {
  public:
   ~Renderer() override;
 
-  // World axis-aligned box: LocalBounds() through the transform. An object-less renderer or one
-  // with empty local bounds gives a zero box at its position.
-  Bounds bounds() const;
+  // World axis-aligned box: LocalBounds() through the transform (a skinned renderer: around its
+  // posed bones). An object-less renderer or one with empty local bounds gives a zero box at its
+  // position.
+  virtual Bounds bounds() const;
   // In the object's local space; the base draws nothing and returns a zero box at the origin.
   virtual Bounds LocalBounds() const { return {}; }
   bool isVisible() const { return visible_; }
@@ -38,6 +39,10 @@ class Renderer : public Behaviour {
   Material* sharedMaterial() const;
   void SetSharedMaterial(Material* material);
   std::vector<Material*> sharedMaterials() const;
+  // One slot's shared material (null past the slots), without building the list.
+  Material* sharedMaterialAt(std::size_t slot) const {
+    return slot < sharedRefs_.size() ? sharedRefs_[slot].Get() : nullptr;
+  }
   void SetSharedMaterials(const std::vector<Material*>& materials);
   // This renderer's copy of the first slot (null when the slot is empty).
   Material* material();

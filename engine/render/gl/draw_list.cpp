@@ -54,9 +54,9 @@ struct Collector {
 
   // One draw per sub-mesh; sub-mesh i takes material slot i (the last slot when there are fewer).
   void AddMesh(const Renderer& r, const Mesh* mesh, int geometry, const Matrix4x4& model, int subMeshes) {
-    const std::vector<Material*> materials = r.sharedMaterials();
+    const std::size_t slots = r.materialCount();
     for (int s = 0; s < std::max(subMeshes, 1); ++s) {
-      const Material* m = materials.empty() ? nullptr : materials[std::min<std::size_t>(static_cast<std::size_t>(s), materials.size() - 1)];
+      const Material* m = slots == 0 ? nullptr : r.sharedMaterialAt(std::min<std::size_t>(static_cast<std::size_t>(s), slots - 1));
       DrawItem item = Base(r, IsAlive(m) ? m : nullptr, RenderQueue::Geometry);
       item.mesh = mesh, item.geometry = geometry, item.subMesh = s, item.model = model;
       Push(item);
@@ -138,13 +138,11 @@ struct Collector {
   void AddParticles(const ParticleSystemRenderer& r) {
     const auto* system = r.gameObject()->GetComponent<ParticleSystem>();
     if (system == nullptr || system->particleCount() == 0) return;
-    std::vector<Particle> particles;
-    system->GetParticles(particles);
     const bool world = system->main.simulationSpace == ParticleSystemSimulationSpace::World;
     const Matrix4x4 toWorld = world ? Matrix4x4::Identity() : r.transform()->localToWorldMatrix();
     const Transform* view = camera.transform();
     GlGeometry g;
-    AppendBillboards(g, particles, toWorld, view->right(), view->up());
+    AppendBillboards(g, system->particles(), toWorld, view->right(), view->up());
     AddBuilt(r, std::move(g), DrawFallback::Particle);
     if (system->trails.enabled) AddParticleTrails(r, *system, particles);
   }
@@ -209,6 +207,31 @@ struct Collector {
   }
 };
 
+// A hand-drawn request of this camera: a mesh through its matrix, or a quad over camera pixels
+// carried into the world at its depth.
+void AddHandDrawn(Collector& c, const DrawMeshRequest& q) {
+  const Material* m = q.material.Get();
+  if (!q.immediate || m == nullptr || !q.camera.Refers(&c.camera)) return;
+  DrawItem item;
+  item.material = m, item.pass = q.pass, item.queue = m->renderQueue(), item.twoSided = true;
+  if (q.pixelQuad) {
+    const Rect& r = q.pixelRect;
+    const float z = q.pixelDepth;
+    const Vector3 corners[4] = {c.camera.ScreenToWorldPoint({r.xMin(), r.yMin(), z}), c.camera.ScreenToWorldPoint({r.xMin(), r.yMax(), z}),
+                                c.camera.ScreenToWorldPoint({r.xMax(), r.yMax(), z}), c.camera.ScreenToWorldPoint({r.xMax(), r.yMin(), z})};
+    const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    GlGeometry g;
+    for (int i = 0; i < 4; ++i) g.Add(corners[i], c.forward * -1.0f, uvs[i], Color::White());
+    g.indices = {0, 1, 2, 0, 2, 3};
+    item.geometry = c.Keep(std::move(g));
+  } else {
+    const Mesh* mesh = q.mesh.Get();
+    if (mesh == nullptr) return;
+    item.mesh = mesh, item.subMesh = q.subMeshIndex, item.model = q.matrix;
+  }
+  c.Push(item);
+}
+
 bool Before(const DrawItem& a, const DrawItem& b) {
   if (a.queue != b.queue) return a.queue < b.queue;
   if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
@@ -221,14 +244,21 @@ bool Before(const DrawItem& a, const DrawItem& b) {
 
 DrawList CollectDraws(const Camera& camera, const std::function<bool(const DrawItem&)>& transparent) {
   Collector c{camera, {}, camera.transform()->position(), camera.transform()->forward()};
+  const Frustum frustum = camera.frustum();
   for (const Renderer* r : Renderer::All()) {
     if (!r->isVisible() || r->IsDestroyed() || !camera.Renders(r->gameObject()->layer())) continue;
-    if (!camera.SeesBounds(r->bounds())) continue;
+    if (!frustum.Sees(r->bounds())) continue;
     c.Add(*r);
   }
   for (const DrawMeshRequest& q : Graphics::pending()) c.AddRequest(q);
   for (DrawItem& item : c.list.items) item.transparent = transparent(item);
   std::sort(c.list.items.begin(), c.list.items.end(), Before);
+  return std::move(c.list);
+}
+
+DrawList CollectHandDrawn(const Camera& camera) {
+  Collector c{camera, {}, camera.transform()->position(), camera.transform()->forward()};
+  for (const DrawMeshRequest& q : Graphics::pending()) AddHandDrawn(c, q);
   return std::move(c.list);
 }
 

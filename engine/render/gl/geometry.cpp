@@ -61,7 +61,7 @@ void AppendRibbon(GlGeometry& out, const std::vector<RibbonPoint>& points, const
   }
 }
 
-void AppendBillboards(GlGeometry& out, const std::vector<Particle>& particles, const Matrix4x4& toWorld,
+void AppendBillboards(GlGeometry& out, std::span<const Particle> particles, const Matrix4x4& toWorld,
                       const Vector3& cameraRight, const Vector3& cameraUp) {
   const Vector3 normal = Vector3::Cross(cameraUp, cameraRight).Normalized();
   for (const Particle& p : particles) {

@@ -3,6 +3,7 @@
 // meshes with their sub-mesh ranges, camera-facing ribbons (lines and trails), particle
 // billboards and skinned meshes.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -53,8 +54,8 @@ struct RibbonPoint {
 void AppendRibbon(GlGeometry& out, const std::vector<RibbonPoint>& points, const Vector3& eye,
                   const Vector3& viewForward, bool orthographic);
 
-// Camera-facing quads of side startSize, turned by their rotation, in world space.
-void AppendBillboards(GlGeometry& out, const std::vector<Particle>& particles, const Matrix4x4& toWorld,
+// Camera-facing quads of each particle's current size and colour, turned by its rotation, in world space.
+void AppendBillboards(GlGeometry& out, std::span<const Particle> particles, const Matrix4x4& toWorld,
                       const Vector3& cameraRight, const Vector3& cameraUp);
 
 // The mesh posed by its blend shapes and bones, in world space when it has bones and bind poses

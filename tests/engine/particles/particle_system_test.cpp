@@ -328,11 +328,14 @@ class Drinker : public Behaviour {
   int entered = 0;
   int callbacks = 0;
   bool consume = false;
+  std::vector<Color> colors;  // the current colour and size of each particle that entered
+  std::vector<float> sizes;
   void OnParticleTrigger() {
     ++callbacks;
     std::vector<Particle> list;
     const int n = GetComponent<ParticleSystem>()->GetTriggerParticles(ParticleSystemTriggerEventType::Enter, list);
     entered += n;
+    for (const Particle& p : list) colors.push_back(p.GetCurrentColor()), sizes.push_back(p.GetCurrentSize());
     if (!consume) return;
     for (Particle& p : list) p.remainingLifetime = 0.0f;
     GetComponent<ParticleSystem>()->SetTriggerParticles(ParticleSystemTriggerEventType::Enter, list);
@@ -340,17 +343,22 @@ class Drinker : public Behaviour {
   static void DeclareMethods(MethodTable<Drinker>& t) { t.Add("OnParticleTrigger", &Drinker::OnParticleTrigger); }
 };
 
-TEST(ParticleSystem, TriggerCallbackReportsParticlesEnteringACollider) {
-  Scene s;
-  GameObject* pot = GameObject::Create("Pot");
-  auto* sphere = pot->AddComponent<FakeSphere>(Vector3(0, 0, 2), 0.5f);
+// A stopped system whose particles fly 1 unit per step along +z into a trigger sphere at z = 2.
+Drinker* StreamIntoSphere(Scene& s, float radius) {
+  auto* sphere = GameObject::Create("Pot")->AddComponent<FakeSphere>(Vector3(0, 0, 2), radius);
   auto* drinker = s.object->AddComponent<Drinker>();
   s.ps->Stop();
   s.ps->shape.enabled = false;
-  s.ps->main.startSize = MinMaxCurve(0.0f);
-  s.ps->main.startSpeed = MinMaxCurve(8.0f);  // 1 unit per step along +z
+  s.ps->main.startSpeed = MinMaxCurve(8.0f);
   s.ps->trigger.enabled = true;
   s.ps->trigger.SetCollider(0, sphere);
+  return drinker;
+}
+
+TEST(ParticleSystem, TriggerCallbackReportsParticlesEnteringACollider) {
+  Scene s;
+  auto* drinker = StreamIntoSphere(s, 0.5f);
+  s.ps->main.startSize = MinMaxCurve(0.0f);
   s.ps->Emit(3);
   s.Frames(1);  // z = 1
   EXPECT_EQ(drinker->callbacks, 0);
@@ -365,6 +373,37 @@ TEST(ParticleSystem, TriggerCallbackReportsParticlesEnteringACollider) {
   s.Frames(2);
   EXPECT_EQ(drinker->entered, 5);
   EXPECT_EQ(s.ps->particleCount(), 3);  // the two that entered were consumed
+}
+
+TEST(ParticleSystem, ColourAndSizeOverLifetimeGiveTheCurrentValues) {
+  Scene s;
+  auto* reader = StreamIntoSphere(s, 0.1f);
+  s.ps->main.startLifetime = MinMaxCurve(1.0f);
+  s.ps->main.startSize = MinMaxCurve(2.0f);
+  s.ps->main.startColor = MinMaxGradient(Color(1, 1, 1, 0.5f));
+  s.ps->colorOverLifetime.enabled = true;
+  s.ps->colorOverLifetime.color = MinMaxGradient(Gradient({{Color::White(), 0.0f}, {Color::Red(), 1.0f}}, {{1, 0}, {1, 1}}));
+  s.ps->sizeOverLifetime.enabled = true;
+  s.ps->sizeOverLifetime.size = MinMaxCurve(1.0f, AnimationCurve::Linear(0, 1, 1, 0));
+  s.ps->Emit(1);
+  std::vector<Particle> now;
+  s.ps->GetParticles(now);
+  EXPECT_EQ(now[0].GetCurrentColor(), Color(1, 1, 1, 0.5f));  // newborn: the start values
+  EXPECT_FLOAT_EQ(now[0].GetCurrentSize(), 2.0f);
+
+  s.Frames(2);  // two eighths of its life gone, at z = 2: inside the glass
+  ASSERT_EQ(reader->colors.size(), 1u);
+  EXPECT_NEAR(reader->colors[0].r, 1.0f, 1e-5f);
+  EXPECT_NEAR(reader->colors[0].g, 0.75f, 1e-5f);
+  EXPECT_NEAR(reader->colors[0].b, 0.75f, 1e-5f);
+  EXPECT_NEAR(reader->colors[0].a, 0.5f, 1e-5f);
+  EXPECT_NEAR(reader->sizes[0], 1.5f, 1e-5f);
+
+  s.ps->colorOverLifetime.enabled = false;  // off: the start values again, from the next step
+  s.Frames(1);
+  s.ps->GetParticles(now);
+  EXPECT_EQ(now[0].GetCurrentColor(), Color(1, 1, 1, 0.5f));
+  EXPECT_NEAR(now[0].GetCurrentSize(), 2.0f * 0.625f, 1e-5f);
 }
 
 TEST(ParticleSystem, TriggerKillActionAndColliderIndexLimits) {
