@@ -25,6 +25,7 @@
 
 #include "engine/base/text.h"
 #include "engine/platform/json.h"
+#include "engine/scene/field_reader.h"
 
 namespace zanthe {
 
@@ -40,13 +41,9 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+using IsVector = engine::detail::IsStdVector<T>;
 template <class T>
-struct IsStringMap : std::false_type {};
-template <class T, class C, class A>
-struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+using IsStringMap = engine::detail::IsStringMap<T>;
 
 std::string KeyOf(std::string_view name, JsonNaming naming);
 // "a string", "null", "an array", ... for messages.
