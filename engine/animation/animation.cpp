@@ -117,7 +117,7 @@ void Animation::AddClip(AnimationClip* newClip, std::string name) {
   states_.push_back(std::unique_ptr<AnimationState>(new AnimationState(std::move(name), newClip)));
 }
 
-void Animation::CopyLiveStateFrom(const Component& original) {
+void Animation::CopyLiveStateFrom(const Component& original, const RemapTable& copies) {
   const auto& from = static_cast<const Animation&>(original);
   for (const auto& s : from.states_) {
     if (s->clone_ || s->removed_ || s->clip() == nullptr) continue;
@@ -128,6 +128,7 @@ void Animation::CopyLiveStateFrom(const Component& original) {
       copy->speed_ = s->speed_;
       copy->layer_ = s->layer_;
       copy->blendMode_ = s->blendMode_;
+      copy->mask_ = s->mask_.Remapped(copies);
     }
   }
 }

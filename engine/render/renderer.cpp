@@ -75,7 +75,7 @@ Material* Renderer::InstanceOf(std::size_t slot) {
   return raw;
 }
 
-void Renderer::CopyLiveStateFrom(const Component& original) {
+void Renderer::CopyLiveStateFrom(const Component& original, const RemapTable&) {
   const auto& from = static_cast<const Renderer&>(original);
   block_ = from.block_;
   for (std::size_t slot = 0; slot < sharedRefs_.size() && slot < from.sharedRefs_.size(); ++slot) {

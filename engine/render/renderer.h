@@ -67,7 +67,7 @@ class Renderer : public Behaviour {
 
   // Own material copies are copied again for the new renderer (with their current values);
   // the property block comes along.
-  void CopyLiveStateFrom(const Component& original) override;
+  void CopyLiveStateFrom(const Component& original, const RemapTable& copies) override;
 
   // Every live renderer, in creation order (the render phase walks this).
   static const std::vector<Renderer*>& All();

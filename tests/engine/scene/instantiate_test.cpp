@@ -186,6 +186,8 @@ TEST_F(InstantiateTest, ALiveCopyOfAClipPlayerKeepsClipsAddedAtRunTimeWithTheirS
   AnimationClip declared("declared");
   AnimationClip added("added");
   GameObject* root = GameObject::Create("Root");
+  GameObject* arm = GameObject::Create("Arm", root->transform());
+  GameObject* outside = GameObject::Create("Outside");
   auto* animation = root->AddComponent<Animation>();
   animation->clip = Handle<AnimationClip>(&declared);
   animation->playAutomatically = false;
@@ -195,6 +197,8 @@ TEST_F(InstantiateTest, ALiveCopyOfAClipPlayerKeepsClipsAddedAtRunTimeWithTheirS
   wave->SetSpeed(2.0f);
   wave->SetLayer(1);
   wave->SetWrapMode(WrapMode::Loop);
+  wave->AddMixingTransform(arm->transform(), /*recursive=*/false);
+  wave->AddMixingTransform(outside->transform());
   animation->AddClip(&added, "gone");
   animation->RemoveClip("gone");
 
@@ -210,6 +214,12 @@ TEST_F(InstantiateTest, ALiveCopyOfAClipPlayerKeepsClipsAddedAtRunTimeWithTheirS
   EXPECT_EQ(copiedWave->speed(), 2.0f);
   EXPECT_EQ(copiedWave->layer(), 1);
   EXPECT_EQ(copiedWave->wrapMode(), WrapMode::Loop);
+  // The mask follows the copy inside it and keeps what lies outside.
+  GameObject* armCopy = copy->transform()->GetChild(0)->gameObject();
+  EXPECT_TRUE(copiedWave->mask().Allows(armCopy->transform()));
+  EXPECT_FALSE(copiedWave->mask().Allows(arm->transform()));
+  EXPECT_FALSE(copiedWave->mask().Allows(copy->transform()));
+  EXPECT_TRUE(copiedWave->mask().Allows(outside->transform()));
   EXPECT_TRUE(copied->Play("wave"));
   EXPECT_FALSE(animation->IsPlaying("wave"));
 }
