@@ -79,6 +79,10 @@ class Animation final : public Behaviour, public AnimationPlayer {
   void Rebind() { mixer_.Rebind(); }
 
   void AnimationUpdate(float dt) override;
+  // States of clips added at run time come along, and every state's speed, layer, wrap and
+  // blend modes and mixing transforms (those inside the copy follow it); none is playing in
+  // the copy.
+  void CopyLiveStateFrom(const Component& original, const RemapTable& copies) override;
 
  protected:
   void Awake() override;

@@ -55,6 +55,8 @@ class AnimationState {
   // Limits the state to mix and (when recursive) everything below it; several may be added.
   void AddMixingTransform(Transform* mix, bool recursive = true) { mask_.Add(mix, recursive); }
   void RemoveMixingTransform(Transform* mix) { mask_.Remove(mix); }
+  // The transforms this state animates (all when empty).
+  const TransformMask& mask() const { return mask_; }
 
  private:
   friend class Animation;

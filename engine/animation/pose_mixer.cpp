@@ -82,6 +82,18 @@ bool TransformMask::Allows(const Transform* transform) const {
   return false;
 }
 
+TransformMask TransformMask::Remapped(const RemapTable& copies) const {
+  TransformMask out;
+  for (const auto& [handle, recursive] : entries_) {
+    Transform* t = handle.Get();
+    if (t == nullptr) continue;
+    const auto it = copies.find(t);
+    auto* copy = it != copies.end() ? dynamic_cast<Transform*>(it->second) : nullptr;
+    out.entries_.emplace_back(Handle<Transform>(copy != nullptr ? copy : t), recursive);
+  }
+  return out;
+}
+
 // ---- binding --------------------------------------------------------------------------------
 
 PoseMixer::PoseMixer() = default;

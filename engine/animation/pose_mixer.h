@@ -19,6 +19,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "engine/object/component.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ class TransformMask {
   void Remove(Transform* transform);
   bool empty() const { return entries_.empty(); }
   bool Allows(const Transform* transform) const;
+  // The same mask with transforms that have a copy in `copies` replaced by it.
+  TransformMask Remapped(const RemapTable& copies) const;
 
  private:
   std::vector<std::pair<Handle<Transform>, bool>> entries_;

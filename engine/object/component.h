@@ -1,5 +1,6 @@
 #pragma once
 // A component lives on exactly one GameObject, which owns it.
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/object.h"
@@ -8,6 +9,9 @@ namespace engine {
 
 class GameObject;
 class Transform;
+
+// Original object -> its copy (objects and components of a subtree being copied).
+using RemapTable = std::unordered_map<const Object*, Object*>;
 
 class Component : public Object {
   ENGINE_OBJECT(Component, Object)
@@ -23,6 +27,16 @@ class Component : public Object {
   template <class T>
   T* GetComponentInParent() const;
   bool CompareTag(std::string_view tag) const;
+
+  // Instantiate of a live object, on each copied component once the whole subtree is copied
+  // and its references remapped, before the copy wakes: takes what the original holds beyond
+  // its declared fields (state set at run time), so that the copy owns its own and does not
+  // lean on the original's. `original` is of the same class; `copies` maps the subtree's
+  // objects and components to their copies.
+  virtual void CopyLiveStateFrom(const Component& original, const RemapTable& copies) {
+    (void)original;
+    (void)copies;
+  }
 
  protected:
   Component() = default;

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "engine/base/object.h"
+#include "engine/object/component.h"
 #include "engine/scene/bound_event.h"
 #include "engine/scene/field_reader.h"
 
 namespace engine {
 
-// Original object -> its copy (objects and components of the cloned subtree).
-using RemapTable = std::unordered_map<const Object*, Object*>;
 
 namespace detail {
 

@@ -12,7 +12,12 @@ namespace {
 
 struct Copier {
   RemapTable table;
-  std::vector<std::pair<const ComponentType*, Component*>> copied;
+  struct Copied {
+    const ComponentType* type;
+    Component* copy;
+    const Component* original;
+  };
+  std::vector<Copied> copied;
 
   // Fills `copy` from `source`, children included (their own active flags too).
   void CopyInto(const GameObject& source, GameObject* copy) {
@@ -35,7 +40,7 @@ struct Copier {
       type->copy(*c, *added);
       if (auto* from = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour*>(added)->SetEnabled(from->enabled());
       table[c.get()] = added;
-      copied.emplace_back(type, added);
+      copied.push_back({type, added, c.get()});
     }
     for (const auto& child : source.children()) {
       if (child->IsDestroyed()) continue;
@@ -46,7 +51,8 @@ struct Copier {
   }
 
   void Remap() {
-    for (const auto& [type, component] : copied) type->remap(*component, table);
+    for (const Copied& c : copied) c.type->remap(*c.copy, table);
+    for (const Copied& c : copied) c.copy->CopyLiveStateFrom(*c.original, table);
   }
 };
 
