@@ -144,12 +144,12 @@ struct Collector {
     GlGeometry g;
     AppendBillboards(g, system->particles(), toWorld, view->right(), view->up());
     AddBuilt(r, std::move(g), DrawFallback::Particle);
-    if (system->trails.enabled) AddParticleTrails(r, *system, particles);
+    if (system->trails.enabled) AddParticleTrails(r, *system, system->particles());
   }
 
   // A ribbon behind each particle, its width and colour along it times the particle's.
   void AddParticleTrails(const ParticleSystemRenderer& r, const ParticleSystem& system,
-                         const std::vector<Particle>& particles) {
+                         std::span<const Particle> particles) {
     std::vector<std::vector<Vector3>> trails;
     system.GetParticleTrails(trails);
     GlGeometry g;
