@@ -1,7 +1,8 @@
 // Mixing cost: 32 looping voices at assorted pitches (so every voice resamples) through four
 // groups with a low-pass and a high-pass each and a reverb on the master, at 48 kHz.
 // "realtime_fraction" is the processor time spent per second of sound: 0.01 means mixing takes
-// 1% of real time.
+// 1% of real time. The baseline runs the same frames with the same sources stopped, so the
+// difference between the two is the mix alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -48,7 +49,8 @@ std::unique_ptr<AudioClip> Tone(float hz, int rate) {
   return clip;
 }
 
-void BM_Mix32VoicesWithFilters(benchmark::State& state) {
+// 32 sources on the mixer's groups; playing or not, the frames around them are the same.
+void RunMix(benchmark::State& state, bool play) {
   Debug::SetEcho(false, false);
   Runtime runtime{RuntimeOptions{0.02f}};
   AudioSystem::Instance().SetOutput(std::make_unique<HeadlessAudioOutput>(48000));
@@ -63,7 +65,7 @@ void BM_Mix32VoicesWithFilters(benchmark::State& state) {
     source->SetPitch(0.75f + 0.03f * static_cast<float>(i) * (i % 3 == 0 ? -1.0f : 1.0f));
     source->SetPanStereo(static_cast<float>(i % 5) * 0.4f - 0.8f);
     source->SetOutputAudioMixerGroup(mixer->groups()[1 + static_cast<std::size_t>(i % 4)]);
-    source->Play();
+    if (play) source->Play();
   }
   constexpr float kFrame = 1.0f / 60.0f;
   double audioSeconds = 0.0;
@@ -75,6 +77,10 @@ void BM_Mix32VoicesWithFilters(benchmark::State& state) {
       benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   AudioSystem::Instance().SetOutput(nullptr);
 }
+
+void BM_FramesWithoutVoices(benchmark::State& state) { RunMix(state, false); }
+void BM_Mix32VoicesWithFilters(benchmark::State& state) { RunMix(state, true); }
+BENCHMARK(BM_FramesWithoutVoices)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Mix32VoicesWithFilters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
