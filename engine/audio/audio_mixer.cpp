@@ -39,13 +39,45 @@ float* AudioEffectSettings::Field(std::string_view parameter) {
   return nullptr;
 }
 
-void AudioMixerEffect::Process(std::span<float> stereo, int sampleRate) {
+namespace {
+
+constexpr float kRestResonance = 0.7071f;
+constexpr float kRestLowPassCutoff = 22000.0f;
+constexpr float kRestHighPassCutoff = 10.0f;
+
+bool IsFilter(AudioEffectType type) { return type == AudioEffectType::LowPass || type == AudioEffectType::HighPass; }
+
+}  // namespace
+
+bool AudioMixerEffect::AtRest() const {
+  const AudioEffectSettings& s = settings;
+  switch (s.type) {
+    case AudioEffectType::LowPass:
+      return s.cutoff >= kRestLowPassCutoff && std::fabs(s.resonance - kRestResonance) <= 1e-3f;
+    case AudioEffectType::HighPass:
+      return s.cutoff <= kRestHighPassCutoff && std::fabs(s.resonance - kRestResonance) <= 1e-3f;
+    case AudioEffectType::Reverb:
+      return MillibelsToGain(Finite(s.room, -10000.0f)) == 0.0f;
+    case AudioEffectType::Flanger:
+      return Finite(s.wetMix, 0.5f) == 0.0f;
+  }
+  return false;
+}
+
+bool AudioMixerEffect::RunsAsFilter() const { return IsFilter(settings.type) && !resting && !AtRest(); }
+
+void AudioMixerEffect::ConfigureFilter(int sampleRate) {
+  const AudioEffectSettings& s = settings;
+  biquad.Configure(s.type == AudioEffectType::LowPass ? BiquadKind::LowPass : BiquadKind::HighPass, s.cutoff,
+                   s.resonance, sampleRate);
+}
+
+void AudioMixerEffect::Run(std::span<float> stereo, int sampleRate) {
   const AudioEffectSettings& s = settings;
   switch (s.type) {
     case AudioEffectType::LowPass:
     case AudioEffectType::HighPass:
-      biquad.Configure(s.type == AudioEffectType::LowPass ? BiquadKind::LowPass : BiquadKind::HighPass, s.cutoff,
-                       s.resonance, sampleRate);
+      ConfigureFilter(sampleRate);
       biquad.Process(stereo);
       break;
     case AudioEffectType::Reverb:
@@ -57,6 +89,39 @@ void AudioMixerEffect::Process(std::span<float> stereo, int sampleRate) {
       flanger.Process(stereo, s.depth, s.rate, Finite(s.dryMix, 0.5f), Finite(s.wetMix, 0.5f));
       break;
   }
+}
+
+void AudioMixerEffect::Rest(std::span<float> stereo) const {
+  float gain = 1.0f;
+  if (settings.type == AudioEffectType::Reverb) gain = MillibelsToGain(Finite(settings.dryLevel, 0.0f));
+  if (settings.type == AudioEffectType::Flanger) gain = Finite(settings.dryMix, 0.5f);
+  ApplyGainRamp(stereo, gain, gain);
+}
+
+void AudioMixerEffect::Reset() {
+  biquad.Reset();
+  reverb.Reset();
+  flanger.Reset();
+}
+
+void AudioMixerEffect::Process(std::span<float> stereo, int sampleRate) {
+  const bool rest = AtRest();
+  if (rest == resting) {
+    if (rest) return Rest(stereo);
+    return Run(stereo, sampleRate);
+  }
+  // Into or out of rest: the block fades from what the effect made to what it makes now.
+  dry.assign(stereo.begin(), stereo.end());
+  Rest(dry);
+  if (resting) Reset();  // a tail left from before the rest would be stale
+  Run(stereo, sampleRate);
+  const std::size_t frames = stereo.size() / 2;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float t = static_cast<float>(i + 1) / static_cast<float>(frames);
+    const float wet = rest ? 1.0f - t : t;
+    for (std::size_t c = 2 * i; c < 2 * i + 2; ++c) stereo[c] = dry[c] + (stereo[c] - dry[c]) * wet;
+  }
+  resting = rest;
 }
 
 // ---- groups -----------------------------------------------------------------------------------
@@ -75,7 +140,18 @@ float AudioMixerGroup::effectivePitch() const {
 }
 
 void AudioMixerGroup::Process(std::span<float> stereo, int sampleRate) {
-  for (AudioMixerEffect& effect : effects_) effect.Process(stereo, sampleRate);
+  for (std::size_t i = 0; i < effects_.size(); ++i) {
+    AudioMixerEffect& effect = effects_[i];
+    if (i + 1 < effects_.size() && effect.RunsAsFilter() && effects_[i + 1].RunsAsFilter()) {
+      // Two filters in a row share one pass over the block.
+      effect.ConfigureFilter(sampleRate);
+      effects_[i + 1].ConfigureFilter(sampleRate);
+      Biquad::ProcessCascade(effect.biquad, effects_[i + 1].biquad, stereo);
+      ++i;
+      continue;
+    }
+    effect.Process(stereo, sampleRate);
+  }
   const float target = DecibelsToGain(std::min(Finite(volume_, 0.0f), kMaxGroupVolume));
   ApplyGainRamp(stereo, appliedGain_ < 0.0f ? target : appliedGain_, target);
   appliedGain_ = target;

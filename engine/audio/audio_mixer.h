@@ -56,18 +56,32 @@ struct AudioEffectSettings {
   float* Field(std::string_view parameter);
 };
 
-// One effect of a group: its settings and its signal state.
+// One effect of a group: its settings and its signal state. An effect that changes nothing
+// audible (a filter at its defaults, a reverb or flanger whose wet level is 0) is skipped; going
+// in or out of that rest takes one block's crossfade, and it comes back from silence.
 struct AudioMixerEffect {
   AudioEffectSettings settings;
   Biquad biquad;
   Reverb reverb;
   Flanger flanger;
+  bool resting = false;    // skipped since the last block
+  std::vector<float> dry;  // the block before the effect, while crossfading
 
   template <class V>
   void Visit(V& v) {
     settings.Visit(v);
   }
   void Process(std::span<float> stereo, int sampleRate);
+  // A filter that runs in full this block: neither resting nor crossfading.
+  bool RunsAsFilter() const;
+  void ConfigureFilter(int sampleRate);
+
+ private:
+  bool AtRest() const;
+  void Run(std::span<float> stereo, int sampleRate);
+  // What the effect at rest makes of the signal: the dry level alone.
+  void Rest(std::span<float> stereo) const;
+  void Reset();
 };
 
 // A name bound to a group's "volume" (dB) or "pitch", or to a field of one of its effects.
