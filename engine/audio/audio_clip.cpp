@@ -44,7 +44,8 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
                                                 info->channels, info->frequency));
   clip->preload_ = preloadAudioData;
   if (!preloadAudioData) return clip;
-  const auto decoded = DecodeAudioFile(path, clip->data_, error);
+  clip->data_ = std::make_shared<std::vector<float>>();
+  const auto decoded = DecodeAudioFile(path, *clip->data_, error);
   if (!decoded) return nullptr;
   clip->samples_ = static_cast<int>(decoded->frames);
   clip->state_ = AudioDataLoadState::Loaded;
@@ -59,7 +60,7 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
     return nullptr;
   }
   std::unique_ptr<AudioClip> clip(new AudioClip(std::move(name), {}, lengthSamples, channels, frequency));
-  clip->data_.assign(static_cast<std::size_t>(lengthSamples) * channels, 0.0f);
+  clip->data_ = std::make_shared<std::vector<float>>(static_cast<std::size_t>(lengthSamples) * channels, 0.0f);
   clip->state_ = AudioDataLoadState::Loaded;
   return clip;
 }
@@ -75,7 +76,7 @@ void AudioClip::Collect() const {
   if (decode_ == nullptr || !decode_->job.IsCompleted()) return;
   std::shared_ptr<Decode> done = std::move(decode_);
   if (done->info) {
-    data_ = std::move(done->samples);
+    data_ = std::make_shared<std::vector<float>>(std::move(done->samples));
     samples_ = static_cast<int>(done->info->frames);
     channels_ = done->info->channels;
     frequency_ = done->info->frequency;
@@ -103,8 +104,7 @@ bool AudioClip::LoadAudioData() {
 bool AudioClip::UnloadAudioData() {
   if (filePath_.empty()) return false;
   decode_.reset();
-  data_.clear();
-  data_.shrink_to_fit();
+  data_.reset();
   state_ = AudioDataLoadState::Unloaded;
   return true;
 }
@@ -113,9 +113,11 @@ bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
   Collect();
   if (state_ != AudioDataLoadState::Loaded || offsetSamples < 0) return false;
   const std::size_t start = static_cast<std::size_t>(offsetSamples) * channels_;
-  if (start > data_.size() || data.size() > data_.size() - start) return false;
+  if (start > data_->size() || data.size() > data_->size() - start) return false;
+  // The mix may be reading the samples on its own thread: it keeps the old ones.
+  if (data_.use_count() > 1) data_ = std::make_shared<std::vector<float>>(*data_);
   // A NaN would poison every filter it passes through for good: store silence instead.
-  std::transform(data.begin(), data.end(), data_.begin() + static_cast<std::ptrdiff_t>(start),
+  std::transform(data.begin(), data.end(), data_->begin() + static_cast<std::ptrdiff_t>(start),
                  [](float s) { return std::isfinite(s) ? s : 0.0f; });
   return true;
 }
@@ -124,14 +126,19 @@ bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
   Collect();
   if (state_ != AudioDataLoadState::Loaded || offsetSamples < 0) return false;
   const std::size_t start = static_cast<std::size_t>(offsetSamples) * channels_;
-  if (start > data_.size() || data.size() > data_.size() - start) return false;
-  std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(start), data.size(), data.begin());
+  if (start > data_->size() || data.size() > data_->size() - start) return false;
+  std::copy_n(data_->begin() + static_cast<std::ptrdiff_t>(start), data.size(), data.begin());
   return true;
 }
 
 std::span<const float> AudioClip::data() const {
   Collect();
-  return state_ == AudioDataLoadState::Loaded ? std::span<const float>(data_) : std::span<const float>();
+  return state_ == AudioDataLoadState::Loaded && data_ ? std::span<const float>(*data_) : std::span<const float>();
+}
+
+std::shared_ptr<const std::vector<float>> AudioClip::sharedData() const {
+  Collect();
+  return state_ == AudioDataLoadState::Loaded ? data_ : nullptr;
 }
 
 void AudioClip::SetDecodePool(WorkerPool* pool) { gDecodePool = pool; }

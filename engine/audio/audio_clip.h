@@ -61,6 +61,9 @@ class AudioClip final : public Asset {
 
   // The decoded interleaved samples; empty unless loaded.
   std::span<const float> data() const;
+  // The same samples, shared with the mix so that they outlive an unload or a SetData that the
+  // mix has not caught up with; null unless loaded.
+  std::shared_ptr<const std::vector<float>> sharedData() const;
 
   // Where decodes run; null means WorkerPool::Shared(). Tests pass an inline pool.
   static void SetDecodePool(WorkerPool* pool);
@@ -82,7 +85,7 @@ class AudioClip final : public Asset {
   mutable int frequency_ = 44100;
   bool preload_ = true;
   mutable AudioDataLoadState state_ = AudioDataLoadState::Unloaded;
-  mutable std::vector<float> data_;
+  mutable std::shared_ptr<std::vector<float>> data_;  // never changed while the mix holds it
   mutable std::shared_ptr<Decode> decode_;  // the decode in flight, if any
 };
 

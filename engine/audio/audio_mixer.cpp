@@ -124,6 +124,20 @@ void AudioMixerEffect::Process(std::span<float> stereo, int sampleRate) {
   resting = rest;
 }
 
+void ProcessEffects(std::vector<AudioMixerEffect>& effects, std::span<float> stereo, int sampleRate) {
+  for (std::size_t i = 0; i < effects.size(); ++i) {
+    AudioMixerEffect& effect = effects[i];
+    if (i + 1 < effects.size() && effect.RunsAsFilter() && effects[i + 1].RunsAsFilter()) {
+      effect.ConfigureFilter(sampleRate);
+      effects[i + 1].ConfigureFilter(sampleRate);
+      Biquad::ProcessCascade(effect.biquad, effects[i + 1].biquad, stereo);
+      ++i;
+      continue;
+    }
+    effect.Process(stereo, sampleRate);
+  }
+}
+
 // ---- groups -----------------------------------------------------------------------------------
 
 AudioMixerGroup::AudioMixerGroup(std::string name, AudioMixer* mixer, AudioMixerGroup* parent)
@@ -139,23 +153,7 @@ float AudioMixerGroup::effectivePitch() const {
   return rate;
 }
 
-void AudioMixerGroup::Process(std::span<float> stereo, int sampleRate) {
-  for (std::size_t i = 0; i < effects_.size(); ++i) {
-    AudioMixerEffect& effect = effects_[i];
-    if (i + 1 < effects_.size() && effect.RunsAsFilter() && effects_[i + 1].RunsAsFilter()) {
-      // Two filters in a row share one pass over the block.
-      effect.ConfigureFilter(sampleRate);
-      effects_[i + 1].ConfigureFilter(sampleRate);
-      Biquad::ProcessCascade(effect.biquad, effects_[i + 1].biquad, stereo);
-      ++i;
-      continue;
-    }
-    effect.Process(stereo, sampleRate);
-  }
-  const float target = DecibelsToGain(std::min(Finite(volume_, 0.0f), kMaxGroupVolume));
-  ApplyGainRamp(stereo, appliedGain_ < 0.0f ? target : appliedGain_, target);
-  appliedGain_ = target;
-}
+float AudioMixerGroup::gain() const { return DecibelsToGain(std::min(Finite(volume_, 0.0f), kMaxGroupVolume)); }
 
 // ---- mixer ------------------------------------------------------------------------------------
 

@@ -84,6 +84,11 @@ struct AudioMixerEffect {
   void Reset();
 };
 
+// Runs a group's effects in order over its block, two filters in a row in one pass.
+void ProcessEffects(std::vector<AudioMixerEffect>& effects, std::span<float> stereo, int sampleRate);
+
+struct AudioGroupState;
+
 // A name bound to a group's "volume" (dB) or "pitch", or to a field of one of its effects.
 struct AudioMixerExposedParameter {
   std::string name;
@@ -114,6 +119,8 @@ class AudioMixerGroup final : public Asset {
   // ancestors', each kept inside [0, 10].
   float effectivePitch() const;
   const std::vector<AudioMixerEffect>& effects() const { return effects_; }
+  // The volume as a gain, kept at or below +20 dB.
+  float gain() const;
 
   template <class V>
   void Visit(V& v) {
@@ -128,16 +135,12 @@ class AudioMixerGroup final : public Asset {
   friend class AudioSystem;
   AudioMixerGroup(std::string name, AudioMixer* mixer, AudioMixerGroup* parent);
 
-  // Runs the effects and the volume over the group's summed signal, in place.
-  void Process(std::span<float> stereo, int sampleRate);
-
   Handle<AudioMixer> mixer_;
   Handle<AudioMixerGroup> parent_;
   float volume_ = 0.0f;
   float pitch_ = 1.0f;
-  std::vector<AudioMixerEffect> effects_;
-  std::vector<float> bus_;      // the signal summed into this group during a mix
-  float appliedGain_ = -1.0f;   // last gain used, for a click-free ramp; < 0 before the first
+  std::vector<AudioMixerEffect> effects_;  // the settings; the mix keeps its own signal state
+  std::shared_ptr<AudioGroupState> renderState_;
 };
 
 class AudioMixer final : public Asset {

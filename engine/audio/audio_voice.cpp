@@ -1,4 +1,4 @@
-// The voice of an AudioSource: moving its cursor through the clip at any rate, forwards or
+// A voice of the mix: moving its cursor through the clip at any rate, forwards or
 // backwards, and resampling the clip into the mix. Most of a block lies where all four
 // neighbours of every position are inside the clip: that stretch runs with an integer index
 // and a fraction and no checks; only the few positions near the ends and the loop point take
@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_renderer.h"
 
 namespace engine {
 namespace {
@@ -234,59 +233,59 @@ double WrapBelow(double cursor, double n) {
 
 }  // namespace
 
-bool AudioSource::Render(std::span<float> out, int frames, double rate, StereoGain from, StereoGain to) {
-  const AudioClip* c = clip();
-  if (c == nullptr) return true;
-  const std::span<const float> data = c->data();
-  const int n = c->samples();
+bool RenderVoice(AudioVoiceState& voice, const AudioVoicePlan& plan, std::span<float> out, int frames,
+                 StereoGain from, StereoGain to) {
+  const int n = plan.frames;
   // No data yet (still loading, or unloaded under the source): hold the cursor, play silence.
-  if (n <= 0 || data.size() < static_cast<std::size_t>(n) * c->channels()) return true;
+  if (plan.samples == nullptr || n <= 0 || plan.samples->size() < static_cast<std::size_t>(n) * plan.channels) return true;
+  const double rate = plan.rate;
+  const bool loop = plan.loop;
   const double end = n;
+  double& cursor = voice.cursor;
   if (rate == 0.0) return true;  // a stopped tape: cursor held, nothing heard
 
   if (out.empty()) {  // a voice too unimportant to be heard still moves on
-    cursor_ += rate * frames;
-    if (cursor_ >= end || cursor_ < 0.0) {
-      if (!loop_) return FinishNaturally(), false;
-      cursor_ = cursor_ >= end ? std::fmod(cursor_, end) : WrapBelow(cursor_, end);
+    cursor += rate * frames;
+    if (cursor >= end || cursor < 0.0) {
+      if (!loop) return false;
+      cursor = cursor >= end ? std::fmod(cursor, end) : WrapBelow(cursor, end);
     }
-    if (!loop_ && rate < 0.0 && cursor_ <= 0.0) return FinishNaturally(), false;
-    return true;
+    return loop || rate >= 0.0 || cursor > 0.0;
   }
 
-  const ClipReader reader{data.data(), n, c->channels(), loop_};
+  const ClipReader reader{plan.samples->data(), n, plan.channels, loop};
   const GainRamp gain{from, (to.left - from.left) / static_cast<float>(frames),
                       (to.right - from.right) / static_cast<float>(frames)};
-  const Layout layout = c->channels() == 1 ? Layout::Mono : c->channels() == 2 ? Layout::Stereo : Layout::Wide;
+  const Layout layout = plan.channels == 1 ? Layout::Mono : plan.channels == 2 ? Layout::Stereo : Layout::Wide;
   int i = 0;
   while (i < frames) {
     // Backwards, a position is read after the step; forwards, before it.
-    const double start = rate >= 0.0 ? cursor_ : cursor_ + rate;
+    const double start = rate >= 0.0 ? cursor : cursor + rate;
     if (const int run = InteriorRun(start, rate, n, frames - i); run > 0) {
       switch (layout) {
         case Layout::Mono: RenderRun<Layout::Mono>(reader, start, rate, out.data(), i, run, gain); break;
         case Layout::Stereo: RenderRun<Layout::Stereo>(reader, start, rate, out.data(), i, run, gain); break;
         case Layout::Wide: RenderRun<Layout::Wide>(reader, start, rate, out.data(), i, run, gain); break;
       }
-      cursor_ += rate * run;
+      cursor += rate * run;
       i += run;
       continue;
     }
     double pos;
     if (rate >= 0.0) {
-      if (cursor_ >= end) {
-        if (!loop_) return FinishNaturally(), false;
-        cursor_ = std::fmod(cursor_, end);
+      if (cursor >= end) {
+        if (!loop) return false;
+        cursor = std::fmod(cursor, end);
       }
-      pos = cursor_;
-      cursor_ += rate;
+      pos = cursor;
+      cursor += rate;
     } else {
-      cursor_ += rate;
-      if (cursor_ < 0.0) {
-        if (!loop_) return FinishNaturally(), false;
-        cursor_ = WrapBelow(cursor_, end);
+      cursor += rate;
+      if (cursor < 0.0) {
+        if (!loop) return false;
+        cursor = WrapBelow(cursor, end);
       }
-      pos = cursor_;
+      pos = cursor;
     }
     float left, right;
     reader.Read(pos, left, right);
@@ -295,8 +294,7 @@ bool AudioSource::Render(std::span<float> out, int frames, double rate, StereoGa
     ++i;
   }
   // The last sample went out in this block: the end is seen from the next frame on.
-  if (!loop_ && (rate >= 0.0 ? cursor_ >= end : cursor_ <= 0.0)) return FinishNaturally(), false;
-  return true;
+  return loop || (rate >= 0.0 ? cursor < end : cursor > 0.0);
 }
 
 }  // namespace engine
