@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 
 #include "engine/audio/audio_file.h"
 #include "engine/base/log.h"
@@ -22,6 +25,49 @@ std::string FileName(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// Clips decoded ahead, by path, until their Load takes them.
+class DecodedAhead {
+ public:
+  struct Clip {
+    std::vector<float> samples;
+    AudioFileInfo info;
+  };
+
+  void Decode(const std::string& path) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (taken_.count(path) != 0 || ready_.count(path) != 0) return;
+    }
+    Clip clip;
+    std::string error;
+    const auto info = DecodeAudioFile(path, clip.samples, &error);
+    if (!info) return;  // the Load reports it
+    clip.info = *info;
+    const std::lock_guard lock(mutex_);
+    if (taken_.count(path) == 0) ready_.emplace(path, std::move(clip));
+  }
+
+  std::optional<Clip> Take(const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    taken_.insert(path);
+    const auto it = ready_.find(path);
+    if (it == ready_.end()) return std::nullopt;
+    Clip clip = std::move(it->second);
+    ready_.erase(it);
+    return clip;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, Clip> ready_;
+  std::set<std::string> taken_;  // loaded as clips already: never decoded ahead again
+};
+
+DecodedAhead& Ahead() {
+  static DecodedAhead ahead;
+  return ahead;
+}
+
 }  // namespace
 
 // Shared with the worker: the clip may unload or die while the decode runs.
@@ -37,7 +83,17 @@ AudioClip::AudioClip(std::string name, std::string filePath, int samples, int ch
 
 AudioClip::~AudioClip() = default;
 
+void AudioClip::DecodeAhead(const std::string& path) { Ahead().Decode(path); }
+
 std::unique_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string* error, bool preloadAudioData) {
+  if (auto ahead = Ahead().Take(path); ahead && preloadAudioData) {
+    const AudioFileInfo& info = ahead->info;
+    std::unique_ptr<AudioClip> clip(new AudioClip(FileName(path), path, static_cast<int>(info.frames), info.channels,
+                                                  info.frequency));
+    clip->data_ = std::make_shared<std::vector<float>>(std::move(ahead->samples));
+    clip->state_ = AudioDataLoadState::Loaded;
+    return clip;
+  }
   const auto info = ReadAudioFileInfo(path, error);
   if (!info) return nullptr;
   std::unique_ptr<AudioClip> clip(new AudioClip(FileName(path), path, static_cast<int>(info->frames),

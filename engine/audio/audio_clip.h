@@ -67,6 +67,9 @@ class AudioClip final : public Asset {
 
   // Where decodes run; null means WorkerPool::Shared(). Tests pass an inline pool.
   static void SetDecodePool(WorkerPool* pool);
+  // Any thread: decodes the file now for the Load of the same path that is to come (a scene's
+  // load job does this for the clips it names). Nothing for a path already loaded as a clip.
+  static void DecodeAhead(const std::string& path);
 
   template <class V>
   void Visit(V& v) {

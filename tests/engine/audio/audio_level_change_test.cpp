@@ -1,5 +1,6 @@
-// A real-time run against a device-paced output: the sound goes on through a level change whose
-// frame comes late, and the stand-in device counts every block that was not ready in time.
+// Sound across a level change: the clips a level names are decoded in its load job, and in a
+// real-time run against a device-paced output the sound goes on through a level change whose
+// frame comes late (the stand-in device counts every block that was not ready in time).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/audio/register_audio_types.h"
 #include "engine/object/scene.h"
+#include "engine/platform/worker_pool.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/register_scene_types.h"
 #include "engine/scene/scene_manager.h"
@@ -34,12 +36,17 @@ void WriteTone(const std::string& path, int frames) {
 }
 
 // A scene with one looping sound that plays as it wakes.
-void WriteScene(const std::string& path, const std::string& name) {
+void WriteScene(const std::string& path, const std::string& name, const std::string& clip) {
   std::ofstream(path) << R"({"type": "Scene", "objects": [{"id": 1, "name": ")" << name
-                      << R"(", "components": [{"type": "AudioSource", "clip": "audio/tone.wav", "loop": true}]}]})";
+                      << R"(", "components": [{"type": "AudioSource", "clip": ")" << clip << R"(", "loop": true}]}]})";
 }
 
-class AudioDropOutTest : public ::testing::Test {
+// Assets stay loaded for the whole process: each test names its own clip.
+std::string ClipPathOfThisTest() {
+  return std::string("audio/") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
+}
+
+class AudioLevelChangeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterSceneTypes();
@@ -47,9 +54,9 @@ class AudioDropOutTest : public ::testing::Test {
     previousRoot_ = AssetDatabase::root();
     std::filesystem::create_directories(dir_.path() + "/audio");
     std::filesystem::create_directories(dir_.path() + "/scenes");
-    WriteTone(dir_.path() + "/audio/tone.wav", kRate / 2);
-    WriteScene(dir_.path() + "/scenes/one.scene.json", "One");
-    WriteScene(dir_.path() + "/scenes/two.scene.json", "Two");
+    WriteTone(dir_.path() + "/" + clip_, kRate / 2);
+    WriteScene(dir_.path() + "/scenes/one.scene.json", "One", clip_);
+    WriteScene(dir_.path() + "/scenes/two.scene.json", "Two", clip_);
     AssetDatabase::SetRoot(dir_.path());
   }
   void TearDown() override {
@@ -69,13 +76,15 @@ class AudioDropOutTest : public ::testing::Test {
   }
 
   test_support::TempDir dir_;
+  std::string clip_ = ClipPathOfThisTest();
   std::string previousRoot_;
   Runtime runtime_{RuntimeOptions{0.02f}};
-  SceneManager scenes_{runtime_, {{"One", "scenes/one.scene.json"}, {"Two", "scenes/two.scene.json"}}};
+  WorkerPool worker_{1};
+  SceneManager scenes_{runtime_, {{"One", "scenes/one.scene.json"}, {"Two", "scenes/two.scene.json"}}, &worker_};
   Clock::time_point last_ = Clock::now();
 };
 
-TEST_F(AudioDropOutTest, ALevelChangeInARealTimeRunLosesNoBlock) {
+TEST_F(AudioLevelChangeTest, ALevelChangeInARealTimeRunLosesNoBlock) {
   auto device = std::make_unique<RealTimeAudioOutput>(kRate, 1024, 3);
   RealTimeAudioOutput* out = device.get();
   AudioSystem::Instance().SetOutput(std::move(device));
@@ -96,6 +105,29 @@ TEST_F(AudioDropOutTest, ALevelChangeInARealTimeRunLosesNoBlock) {
   for (auto it = first; it != peaks.end(); ++it) {
     EXPECT_GT(*it, 0.1f) << "block " << (it - peaks.begin()) << " of " << peaks.size() << " went quiet";
   }
+}
+
+TEST_F(AudioLevelChangeTest, AnAsynchronousLoadDecodesTheSceneClipsInItsJob) {
+  const auto op = SceneManager::LoadSceneAsync("One");
+  ASSERT_NE(op, nullptr);
+  op->SetAllowSceneActivation(false);
+  for (int i = 0; i < 400 && op->progress() < 0.9f; ++i) {
+    std::this_thread::sleep_for(5ms);
+    runtime_.Frame(0.02f);
+  }
+  ASSERT_EQ(op->progress(), 0.9f);
+  // The file is no sound any more: a decode now, on the main thread, would fail.
+  std::ofstream(dir_.path() + "/" + clip_, std::ios::trunc) << "not a sound";
+  op->SetAllowSceneActivation(true);
+  runtime_.Frame(0.02f);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_EQ(op->error(), "");
+  auto* clip = AssetDatabase::Load<AudioClip>(clip_);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->samples(), kRate / 2);
+  std::vector<float> samples(100);
+  ASSERT_TRUE(clip->GetData(samples, 0));
+  EXPECT_NEAR(samples[10], 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * 440.0f * 10 / kRate), 1e-4f);
 }
 
 TEST(AudioOutputs, TheRealTimeStandInCountsBlocksThatComeLate) {
