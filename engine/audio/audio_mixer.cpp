@@ -72,12 +72,27 @@ void AudioMixerEffect::ConfigureFilter(int sampleRate) {
                    s.resonance, sampleRate);
 }
 
-void AudioMixerEffect::Run(std::span<float> stereo, int sampleRate) {
-  const AudioEffectSettings& s = settings;
+void AudioEffectSettings::CopyValuesFrom(const AudioEffectSettings& other) {
+  type = other.type;
+  cutoff = other.cutoff;
+  resonance = other.resonance;
+  room = other.room;
+  dryLevel = other.dryLevel;
+  decayTime = other.decayTime;
+  depth = other.depth;
+  rate = other.rate;
+  dryMix = other.dryMix;
+  wetMix = other.wetMix;
+}
+
+void AudioMixerEffect::Run(const AudioEffectSettings& s, std::span<float> stereo, int sampleRate) {
+  heard.CopyValuesFrom(s);
+  ran = true;
   switch (s.type) {
     case AudioEffectType::LowPass:
     case AudioEffectType::HighPass:
-      ConfigureFilter(sampleRate);
+      biquad.Configure(s.type == AudioEffectType::LowPass ? BiquadKind::LowPass : BiquadKind::HighPass, s.cutoff,
+                       s.resonance, sampleRate);
       biquad.Process(stereo);
       break;
     case AudioEffectType::Reverb:
@@ -106,15 +121,21 @@ void AudioMixerEffect::Reset() {
 
 void AudioMixerEffect::Process(std::span<float> stereo, int sampleRate) {
   const bool rest = AtRest();
+  if (rest && !ran) resting = true;  // at rest from the start: nothing to fade out
   if (rest == resting) {
     if (rest) return Rest(stereo);
-    return Run(stereo, sampleRate);
+    return Run(settings, stereo, sampleRate);
   }
-  // Into or out of rest: the block fades from what the effect made to what it makes now.
+  // Into or out of rest: the block fades between the dry signal and the effect, going out as it
+  // was last heard, coming back from silence (a tail left from before the rest would be stale).
   dry.assign(stereo.begin(), stereo.end());
   Rest(dry);
-  if (resting) Reset();  // a tail left from before the rest would be stale
-  Run(stereo, sampleRate);
+  if (resting) {
+    Reset();
+    Run(settings, stereo, sampleRate);
+  } else {
+    Run(heard, stereo, sampleRate);
+  }
   const std::size_t frames = stereo.size() / 2;
   for (std::size_t i = 0; i < frames; ++i) {
     const float t = static_cast<float>(i + 1) / static_cast<float>(frames);

@@ -54,6 +54,8 @@ struct AudioEffectSettings {
 
   // The field a parameter name stands for, or null when this type has no such field.
   float* Field(std::string_view parameter);
+  // Every setting but the name (which would allocate).
+  void CopyValuesFrom(const AudioEffectSettings& other);
 };
 
 // One effect of a group: its settings and its signal state. An effect that changes nothing
@@ -66,6 +68,8 @@ struct AudioMixerEffect {
   Flanger flanger;
   bool resting = false;    // skipped since the last block
   std::vector<float> dry;  // the block before the effect, while crossfading
+  AudioEffectSettings heard;  // the last settings it ran with, to fade out from
+  bool ran = false;           // heard holds something
 
   template <class V>
   void Visit(V& v) {
@@ -78,7 +82,7 @@ struct AudioMixerEffect {
 
  private:
   bool AtRest() const;
-  void Run(std::span<float> stereo, int sampleRate);
+  void Run(const AudioEffectSettings& s, std::span<float> stereo, int sampleRate);
   // What the effect at rest makes of the signal: the dry level alone.
   void Rest(std::span<float> stereo) const;
   void Reset();

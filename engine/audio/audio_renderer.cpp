@@ -5,21 +5,6 @@
 namespace engine {
 namespace {
 
-// Settings reach the renderer's own copy of an effect field by field: the name stays behind, so
-// the device's thread never allocates for it.
-void CopyParameters(AudioEffectSettings& to, const AudioEffectSettings& from) {
-  to.type = from.type;
-  to.cutoff = from.cutoff;
-  to.resonance = from.resonance;
-  to.room = from.room;
-  to.dryLevel = from.dryLevel;
-  to.decayTime = from.decayTime;
-  to.depth = from.depth;
-  to.rate = from.rate;
-  to.dryMix = from.dryMix;
-  to.wetMix = from.wetMix;
-}
-
 void Report(AudioVoiceState& v) {
   v.reportedCursor.store(v.cursor, std::memory_order_relaxed);
   v.reportedEnded.store(!v.playing, std::memory_order_relaxed);
@@ -101,7 +86,8 @@ void AudioRenderer::MixBlock(std::span<float> master) {
 void AudioRenderer::MixGroup(AudioGroupPlan& group, std::span<float> into, std::size_t size) {
   AudioGroupState& g = *group.state;
   if (g.effects.size() != group.effects.size()) g.effects.resize(group.effects.size());
-  for (std::size_t i = 0; i < g.effects.size(); ++i) CopyParameters(g.effects[i].settings, group.effects[i]);
+  // Field by field: the name stays behind, so the device's thread never allocates for it.
+  for (std::size_t i = 0; i < g.effects.size(); ++i) g.effects[i].settings.CopyValuesFrom(group.effects[i]);
   const std::span<float> bus(g.bus.data(), size);
   ProcessEffects(g.effects, bus, rate_);
   ApplyGainRamp(bus, g.appliedGain < 0.0f ? group.gain : g.appliedGain, group.gain);
