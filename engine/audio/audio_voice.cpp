@@ -109,14 +109,17 @@ inline void AddFrames(float* out, Float4 frames, Float4 gain) {
 // Output frames from `first` on, four at a time, while four remain of `count`; returns how
 // many were done. Mono and stereo clips only.
 template <Layout L>
-int RenderFours(const float* __restrict data, FixedPosition& pos, FixedPosition step, float* __restrict out, int first,
-                int count, const GainRamp& gain) {
+int RenderFours(const float* __restrict data, FixedPosition& pos, FixedPosition step, double& cursor, double rate,
+                float* __restrict out, int first, int count, const GainRamp& gain) {
   const Float4 from = {gain.from.left, gain.from.right, gain.from.left, gain.from.right};
   const Float4 slope = {gain.stepL, gain.stepR, gain.stepL, gain.stepR};
   int i = first;
   for (; i + 4 <= first + count; i += 4) {
     const FixedPosition p[4] = {pos, pos + step, pos + 2 * step, pos + 3 * step};
     pos += 4 * step;
+    // The cursor itself moves as it does a frame at a time (so it lands where the careful path
+    // would put it); the chain of additions runs beside the work of the frames.
+    cursor += rate, cursor += rate, cursor += rate, cursor += rate;
     const std::int32_t bits[4] = {FractionBits(p[0]), FractionBits(p[1]), FractionBits(p[2]), FractionBits(p[3])};
     const CubicWeights4 w(Float4{static_cast<float>(bits[0]), static_cast<float>(bits[1]), static_cast<float>(bits[2]),
                                  static_cast<float>(bits[3])} *
@@ -158,16 +161,16 @@ int RenderFours(const float* __restrict data, FixedPosition& pos, FixedPosition 
 // Output frames [first, first + count) from positions start, start + rate, ... all of whose four
 // neighbours lie inside the clip. Both channels of a frame are interpolated together.
 template <Layout L>
-void RenderInterior(const ClipReader& clip, double start, double rate, float* __restrict out, int first, int count,
-                    const GainRamp& gain) {
+void RenderInterior(const ClipReader& clip, double start, double rate, double& cursor, float* __restrict out, int first,
+                    int count, const GainRamp& gain) {
   const float* __restrict data = clip.data;
   FixedPosition pos = std::llround(start * kFixedOne);
   const FixedPosition step = std::llround(rate * kFixedOne);
   const Float2 from = {gain.from.left, gain.from.right}, slope = {gain.stepL, gain.stepR};
   int done = 0;
-  if constexpr (L != Layout::Wide) done = RenderFours<L>(data, pos, step, out, first, count, gain);
+  if constexpr (L != Layout::Wide) done = RenderFours<L>(data, pos, step, cursor, rate, out, first, count, gain);
   float k = static_cast<float>(first + done + 1);  // whole numbers: exact in a float
-  for (int i = first + done; i < first + count; ++i, pos += step, k += 1.0f) {
+  for (int i = first + done; i < first + count; ++i, pos += step, k += 1.0f, cursor += rate) {
     const std::ptrdiff_t index = static_cast<std::ptrdiff_t>(pos >> 32) - 1;
     const CubicWeights w(static_cast<float>(FractionBits(pos)) * kFractionScale);
     Float2 frame;
@@ -195,9 +198,11 @@ void RenderInterior(const ClipReader& clip, double start, double rate, float* __
 
 // At rate 1 the fraction never changes; on a whole position the samples are the output.
 template <Layout L>
-void RenderUnitRate(const ClipReader& clip, double start, float* out, int first, int count, const GainRamp& gain) {
+void RenderUnitRate(const ClipReader& clip, double start, double& cursor, float* out, int first, int count,
+                    const GainRamp& gain) {
   const int index = static_cast<int>(std::floor(start));
-  if (start != index) return RenderInterior<L>(clip, start, 1.0, out, first, count, gain);
+  if (start != index) return RenderInterior<L>(clip, start, 1.0, cursor, out, first, count, gain);
+  cursor += count;  // whole numbers: exact
   const int stride = L == Layout::Mono ? 1 : L == Layout::Stereo ? 2 : clip.channels;
   const int rc = L == Layout::Mono ? 0 : 1;
   const float* p = clip.data + static_cast<std::ptrdiff_t>(index) * stride;
@@ -208,10 +213,10 @@ void RenderUnitRate(const ClipReader& clip, double start, float* out, int first,
 }
 
 template <Layout L>
-void RenderRun(const ClipReader& clip, double start, double rate, float* out, int first, int count,
+void RenderRun(const ClipReader& clip, double start, double rate, double& cursor, float* out, int first, int count,
                const GainRamp& gain) {
-  if (rate == 1.0) return RenderUnitRate<L>(clip, start, out, first, count, gain);
-  RenderInterior<L>(clip, start, rate, out, first, count, gain);
+  if (rate == 1.0) return RenderUnitRate<L>(clip, start, cursor, out, first, count, gain);
+  RenderInterior<L>(clip, start, rate, cursor, out, first, count, gain);
 }
 
 // How many positions from `start` on, `rate` apart, stay where the interior loop may read
@@ -263,11 +268,10 @@ bool RenderVoice(AudioVoiceState& voice, const AudioVoicePlan& plan, std::span<f
     const double start = rate >= 0.0 ? cursor : cursor + rate;
     if (const int run = InteriorRun(start, rate, n, frames - i); run > 0) {
       switch (layout) {
-        case Layout::Mono: RenderRun<Layout::Mono>(reader, start, rate, out.data(), i, run, gain); break;
-        case Layout::Stereo: RenderRun<Layout::Stereo>(reader, start, rate, out.data(), i, run, gain); break;
-        case Layout::Wide: RenderRun<Layout::Wide>(reader, start, rate, out.data(), i, run, gain); break;
+        case Layout::Mono: RenderRun<Layout::Mono>(reader, start, rate, cursor, out.data(), i, run, gain); break;
+        case Layout::Stereo: RenderRun<Layout::Stereo>(reader, start, rate, cursor, out.data(), i, run, gain); break;
+        case Layout::Wide: RenderRun<Layout::Wide>(reader, start, rate, cursor, out.data(), i, run, gain); break;
       }
-      cursor += rate * run;
       i += run;
       continue;
     }
