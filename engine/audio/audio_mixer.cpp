@@ -68,6 +68,8 @@ bool AudioMixerEffect::RunsAsFilter() const { return IsFilter(settings.type) && 
 
 void AudioMixerEffect::ConfigureFilter(int sampleRate) {
   const AudioEffectSettings& s = settings;
+  heard.CopyValuesFrom(s);  // a filter run in a pair fades out from here too
+  ran = true;
   biquad.Configure(s.type == AudioEffectType::LowPass ? BiquadKind::LowPass : BiquadKind::HighPass, s.cutoff,
                    s.resonance, sampleRate);
 }

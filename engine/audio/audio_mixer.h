@@ -78,6 +78,7 @@ struct AudioMixerEffect {
   void Process(std::span<float> stereo, int sampleRate);
   // A filter that runs in full this block: neither resting nor crossfading.
   bool RunsAsFilter() const;
+  // Sets the filter up for this block's settings, before it runs in a pair.
   void ConfigureFilter(int sampleRate);
 
  private:
