@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 
 #include "engine/audio/audio_file.h"
 #include "engine/base/log.h"
@@ -22,6 +25,49 @@ std::string FileName(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// Clips decoded ahead, by path, until their Load takes them.
+class DecodedAhead {
+ public:
+  struct Clip {
+    std::vector<float> samples;
+    AudioFileInfo info;
+  };
+
+  void Decode(const std::string& path) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (taken_.count(path) != 0 || ready_.count(path) != 0) return;
+    }
+    Clip clip;
+    std::string error;
+    const auto info = DecodeAudioFile(path, clip.samples, &error);
+    if (!info) return;  // the Load reports it
+    clip.info = *info;
+    const std::lock_guard lock(mutex_);
+    if (taken_.count(path) == 0) ready_.emplace(path, std::move(clip));
+  }
+
+  std::optional<Clip> Take(const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    taken_.insert(path);
+    const auto it = ready_.find(path);
+    if (it == ready_.end()) return std::nullopt;
+    Clip clip = std::move(it->second);
+    ready_.erase(it);
+    return clip;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, Clip> ready_;
+  std::set<std::string> taken_;  // loaded as clips already: never decoded ahead again
+};
+
+DecodedAhead& Ahead() {
+  static DecodedAhead ahead;
+  return ahead;
+}
+
 }  // namespace
 
 // Shared with the worker: the clip may unload or die while the decode runs.
@@ -37,14 +83,25 @@ AudioClip::AudioClip(std::string name, std::string filePath, int samples, int ch
 
 AudioClip::~AudioClip() = default;
 
+void AudioClip::DecodeAhead(const std::string& path) { Ahead().Decode(path); }
+
 std::unique_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string* error, bool preloadAudioData) {
+  if (auto ahead = Ahead().Take(path); ahead && preloadAudioData) {
+    const AudioFileInfo& info = ahead->info;
+    std::unique_ptr<AudioClip> clip(new AudioClip(FileName(path), path, static_cast<int>(info.frames), info.channels,
+                                                  info.frequency));
+    clip->data_ = std::make_shared<std::vector<float>>(std::move(ahead->samples));
+    clip->state_ = AudioDataLoadState::Loaded;
+    return clip;
+  }
   const auto info = ReadAudioFileInfo(path, error);
   if (!info) return nullptr;
   std::unique_ptr<AudioClip> clip(new AudioClip(FileName(path), path, static_cast<int>(info->frames),
                                                 info->channels, info->frequency));
   clip->preload_ = preloadAudioData;
   if (!preloadAudioData) return clip;
-  const auto decoded = DecodeAudioFile(path, clip->data_, error);
+  clip->data_ = std::make_shared<std::vector<float>>();
+  const auto decoded = DecodeAudioFile(path, *clip->data_, error);
   if (!decoded) return nullptr;
   clip->samples_ = static_cast<int>(decoded->frames);
   clip->state_ = AudioDataLoadState::Loaded;
@@ -59,7 +116,7 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
     return nullptr;
   }
   std::unique_ptr<AudioClip> clip(new AudioClip(std::move(name), {}, lengthSamples, channels, frequency));
-  clip->data_.assign(static_cast<std::size_t>(lengthSamples) * channels, 0.0f);
+  clip->data_ = std::make_shared<std::vector<float>>(static_cast<std::size_t>(lengthSamples) * channels, 0.0f);
   clip->state_ = AudioDataLoadState::Loaded;
   return clip;
 }
@@ -75,7 +132,7 @@ void AudioClip::Collect() const {
   if (decode_ == nullptr || !decode_->job.IsCompleted()) return;
   std::shared_ptr<Decode> done = std::move(decode_);
   if (done->info) {
-    data_ = std::move(done->samples);
+    data_ = std::make_shared<std::vector<float>>(std::move(done->samples));
     samples_ = static_cast<int>(done->info->frames);
     channels_ = done->info->channels;
     frequency_ = done->info->frequency;
@@ -103,8 +160,7 @@ bool AudioClip::LoadAudioData() {
 bool AudioClip::UnloadAudioData() {
   if (filePath_.empty()) return false;
   decode_.reset();
-  data_.clear();
-  data_.shrink_to_fit();
+  data_.reset();
   state_ = AudioDataLoadState::Unloaded;
   return true;
 }
@@ -113,9 +169,11 @@ bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
   Collect();
   if (state_ != AudioDataLoadState::Loaded || offsetSamples < 0) return false;
   const std::size_t start = static_cast<std::size_t>(offsetSamples) * channels_;
-  if (start > data_.size() || data.size() > data_.size() - start) return false;
+  if (start > data_->size() || data.size() > data_->size() - start) return false;
+  // The mix may be reading the samples on its own thread: it keeps the old ones.
+  if (data_.use_count() > 1) data_ = std::make_shared<std::vector<float>>(*data_);
   // A NaN would poison every filter it passes through for good: store silence instead.
-  std::transform(data.begin(), data.end(), data_.begin() + static_cast<std::ptrdiff_t>(start),
+  std::transform(data.begin(), data.end(), data_->begin() + static_cast<std::ptrdiff_t>(start),
                  [](float s) { return std::isfinite(s) ? s : 0.0f; });
   return true;
 }
@@ -124,14 +182,19 @@ bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
   Collect();
   if (state_ != AudioDataLoadState::Loaded || offsetSamples < 0) return false;
   const std::size_t start = static_cast<std::size_t>(offsetSamples) * channels_;
-  if (start > data_.size() || data.size() > data_.size() - start) return false;
-  std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(start), data.size(), data.begin());
+  if (start > data_->size() || data.size() > data_->size() - start) return false;
+  std::copy_n(data_->begin() + static_cast<std::ptrdiff_t>(start), data.size(), data.begin());
   return true;
 }
 
 std::span<const float> AudioClip::data() const {
   Collect();
-  return state_ == AudioDataLoadState::Loaded ? std::span<const float>(data_) : std::span<const float>();
+  return state_ == AudioDataLoadState::Loaded && data_ ? std::span<const float>(*data_) : std::span<const float>();
+}
+
+std::shared_ptr<const std::vector<float>> AudioClip::sharedData() const {
+  Collect();
+  return state_ == AudioDataLoadState::Loaded ? data_ : nullptr;
 }
 
 void AudioClip::SetDecodePool(WorkerPool* pool) { gDecodePool = pool; }

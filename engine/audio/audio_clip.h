@@ -61,9 +61,15 @@ class AudioClip final : public Asset {
 
   // The decoded interleaved samples; empty unless loaded.
   std::span<const float> data() const;
+  // The same samples, shared with the mix so that they outlive an unload or a SetData that the
+  // mix has not caught up with; null unless loaded.
+  std::shared_ptr<const std::vector<float>> sharedData() const;
 
   // Where decodes run; null means WorkerPool::Shared(). Tests pass an inline pool.
   static void SetDecodePool(WorkerPool* pool);
+  // Any thread: decodes the file now for the Load of the same path that is to come (a scene's
+  // load job does this for the clips it names). Nothing for a path already loaded as a clip.
+  static void DecodeAhead(const std::string& path);
 
   template <class V>
   void Visit(V& v) {
@@ -82,7 +88,7 @@ class AudioClip final : public Asset {
   mutable int frequency_ = 44100;
   bool preload_ = true;
   mutable AudioDataLoadState state_ = AudioDataLoadState::Unloaded;
-  mutable std::vector<float> data_;
+  mutable std::shared_ptr<std::vector<float>> data_;  // never changed while the mix holds it
   mutable std::shared_ptr<Decode> decode_;  // the decode in flight, if any
 };
 

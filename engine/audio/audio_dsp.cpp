@@ -55,19 +55,25 @@ void Biquad::Configure(BiquadKind kind, float cutoffHz, float q, int sampleRate)
   a2_ = static_cast<float>((1.0 - alpha) / a0);
 }
 
+void Biquad::Store(const State& s) {
+  z1_[0] = Flush(s.l1), z2_[0] = Flush(s.l2), z1_[1] = Flush(s.r1), z2_[1] = Flush(s.r2);
+}
+
+// Both channels in one pass: independent recursions keep the processor busy.
 void Biquad::Process(std::span<float> stereo) {
-  for (int c = 0; c < 2; ++c) {
-    float z1 = z1_[c], z2 = z2_[c];
-    for (std::size_t i = static_cast<std::size_t>(c); i < stereo.size(); i += 2) {
-      const float x = stereo[i];
-      const float y = b0_ * x + z1;
-      z1 = b1_ * x - a1_ * y + z2;
-      z2 = b2_ * x - a2_ * y;
-      stereo[i] = y;
-    }
-    z1_[c] = Flush(z1);
-    z2_[c] = Flush(z2);
+  State s = Load();
+  for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) Step(s, stereo[i], stereo[i + 1]);
+  Store(s);
+}
+
+void Biquad::ProcessCascade(Biquad& first, Biquad& second, std::span<float> stereo) {
+  State a = first.Load(), b = second.Load();
+  for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+    first.Step(a, stereo[i], stereo[i + 1]);
+    second.Step(b, stereo[i], stereo[i + 1]);
   }
+  first.Store(a);
+  second.Store(b);
 }
 
 void Biquad::Reset() {
@@ -104,31 +110,53 @@ void Reverb::Configure(float decayTime, int sampleRate) {
   }
 }
 
-float Reverb::CombStep(Line& comb, float input) const {
-  const float out = comb.buffer[static_cast<std::size_t>(comb.index)];
-  comb.store = Flush(out * (1.0f - kCombDamping) + comb.store * kCombDamping);
-  comb.buffer[static_cast<std::size_t>(comb.index)] = input + comb.store * comb.feedback;
-  if (++comb.index == static_cast<int>(comb.buffer.size())) comb.index = 0;
-  return out;
-}
+namespace {
 
-float Reverb::AllPassStep(Line& line, float input) {
-  const float buffered = line.buffer[static_cast<std::size_t>(line.index)];
-  line.buffer[static_cast<std::size_t>(line.index)] = Flush(input + buffered * line.feedback);
-  if (++line.index == static_cast<int>(line.buffer.size())) line.index = 0;
-  return buffered - input;
-}
+// A delay line's working copy for one block: no vector indirection in the sample loop.
+struct LineCursor {
+  float* buffer;
+  int size;
+  int index;
+  float feedback;
+  float store;
+
+  float Comb(float input) {
+    const float out = buffer[index];
+    store = Flush(out * (1.0f - kCombDamping) + store * kCombDamping);
+    buffer[index] = input + store * feedback;
+    if (++index == size) index = 0;
+    return out;
+  }
+  float AllPass(float input) {
+    const float buffered = buffer[index];
+    buffer[index] = Flush(input + buffered * feedback);
+    if (++index == size) index = 0;
+    return buffered - input;
+  }
+};
+
+}  // namespace
 
 void Reverb::Process(std::span<float> stereo, float dryGain, float wetGain) {
   if (rate_ == 0) return;
+  LineCursor combs[2][kCombs], allPasses[2][kAllPasses];
+  auto open = [](Line& l) { return LineCursor{l.buffer.data(), static_cast<int>(l.buffer.size()), l.index, l.feedback, l.store}; };
+  for (int c = 0; c < 2; ++c) {
+    for (int k = 0; k < kCombs; ++k) combs[c][k] = open(combs_[c][k]);
+    for (int k = 0; k < kAllPasses; ++k) allPasses[c][k] = open(allPasses_[c][k]);
+  }
   for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
     const float input = (stereo[i] + stereo[i + 1]) * kReverbInputGain;
     for (int c = 0; c < 2; ++c) {
       float tail = 0.0f;
-      for (Line& comb : combs_[c]) tail += CombStep(comb, input);
-      for (Line& ap : allPasses_[c]) tail = AllPassStep(ap, tail);
+      for (LineCursor& comb : combs[c]) tail += comb.Comb(input);
+      for (LineCursor& ap : allPasses[c]) tail = ap.AllPass(tail);
       stereo[i + static_cast<std::size_t>(c)] = dryGain * stereo[i + static_cast<std::size_t>(c)] + wetGain * tail;
     }
+  }
+  for (int c = 0; c < 2; ++c) {
+    for (int k = 0; k < kCombs; ++k) combs_[c][k].index = combs[c][k].index, combs_[c][k].store = combs[c][k].store;
+    for (int k = 0; k < kAllPasses; ++k) allPasses_[c][k].index = allPasses[c][k].index;
   }
 }
 

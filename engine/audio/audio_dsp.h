@@ -19,9 +19,28 @@ class Biquad {
   // Cut-off in Hz (kept inside [10 Hz, 0.49 x sampleRate]), q the resonance (0.707: no peak).
   void Configure(BiquadKind kind, float cutoffHz, float q, int sampleRate);
   void Process(std::span<float> stereo);
+  // first, then second, in one pass: the same samples as two Process calls, sooner.
+  static void ProcessCascade(Biquad& first, Biquad& second, std::span<float> stereo);
   void Reset();
 
  private:
+  // One step of both channels' recursions.
+  struct State {
+    float l1, l2, r1, r2;
+  };
+  State Load() const { return {z1_[0], z2_[0], z1_[1], z2_[1]}; }
+  void Store(const State& s);
+  void Step(State& s, float& left, float& right) const {
+    const float yl = b0_ * left + s.l1;
+    const float yr = b0_ * right + s.r1;
+    s.l1 = b1_ * left - a1_ * yl + s.l2;
+    s.r1 = b1_ * right - a1_ * yr + s.r2;
+    s.l2 = b2_ * left - a2_ * yl;
+    s.r2 = b2_ * right - a2_ * yr;
+    left = yl;
+    right = yr;
+  }
+
   BiquadKind kind_ = BiquadKind::LowPass;
   float cutoff_ = -1.0f, q_ = -1.0f;
   int rate_ = 0;
@@ -48,8 +67,6 @@ class Reverb {
   };
   static constexpr int kCombs = 8;
   static constexpr int kAllPasses = 4;
-  float CombStep(Line& comb, float input) const;
-  static float AllPassStep(Line& line, float input);
 
   Line combs_[2][kCombs];
   Line allPasses_[2][kAllPasses];

@@ -39,8 +39,57 @@ float* AudioEffectSettings::Field(std::string_view parameter) {
   return nullptr;
 }
 
-void AudioMixerEffect::Process(std::span<float> stereo, int sampleRate) {
+namespace {
+
+constexpr float kRestResonance = 0.7071f;
+constexpr float kRestLowPassCutoff = 22000.0f;
+constexpr float kRestHighPassCutoff = 10.0f;
+
+bool IsFilter(AudioEffectType type) { return type == AudioEffectType::LowPass || type == AudioEffectType::HighPass; }
+
+}  // namespace
+
+bool AudioMixerEffect::AtRest() const {
   const AudioEffectSettings& s = settings;
+  switch (s.type) {
+    case AudioEffectType::LowPass:
+      return s.cutoff >= kRestLowPassCutoff && std::fabs(s.resonance - kRestResonance) <= 1e-3f;
+    case AudioEffectType::HighPass:
+      return s.cutoff <= kRestHighPassCutoff && std::fabs(s.resonance - kRestResonance) <= 1e-3f;
+    case AudioEffectType::Reverb:
+      return MillibelsToGain(Finite(s.room, -10000.0f)) == 0.0f;
+    case AudioEffectType::Flanger:
+      return Finite(s.wetMix, 0.5f) == 0.0f;
+  }
+  return false;
+}
+
+bool AudioMixerEffect::RunsAsFilter() const { return IsFilter(settings.type) && !resting && !AtRest(); }
+
+void AudioMixerEffect::ConfigureFilter(int sampleRate) {
+  const AudioEffectSettings& s = settings;
+  heard.CopyValuesFrom(s);  // a filter run in a pair fades out from here too
+  ran = true;
+  biquad.Configure(s.type == AudioEffectType::LowPass ? BiquadKind::LowPass : BiquadKind::HighPass, s.cutoff,
+                   s.resonance, sampleRate);
+}
+
+void AudioEffectSettings::CopyValuesFrom(const AudioEffectSettings& other) {
+  type = other.type;
+  cutoff = other.cutoff;
+  resonance = other.resonance;
+  room = other.room;
+  dryLevel = other.dryLevel;
+  decayTime = other.decayTime;
+  depth = other.depth;
+  rate = other.rate;
+  dryMix = other.dryMix;
+  wetMix = other.wetMix;
+}
+
+void AudioMixerEffect::Run(const AudioEffectSettings& s, std::span<float> stereo, int sampleRate) {
+  heard.CopyValuesFrom(s);
+  ran = true;
   switch (s.type) {
     case AudioEffectType::LowPass:
     case AudioEffectType::HighPass:
@@ -59,6 +108,59 @@ void AudioMixerEffect::Process(std::span<float> stereo, int sampleRate) {
   }
 }
 
+void AudioMixerEffect::Rest(std::span<float> stereo) const {
+  float gain = 1.0f;
+  if (settings.type == AudioEffectType::Reverb) gain = MillibelsToGain(Finite(settings.dryLevel, 0.0f));
+  if (settings.type == AudioEffectType::Flanger) gain = Finite(settings.dryMix, 0.5f);
+  ApplyGainRamp(stereo, gain, gain);
+}
+
+void AudioMixerEffect::Reset() {
+  biquad.Reset();
+  reverb.Reset();
+  flanger.Reset();
+}
+
+void AudioMixerEffect::Process(std::span<float> stereo, int sampleRate) {
+  const bool rest = AtRest();
+  if (rest && !ran) resting = true;  // at rest from the start: nothing to fade out
+  if (rest == resting) {
+    if (rest) return Rest(stereo);
+    return Run(settings, stereo, sampleRate);
+  }
+  // Into or out of rest: the block fades between the dry signal and the effect, going out as it
+  // was last heard, coming back from silence (a tail left from before the rest would be stale).
+  dry.assign(stereo.begin(), stereo.end());
+  Rest(dry);
+  if (resting) {
+    Reset();
+    Run(settings, stereo, sampleRate);
+  } else {
+    Run(heard, stereo, sampleRate);
+  }
+  const std::size_t frames = stereo.size() / 2;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float t = static_cast<float>(i + 1) / static_cast<float>(frames);
+    const float wet = rest ? 1.0f - t : t;
+    for (std::size_t c = 2 * i; c < 2 * i + 2; ++c) stereo[c] = dry[c] + (stereo[c] - dry[c]) * wet;
+  }
+  resting = rest;
+}
+
+void ProcessEffects(std::vector<AudioMixerEffect>& effects, std::span<float> stereo, int sampleRate) {
+  for (std::size_t i = 0; i < effects.size(); ++i) {
+    AudioMixerEffect& effect = effects[i];
+    if (i + 1 < effects.size() && effect.RunsAsFilter() && effects[i + 1].RunsAsFilter()) {
+      effect.ConfigureFilter(sampleRate);
+      effects[i + 1].ConfigureFilter(sampleRate);
+      Biquad::ProcessCascade(effect.biquad, effects[i + 1].biquad, stereo);
+      ++i;
+      continue;
+    }
+    effect.Process(stereo, sampleRate);
+  }
+}
+
 // ---- groups -----------------------------------------------------------------------------------
 
 AudioMixerGroup::AudioMixerGroup(std::string name, AudioMixer* mixer, AudioMixerGroup* parent)
@@ -74,12 +176,7 @@ float AudioMixerGroup::effectivePitch() const {
   return rate;
 }
 
-void AudioMixerGroup::Process(std::span<float> stereo, int sampleRate) {
-  for (AudioMixerEffect& effect : effects_) effect.Process(stereo, sampleRate);
-  const float target = DecibelsToGain(std::min(Finite(volume_, 0.0f), kMaxGroupVolume));
-  ApplyGainRamp(stereo, appliedGain_ < 0.0f ? target : appliedGain_, target);
-  appliedGain_ = target;
-}
+float AudioMixerGroup::gain() const { return DecibelsToGain(std::min(Finite(volume_, 0.0f), kMaxGroupVolume)); }
 
 // ---- mixer ------------------------------------------------------------------------------------
 

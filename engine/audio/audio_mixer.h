@@ -54,21 +54,45 @@ struct AudioEffectSettings {
 
   // The field a parameter name stands for, or null when this type has no such field.
   float* Field(std::string_view parameter);
+  // Every setting but the name (which would allocate).
+  void CopyValuesFrom(const AudioEffectSettings& other);
 };
 
-// One effect of a group: its settings and its signal state.
+// One effect of a group: its settings and its signal state. An effect that changes nothing
+// audible (a filter at its defaults, a reverb or flanger whose wet level is 0) is skipped; going
+// in or out of that rest takes one block's crossfade, and it comes back from silence.
 struct AudioMixerEffect {
   AudioEffectSettings settings;
   Biquad biquad;
   Reverb reverb;
   Flanger flanger;
+  bool resting = false;    // skipped since the last block
+  std::vector<float> dry;  // the block before the effect, while crossfading
+  AudioEffectSettings heard;  // the last settings it ran with, to fade out from
+  bool ran = false;           // heard holds something
 
   template <class V>
   void Visit(V& v) {
     settings.Visit(v);
   }
   void Process(std::span<float> stereo, int sampleRate);
+  // A filter that runs in full this block: neither resting nor crossfading.
+  bool RunsAsFilter() const;
+  // Sets the filter up for this block's settings, before it runs in a pair.
+  void ConfigureFilter(int sampleRate);
+
+ private:
+  bool AtRest() const;
+  void Run(const AudioEffectSettings& s, std::span<float> stereo, int sampleRate);
+  // What the effect at rest makes of the signal: the dry level alone.
+  void Rest(std::span<float> stereo) const;
+  void Reset();
 };
+
+// Runs a group's effects in order over its block, two filters in a row in one pass.
+void ProcessEffects(std::vector<AudioMixerEffect>& effects, std::span<float> stereo, int sampleRate);
+
+struct AudioGroupState;
 
 // A name bound to a group's "volume" (dB) or "pitch", or to a field of one of its effects.
 struct AudioMixerExposedParameter {
@@ -100,6 +124,8 @@ class AudioMixerGroup final : public Asset {
   // ancestors', each kept inside [0, 10].
   float effectivePitch() const;
   const std::vector<AudioMixerEffect>& effects() const { return effects_; }
+  // The volume as a gain, kept at or below +20 dB.
+  float gain() const;
 
   template <class V>
   void Visit(V& v) {
@@ -114,16 +140,12 @@ class AudioMixerGroup final : public Asset {
   friend class AudioSystem;
   AudioMixerGroup(std::string name, AudioMixer* mixer, AudioMixerGroup* parent);
 
-  // Runs the effects and the volume over the group's summed signal, in place.
-  void Process(std::span<float> stereo, int sampleRate);
-
   Handle<AudioMixer> mixer_;
   Handle<AudioMixerGroup> parent_;
   float volume_ = 0.0f;
   float pitch_ = 1.0f;
-  std::vector<AudioMixerEffect> effects_;
-  std::vector<float> bus_;      // the signal summed into this group during a mix
-  float appliedGain_ = -1.0f;   // last gain used, for a click-free ramp; < 0 before the first
+  std::vector<AudioMixerEffect> effects_;  // the settings; the mix keeps its own signal state
+  std::shared_ptr<AudioGroupState> renderState_;
 };
 
 class AudioMixer final : public Asset {

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_output.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/audio_file.h"
@@ -57,6 +59,56 @@ void WavFileAudioOutput::Write(std::span<const float> stereo) {
 void WavFileAudioOutput::Close() {
   if (writer_ != nullptr) writer_->Close();
   writer_.reset();
+}
+
+}  // namespace engine
+
+// ---- real-time stand-in -------------------------------------------------------------------------
+
+namespace engine {
+
+RealTimeAudioOutput::RealTimeAudioOutput(int sampleRate, int blockFrames, int bufferedBlocks)
+    : rate_(sampleRate > 0 ? sampleRate : kDefaultSampleRate),
+      blockFrames_(std::max(1, blockFrames)),
+      buffered_(std::max(1, bufferedBlocks)) {}
+
+RealTimeAudioOutput::~RealTimeAudioOutput() { StopPulling(); }
+
+void RealTimeAudioOutput::StartPulling(Pull pull) {
+  StopPulling();
+  peaks_.clear();
+  peaks_.reserve(kMaxKept);
+  running_ = true;
+  thread_ = std::thread([this, pull = std::move(pull)] { Run(pull); });
+}
+
+void RealTimeAudioOutput::StopPulling() {
+  running_ = false;
+  if (thread_.joinable()) thread_.join();
+}
+
+std::vector<float> RealTimeAudioOutput::blockPeaks() const {
+  return thread_.joinable() ? std::vector<float>() : peaks_;
+}
+
+void RealTimeAudioOutput::Run(const Pull& pull) {
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+      static_cast<double>(blockFrames_) / rate_));
+  std::vector<float> block(static_cast<std::size_t>(blockFrames_) * kChannels);
+  const Clock::time_point start = Clock::now();
+  for (std::int64_t k = 0; running_; ++k) {
+    pull(block);
+    // Block k is heard from start + (k + buffered) periods on: it must be ready by then.
+    if (Clock::now() > start + (k + buffered_) * period) ++underruns_;
+    ++played_;
+    if (peaks_.size() < kMaxKept) {
+      float peak = 0.0f;
+      for (float s : block) peak = std::max(peak, std::fabs(s));
+      peaks_.push_back(peak);
+    }
+    std::this_thread::sleep_until(start + (k + 1) * period);
+  }
 }
 
 }  // namespace engine

@@ -57,7 +57,10 @@ void AudioSource::Play() {
     Debug::LogWarning("AudioSource on '" + gameObject()->name() + "': clip '" + c->name() + "' could not be loaded");
     return;
   }
-  if (!isPlaying()) started_ = true;  // a playing source carries on with its gain ramps
+  if (!isPlaying()) {  // a playing source carries on with its gain ramps
+    started_ = true;
+    Restart();
+  }
   playing_ = true;
   paused_ = false;
   PrepareBackwards(pitch());
@@ -72,6 +75,7 @@ void AudioSource::Stop() {
   playing_ = false;
   paused_ = false;
   cursor_ = 0.0;
+  Restart();
 }
 
 void AudioSource::Pause() {
@@ -97,6 +101,7 @@ void AudioSource::SetTime(float seconds) {
   const AudioClip* c = clip();
   if (c == nullptr) return;
   cursor_ = std::clamp(static_cast<double>(seconds) * c->frequency(), 0.0, static_cast<double>(c->samples()));
+  Restart();
 }
 
 int AudioSource::timeSamples() const {
@@ -109,6 +114,7 @@ void AudioSource::SetTimeSamples(int samples) {
   const AudioClip* c = clip();
   if (c == nullptr) return;
   cursor_ = std::clamp(samples, 0, c->samples());
+  Restart();
 }
 
 int AudioSource::priority() const { return std::clamp(priority_, 0, 256); }

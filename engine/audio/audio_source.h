@@ -9,9 +9,11 @@
 //    played the last sample. Pause keeps the cursor; a paused source is not playing.
 //  - Disabling the source (or deactivating its object) stops it; with playOnAwake it plays
 //    again whenever it becomes enabled and active.
-// The cursor, and everything else here, changes only on the main thread: the audio system
-// mixes in the frame's audio phase.
+// Everything here changes only on the main thread. The mix (on the sound device's thread, or in
+// the frame's audio phase when headless) moves a cursor of its own; the audio phase copies it
+// back, so time() and isPlaying() are as of the last frame's mix.
 #include <cstdint>
+#include <memory>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_gain.h"
@@ -21,6 +23,8 @@
 #include "engine/object/behaviour.h"
 
 namespace engine {
+
+struct AudioVoiceState;
 
 enum class AudioRolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
 ENGINE_ENUM_NAMES(AudioRolloffMode, {AudioRolloffMode::Logarithmic, "Logarithmic"},
@@ -114,13 +118,11 @@ class AudioSource final : public Behaviour {
  private:
   friend class AudioSystem;
 
-  // Moves the cursor n output frames on at `rate` clip frames per output frame, wrapping or
-  // ending as the clip requires; writes the clip's samples scaled by the gains into `out`
-  // (interleaved stereo) unless out is empty. Returns false at the natural end.
-  bool Render(std::span<float> out, int frames, double rate, StereoGain from, StereoGain to);
   // Puts a cursor that stands at 0 under a negative rate at the clip's end.
   void PrepareBackwards(double rate);
   void FinishNaturally();
+  // A new start for the mix: Play, Stop, a seek or a new clip.
+  void Restart() { ++generation_; }
 
   Handle<AudioClip> clip_;
   Handle<AudioMixerGroup> output_;
@@ -138,12 +140,13 @@ class AudioSource final : public Behaviour {
   float maxDistance_ = 500.0f;
   AnimationCurve customRolloff_ = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
 
-  // Playback state, written by the audio system while it mixes.
+  // Playback state. The mix moves its own cursor and reports it back each frame.
   double cursor_ = 0.0;  // clip frames
   bool playing_ = false;
   bool paused_ = false;
-  bool started_ = false;          // the first mix since Play has not run yet
-  StereoGain appliedGain_{};      // gains the last mix ended with
+  bool started_ = false;           // not handed to the mix since Play
+  std::uint32_t generation_ = 0;   // counts Restart()s
+  std::shared_ptr<AudioVoiceState> voice_;  // the mix's side, made on first use
 };
 
 }  // namespace engine

@@ -39,7 +39,9 @@ void AudioListener::OnDisable() { AudioSystem::Unregister(this); }
 
 // ---- the system -------------------------------------------------------------------------------
 
-AudioSystem::AudioSystem() : output_(std::make_unique<HeadlessAudioOutput>()) {}
+AudioSystem::AudioSystem() : output_(std::make_unique<HeadlessAudioOutput>()) {
+  renderer_.SetSampleRate(output_->sampleRate());
+}
 
 AudioSystem::~AudioSystem() {
   if (runtime_ != nullptr) runtime_->RemoveSystem(this);
@@ -72,8 +74,11 @@ void AudioSystem::JoinCurrentRuntime() {
 }
 
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
+  output_->StopPulling();
   output_ = output != nullptr ? std::move(output) : std::make_unique<HeadlessAudioOutput>();
-  appliedListenerVolume_ = -1.0f;  // a new output starts at the present volume, with no ramp
+  renderer_.SetSampleRate(output_->sampleRate());
+  renderer_.ResetListenerRamp();  // a new output starts at the present volume, with no ramp
+  output_->StartPulling([this](std::span<float> stereo) { renderer_.Render(stereo); });
 }
 
 void AudioSystem::ResetOutput() {
@@ -168,6 +173,17 @@ void AudioSystem::CollectVoices() {
   }
 }
 
+void AudioSystem::ReadBack() {
+  for (const auto& h : sources_) {
+    AudioSource* s = h.Get();
+    if (s == nullptr || s->voice_ == nullptr || !s->playing_ || s->paused_) continue;
+    const AudioVoiceState& v = *s->voice_;
+    if (v.reportedGeneration.load(std::memory_order_acquire) != s->generation_) continue;  // started anew since
+    s->cursor_ = v.reportedCursor.load(std::memory_order_relaxed);
+    if (v.reportedEnded.load(std::memory_order_relaxed)) s->FinishNaturally();
+  }
+}
+
 void AudioSystem::TrackMixer(AudioMixer* mixer) {
   if (mixer == nullptr) return;
   for (const auto& h : mixers_) {
@@ -178,52 +194,70 @@ void AudioSystem::TrackMixer(AudioMixer* mixer) {
 
 // ---- mixing -----------------------------------------------------------------------------------
 
-void AudioSystem::AudioSync(float dt) {
-  int frames = output_->FramesFor(dt);
-  if (frames <= 0) return;
-  CollectVoices();
-  std::erase_if(mixers_, [](const Handle<AudioMixer>& h) { return !h; });
-  while (frames > 0) {
-    const int n = std::min(frames, kBlockFrames);
-    MixBlock(n);
-    frames -= n;
-  }
-}
-
-void AudioSystem::MixBlock(int frames) {
-  const std::size_t size = static_cast<std::size_t>(frames) * AudioOutput::kChannels;
-  master_.assign(size, 0.0f);
-  for (const auto& h : mixers_) {
-    if (AudioMixer* m = h.Get()) {
-      for (AudioMixerGroup* g : m->groups()) g->bus_.assign(size, 0.0f);
+std::unique_ptr<AudioMixPlan> AudioSystem::MakePlan() {
+  auto plan = std::make_unique<AudioMixPlan>();
+  plan->listenerVolume = AudioListener::volume();
+  std::vector<std::pair<const AudioMixerGroup*, int>> index;  // group, its place in the plan
+  auto find = [&index](const AudioMixerGroup* g) {
+    for (const auto& [group, at] : index) {
+      if (group == g) return at;
     }
-  }
-  for (Voice& v : voices_) {
-    AudioSource& s = *v.source;
-    if (!s.playing_) continue;  // ended in an earlier block of this frame
-    const StereoGain from = s.started_ ? v.gain : s.appliedGain_;
-    std::vector<float>& bus = v.group != nullptr && IsAlive(v.group->audioMixer()) ? v.group->bus_ : master_;
-    s.Render(v.heard ? std::span<float>(bus) : std::span<float>(), frames, v.rate, from, v.gain);
-    s.appliedGain_ = v.gain;
-    s.started_ = false;
-  }
-  const int rate = output_->sampleRate();
+    return -1;
+  };
   for (const auto& h : mixers_) {
     AudioMixer* m = h.Get();
     if (m == nullptr) continue;
-    const std::vector<AudioMixerGroup*> groups = m->groups();
-    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-      AudioMixerGroup& g = **it;
-      g.Process(g.bus_, rate);
-      std::vector<float>& into = g.parent() != nullptr ? g.parent()->bus_ : master_;
-      for (std::size_t i = 0; i < size; ++i) into[i] += g.bus_[i];
+    for (AudioMixerGroup* g : m->groups()) {
+      if (g->renderState_ == nullptr) g->renderState_ = std::make_shared<AudioGroupState>();
+      AudioGroupPlan& p = plan->groups.emplace_back();
+      p.state = g->renderState_;
+      p.parent = find(g->parent());
+      p.gain = g->gain();
+      p.effects.reserve(g->effects().size());
+      for (const AudioMixerEffect& e : g->effects()) p.effects.push_back(e.settings);
+      index.emplace_back(g, static_cast<int>(plan->groups.size()) - 1);
     }
   }
-  const float volume = gListenerVolume;
-  ApplyGainRamp(master_, appliedListenerVolume_ < 0.0f ? volume : appliedListenerVolume_, volume);
-  appliedListenerVolume_ = volume;
-  output_->Write(master_);
-  framesMixed_ += frames;
+  plan->voices.reserve(voices_.size());
+  for (const Voice& v : voices_) {
+    AudioSource& s = *v.source;
+    if (s.voice_ == nullptr) s.voice_ = std::make_shared<AudioVoiceState>();
+    const AudioClip& clip = *s.clip();
+    AudioVoicePlan& p = plan->voices.emplace_back();
+    p.state = s.voice_;
+    p.samples = clip.sharedData();
+    p.frames = clip.samples();
+    p.channels = clip.channels();
+    p.loop = s.loop_;
+    p.heard = v.heard;
+    p.rate = v.rate;
+    p.gain = v.gain;
+    p.generation = s.generation_;
+    p.cursor = s.cursor_;
+    p.start = s.started_;
+    p.group = v.group != nullptr ? find(v.group) : -1;
+    s.started_ = false;
+  }
+  return plan;
+}
+
+void AudioSystem::AudioSync(float dt) {
+  ReadBack();
+  const bool pulled = output_->pulls();
+  const int frames = pulled ? 0 : output_->FramesFor(dt);
+  if (!pulled && frames <= 0) return;
+  CollectVoices();
+  std::erase_if(mixers_, [](const Handle<AudioMixer>& h) { return !h; });
+  renderer_.Submit(MakePlan());
+  if (pulled) return;  // the device's thread mixes
+  master_.resize(static_cast<std::size_t>(frames) * AudioOutput::kChannels);
+  for (int done = 0; done < frames; done += kBlockFrames) {
+    const std::size_t n = static_cast<std::size_t>(std::min(frames - done, kBlockFrames)) * AudioOutput::kChannels;
+    const std::span<float> block(master_.data(), n);
+    renderer_.Render(block);
+    output_->Write(block);
+  }
+  ReadBack();
 }
 
 }  // namespace engine

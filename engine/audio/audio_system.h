@@ -1,16 +1,18 @@
 #pragma once
 // The engine's audio: one per process, taking part in the frame of the current Runtime (it
 // joins the Runtime on first use and leaves when that Runtime quits). In the frame's audio
-// phase it mixes exactly the frames the output asks for: the playing sources (resampled by
-// pitch and group pitch, panned, rolled off by distance) into their mixer groups, every group
-// through its effects into its parent, the roots into the output. Positions and isPlaying are
-// therefore up to date for the next frame. Main thread only.
+// phase it reads back what the mix did (cursors, natural ends), then hands the mix a plan of the
+// playing sources (resampled by pitch and group pitch, panned, rolled off by distance) and of the
+// mixer groups. A sound device mixes from the latest plan on its own thread; a headless output
+// is mixed right there for exactly the frames of that frame's time, so headless runs and offline
+// renders are the same every time. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/audio_gain.h"
 #include "engine/audio/audio_output.h"
+#include "engine/audio/audio_renderer.h"
 #include "engine/base/object.h"
 #include "engine/loop/system.h"
 
@@ -24,8 +26,8 @@ class Runtime;
 
 class AudioSystem final : public EngineSystem {
  public:
-  // Most voices mixed in one block; larger frames are mixed in several blocks.
-  static constexpr int kBlockFrames = 1024;
+  // Most frames mixed in one block; longer spans are mixed in several blocks.
+  static constexpr int kBlockFrames = AudioRenderer::kBlockFrames;
   static constexpr int kDefaultMaxVoices = 64;
 
   // The process's audio system, joined to the current Runtime's frame.
@@ -46,7 +48,7 @@ class AudioSystem final : public EngineSystem {
 
   // The listener in use: the first enabled one, else null.
   AudioListener* listener() const;
-  std::int64_t framesMixed() const { return framesMixed_; }
+  std::int64_t framesMixed() const { return renderer_.framesMixed(); }
 
   // Sources and listeners report while they are enabled and active.
   void Register(AudioSource* source);
@@ -69,12 +71,15 @@ class AudioSystem final : public EngineSystem {
   AudioSystem();
   static AudioSystem*& Slot();
   void JoinCurrentRuntime();
+  // Cursors and natural ends from the mix, for the sources still on the same start.
+  void ReadBack();
   void CollectVoices();
   Voice MakeVoice(AudioSource& source, const AudioListener* listener) const;
   StereoGain SpatialGain(const AudioSource& source, const AudioListener* listener) const;
   void TrackMixer(AudioMixer* mixer);
-  void MixBlock(int frames);
+  std::unique_ptr<AudioMixPlan> MakePlan();
 
+  AudioRenderer renderer_;  // before the output, which may be calling it until it goes
   std::unique_ptr<AudioOutput> output_;
   Runtime* runtime_ = nullptr;
   std::vector<Handle<AudioSource>> sources_;
@@ -82,9 +87,7 @@ class AudioSystem final : public EngineSystem {
   std::vector<Handle<AudioMixer>> mixers_;  // every mixer heard so far, so tails ring out
   std::vector<Voice> voices_;
   std::vector<float> master_;
-  float appliedListenerVolume_ = -1.0f;
   int maxVoices_ = kDefaultMaxVoices;
-  std::int64_t framesMixed_ = 0;
 };
 
 }  // namespace engine

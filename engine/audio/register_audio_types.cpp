@@ -5,6 +5,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/asset_database.h"
+#include "engine/scene/asset_prefetch.h"
 #include "engine/scene/component_registry.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void RegisterAudioTypes() {
     AssetDatabase::RegisterFileType(ext, [](const std::string& file, AssetLoadContext&, std::string* e) -> std::unique_ptr<Asset> {
       return AudioClip::Load(file, e);
     });
+    RegisterAssetPrefetch(ext, [](const std::string& file) { AudioClip::DecodeAhead(file); });
   }
   AssetDatabase::RegisterJsonType("AudioMixer", [](const Json& j, AssetLoadContext& c, std::string* e) -> std::unique_ptr<Asset> {
     auto mixer = AudioMixer::FromJson(j, e);

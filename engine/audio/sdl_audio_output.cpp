@@ -45,38 +45,51 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate, std::string
   };
   const SilencedStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("SDL audio init failed");
+  const int rate = sampleRate > 0 ? sampleRate : kDefaultSampleRate;
+  std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput(rate));
   SDL_AudioSpec want{};
-  want.freq = sampleRate > 0 ? sampleRate : kDefaultSampleRate;
+  want.freq = rate;
   want.format = AUDIO_F32SYS;
   want.channels = kChannels;
-  want.samples = 1024;
-  want.callback = nullptr;  // queued: the main thread pushes, SDL's thread plays
+  want.samples = kDeviceBlockFrames;
+  want.callback = &SdlAudioOutput::Fill;
+  want.userdata = out.get();
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device == 0) {
+  out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if it must
+  if (out->device_ == 0) {
     auto result = fail("no audio device");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return result;
   }
-  SDL_PauseAudioDevice(device, 0);
-  return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(device, want.freq));
+  SDL_PauseAudioDevice(out->device_, 0);  // silence until the mix is attached
+  return out;
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-  SDL_CloseAudioDevice(device_);
+  SDL_CloseAudioDevice(device_);  // waits for SDL's thread
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int SdlAudioOutput::FramesFor(float dt) {
-  if (!(dt > 0.0f) || !std::isfinite(dt)) return 0;
-  const double queued = static_cast<double>(SDL_GetQueuedAudioSize(device_)) / (sizeof(float) * kChannels);
-  const double target = (std::min(dt, 1.0f / 3.0f) + kLeadSeconds) * rate_;
-  return static_cast<int>(std::max(0.0, std::floor(target - queued)));
+void SdlAudioOutput::Fill(void* self, std::uint8_t* stream, int bytes) {
+  auto& out = *static_cast<SdlAudioOutput*>(self);
+  const std::span<float> stereo(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
+  if (out.pull_) {
+    out.pull_(stereo);
+  } else {
+    std::fill(stereo.begin(), stereo.end(), 0.0f);
+  }
 }
 
-void SdlAudioOutput::Write(std::span<const float> stereo) {
-  if (stereo.empty()) return;
-  SDL_QueueAudio(device_, stereo.data(), static_cast<Uint32>(stereo.size_bytes()));
+void SdlAudioOutput::StartPulling(Pull pull) {
+  SDL_LockAudioDevice(device_);
+  pull_ = std::move(pull);
+  SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioOutput::StopPulling() {
+  SDL_LockAudioDevice(device_);  // waits for a block being mixed
+  pull_ = nullptr;
+  SDL_UnlockAudioDevice(device_);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// The sound device, through SDL2. The main thread mixes each frame just enough to keep the
-// device's queue a little ahead of what it plays, so the mix follows the device's clock and
-// nothing is shared with the device's thread but SDL's own queue.
+// The sound device, through SDL2. SDL's audio thread asks for each block as the device needs it
+// and the mix is made right then, from the latest plan the main thread handed over; nothing else
+// is shared with that thread. A long frame on the main thread is therefore not heard.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,8 +13,8 @@ namespace engine {
 
 class SdlAudioOutput final : public AudioOutput {
  public:
-  // How far ahead of the device the queue is kept, on top of one frame's worth.
-  static constexpr float kLeadSeconds = 0.04f;
+  // Frames SDL asks for at a time.
+  static constexpr int kDeviceBlockFrames = 1024;
 
   // Null, with SDL's reason in *error, when there is no usable device.
   static std::unique_ptr<SdlAudioOutput> Open(int sampleRate, std::string* error);
@@ -23,14 +23,18 @@ class SdlAudioOutput final : public AudioOutput {
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
   int sampleRate() const override { return rate_; }
-  int FramesFor(float dt) override;
-  void Write(std::span<const float> stereo) override;
   const char* kind() const override { return "sdl"; }
+  bool pulls() const override { return true; }
+  void StartPulling(Pull pull) override;
+  void StopPulling() override;
 
  private:
-  SdlAudioOutput(std::uint32_t device, int rate) : device_(device), rate_(rate) {}
-  std::uint32_t device_;
+  explicit SdlAudioOutput(int rate) : rate_(rate) {}
+  static void Fill(void* self, std::uint8_t* stream, int bytes);
+
+  std::uint32_t device_ = 0;
   int rate_;
+  Pull pull_;  // changed only with the device locked
 };
 
 }  // namespace engine

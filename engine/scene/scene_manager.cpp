@@ -7,6 +7,7 @@
 #include "engine/platform/worker_pool.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/asset_file_text.h"
+#include "engine/scene/asset_prefetch.h"
 #include "engine/scene/field_reader.h"
 #include "engine/scene/scene_builder.h"
 
@@ -106,7 +107,11 @@ std::shared_ptr<SceneLoadOperation> SceneManager::Request(int buildIndex, bool a
     const std::string full = AssetDatabase::root() + "/" + buildList_[static_cast<std::size_t>(buildIndex)].path;
     auto file = std::make_shared<AssetDatabase::FileText>();
     load->file = file;
-    load->op->job_ = pool_->Run([file, full] { *file = AssetDatabase::ReadFileText(full); });
+    // The clips and other files the scene names are prepared here too, off the main thread.
+    load->op->job_ = pool_->Run([file, full, root = AssetDatabase::root()] {
+      *file = AssetDatabase::ReadFileText(full);
+      if (file->json) PrefetchReferencedAssets(*file->json, root);
+    });
   }
   queue_.push_back(load);
   return load->op;

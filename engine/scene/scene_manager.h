@@ -4,7 +4,8 @@
 //
 //  - LoadScene(name | index): deferred to the next frame start. A second request for a scene
 //    already pending is dropped.
-//  - LoadSceneAsync(index): the file is read and parsed on a worker while frames go on;
+//  - LoadSceneAsync(index): the file is read and parsed on a worker while frames go on, and
+//    the files it names are prepared there too (sound clips decoded; see asset_prefetch.h);
 //    progress rises to exactly 0.9f and holds there while allowSceneActivation is false;
 //    activation happens at the first frame start after it is allowed and the parse is done;
 //    then progress is 1 and isDone true.

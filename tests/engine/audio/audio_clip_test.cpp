@@ -262,19 +262,24 @@ TEST(AudioOutputs, ARenderThatCannotBeCreatedSaysWhy) {
   EXPECT_EQ(WavFileAudioOutput::Create("", 48000, &error), nullptr);
 }
 
-TEST(AudioOutputs, TheDeviceQueueIsKeptOneFrameAndALeadAhead) {
+TEST_F(AudioClipTest, TheDeviceMixesOnItsOwnThreadBetweenFrames) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // SDL's silent device: no sound card needed
   std::string error;
-  auto device = SdlAudioOutput::Open(48000, &error);
+  auto device = SdlAudioOutput::Open(kRate, &error);
   ::unsetenv("SDL_AUDIODRIVER");
   if (device == nullptr) GTEST_SKIP() << "no dummy audio driver: " << error;
-  const int most = static_cast<int>((1.0f / 60.0f + SdlAudioOutput::kLeadSeconds) * 48000);
-  const int first = device->FramesFor(1.0f / 60.0f);
-  EXPECT_GT(first, 0);
-  EXPECT_LE(first, most);
-  device->Write(std::vector<float>(static_cast<std::size_t>(first) * 2, 0.0f));
-  EXPECT_LE(device->FramesFor(1.0f / 60.0f), most);  // never more than a frame and the lead
-  EXPECT_EQ(device->FramesFor(std::nanf("")), 0);
+  AudioSystem::Instance().SetOutput(std::move(device));
+  auto clip = SineClip(440.0f, kRate);
+  AudioSource* source = MakeSource(clip.get());
+  source->SetLoop(true);
+  source->Play();
+  Step();  // hands the voice to the mix
+  const std::int64_t before = AudioSystem::Instance().framesMixed();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // no frame runs meanwhile
+  EXPECT_GT(AudioSystem::Instance().framesMixed() - before, kRate / 10);
+  Step();  // reads back where the mix got to
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_GT(source->timeSamples(), kRate / 10);
 }
 
 TEST(AudioOutputs, ThereIsAlwaysAnOutput) {

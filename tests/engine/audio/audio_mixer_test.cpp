@@ -315,3 +315,68 @@ TEST_F(AudioMixerRenderTest, FlangerIsTransparentAtDepthZeroAndAudibleAtDepthOne
 
 }  // namespace
 }  // namespace engine::audio_test
+
+namespace engine::audio_test {
+namespace {
+
+struct RestCase {
+  const char* effect;      // the effect's JSON, without its closing brace
+  const char* parameter;
+  float rest, active;
+};
+
+class AudioEffectRestTest : public AudioTest, public ::testing::WithParamInterface<RestCase> {};
+
+// Largest step between neighbouring samples of the left channel over [begin, end).
+float LargestStep(const std::vector<float>& stereo, std::size_t begin, std::size_t end) {
+  float most = 0.0f;
+  for (std::size_t i = begin + 1; i < end; ++i) most = std::max(most, std::fabs(stereo[2 * i] - stereo[2 * i - 2]));
+  return most;
+}
+
+TEST_P(AudioEffectRestTest, AnEffectAtRestIsSkippedAndComesAndGoesWithoutAClick) {
+  const RestCase& c = GetParam();
+  const std::string parameter = c.parameter;
+  auto mixer = MixerFrom(std::string(R"({"groups": [{"name": "Master", "effects": [)") + c.effect + R"(, ")" +
+                         parameter + R"(": )" + std::to_string(c.rest) + R"(}]}], "exposedParameters": [{"name": "p",
+                         "group": "Master", "effect": "Fx", "parameter": ")" + parameter + R"("}]})");
+  ASSERT_NE(mixer, nullptr);
+  auto clip = SineClip(440.0f, kRate);
+  AudioSource* source = MakeSource(clip.get());
+  source->SetLoop(true);
+  source->SetOutputAudioMixerGroup(mixer->masterGroup());
+  source->Play();
+  Step(4);
+  ASSERT_TRUE(mixer->SetFloat("p", c.active));
+  Step(8);
+  ASSERT_TRUE(mixer->SetFloat("p", c.rest));
+  Step(8);
+  std::vector<float> dry(CapturedFrames());
+  ASSERT_TRUE(clip->GetData(dry, 0));
+  const auto isDry = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (Left(i) != dry[i]) return false;
+    }
+    return true;
+  };
+  constexpr std::size_t tick = kFramesPerTick;
+  EXPECT_TRUE(isDry(tick, 4 * tick)) << "at rest the signal passes untouched";
+  float heard = 0.0f;
+  for (std::size_t i = 6 * tick; i < 12 * tick; ++i) heard = std::max(heard, std::fabs(Left(i) - dry[i]));
+  EXPECT_GT(heard, 0.05f) << "the effect is heard once it is up";
+  // A tail left over from before the rest would ring on; a cut would jump. Neither happens.
+  const float steady = std::max(LargestStep(Captured(), tick, 4 * tick), LargestStep(Captured(), 6 * tick, 12 * tick));
+  EXPECT_LE(LargestStep(Captured(), 3 * tick, 6 * tick), 1.5f * steady) << "going up";
+  EXPECT_LE(LargestStep(Captured(), 11 * tick, 14 * tick), 1.5f * steady) << "coming back to rest";
+  EXPECT_TRUE(isDry(14 * tick, 20 * tick)) << "back at rest the signal passes untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, AudioEffectRestTest,
+                         ::testing::Values(RestCase{R"({"type": "LowPass", "name": "Fx")", "cutoff", 22000.0f, 800.0f},
+                                           RestCase{R"({"type": "HighPass", "name": "Fx")", "cutoff", 10.0f, 3000.0f},
+                                           RestCase{R"({"type": "Reverb", "name": "Fx", "decayTime": 2)", "room", -10000.0f, 0.0f},
+                                           RestCase{R"({"type": "Flanger", "name": "Fx", "depth": 1, "dryMix": 1)", "wetMix", 0.0f, 0.7f}),
+                         [](const auto& info) { return std::string(info.param.parameter) + std::to_string(info.index); });
+
+}  // namespace
+}  // namespace engine::audio_test
