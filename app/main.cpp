@@ -23,6 +23,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
+#include "engine/base/wall_clock.h"
 #include "engine/loop/headless_driver.h"
 #include "engine/loop/runtime.h"
 #include "engine/math/random.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
 
   app::Journal journal(options->quiet ? nullptr : stdout);
   engine::Runtime runtime;
+  if (options->clock) engine::WallClock::SetTimeOfDay(options->clock->hour, options->clock->minute);
   if (!SetUpAudio(*options, &error)) return Fail(error);
   runtime.applicationPaused.Add([](bool paused) {
     if (paused) engine::PlayerPrefs::Save();

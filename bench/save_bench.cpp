@@ -1,15 +1,29 @@
-// One save and one load of a full save file, in a scratch persistent folder.
+// A full save file, in a scratch persistent folder: the part of a save the frame that asks for
+// it pays (the body; the files are written on a worker), a save with its flush, and a cold
+// load. Each iteration times its subject and its baseline side by side, and the counters give
+// both in microseconds and their ratio:
+//   save_before_flush  SaveDataInBackground against building the same body in memory;
+//   save_with_flush    SaveData against one atomic, flushed write of the same compressed bytes;
+//   cold_load          a new manager reading the files against reading, decompressing and
+//                      parsing the same file by hand.
+// Run with --benchmark_repetitions=N for the min and median of the paired ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/save/application_data_manager.h"
 #include "core/save/data_manager.h"
 #include "core/save/file_paths.h"
 #include "engine/base/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/binary_stream.h"
+#include "engine/platform/files.h"
+#include "engine/platform/lz4_plugin.h"
 #include "engine/platform/player_prefs.h"
 
 namespace {
@@ -58,16 +72,81 @@ void FillProgress(zanthe::ApplicationDataManager& manager) {
   manager.GetRoomSaveData<zanthe::LabSaveData>()->UpdateMixesInfo(&mix, &mix, balloons);
 }
 
-void BM_SaveData(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+template <class F>
+double Timed(F&& f) {
+  const auto start = Clock::now();
+  f();
+  return Micros(Clock::now() - start);
+}
+
+// Sums of the paired timings of one benchmark; the ratio is of the sums.
+struct Pair {
+  double subject = 0.0;
+  double baseline = 0.0;
+
+  void Report(benchmark::State& state, const char* name) const {
+    const auto n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters[std::string(name) + "_us"] = subject / n;
+    state.counters["baseline_us"] = baseline / n;
+    state.counters["ratio"] = baseline > 0.0 ? subject / baseline : 0.0;
+  }
+};
+
+double Min(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+
+std::vector<std::uint8_t> BodyBytes(const zanthe::ApplicationDataManager& manager) {
+  engine::MemoryStream memory;
+  engine::BinaryWriter writer(memory);
+  manager.SaveAllData(writer);
+  const auto data = memory.Data();
+  return {data.begin(), data.begin() + static_cast<std::ptrdiff_t>(memory.Position())};
+}
+
+void BM_SaveBeforeFlush(benchmark::State& state) {
   ScratchFolder folder;
   zanthe::ApplicationDataManager manager;
   FillProgress(manager);
   manager.SaveData();
-  for (auto _ : state) benchmark::DoNotOptimize(manager.SaveData());
+  Pair pair;
+  for (auto _ : state) {
+    pair.subject += Timed([&] { benchmark::DoNotOptimize(manager.SaveDataInBackground()); });
+    state.PauseTiming();
+    zanthe::ApplicationDataManager::WaitForPendingSaves();
+    state.ResumeTiming();
+    pair.baseline += Timed([&] { benchmark::DoNotOptimize(BodyBytes(manager)); });
+  }
+  pair.Report(state, "save_before_flush");
 }
-BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond);
+// Each iteration also waits, untimed, for its flush: a fixed count keeps the run short.
+BENCHMARK(BM_SaveBeforeFlush)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min)->Iterations(40);
 
-void BM_LoadData(benchmark::State& state) {
+void BM_SaveWithFlush(benchmark::State& state) {
+  ScratchFolder folder;
+  zanthe::ApplicationDataManager manager;
+  FillProgress(manager);
+  manager.SaveData();
+  const std::vector<std::uint8_t> body = BodyBytes(manager);
+  std::vector<std::uint8_t> block(zanthe::OmbrixStorage::DataManager::bufferSize);
+  const std::string plain = zanthe::FilePaths::ApplicationSaveData() + ".plain";
+  Pair pair;
+  for (auto _ : state) {
+    pair.subject += Timed([&] { benchmark::DoNotOptimize(manager.SaveData()); });
+    pair.baseline += Timed([&] {
+      const int n = engine::LZ4Plugin::CompressBuffer(body.data(), static_cast<int>(body.size()), block.data(),
+                                                      static_cast<int>(block.size()));
+      benchmark::DoNotOptimize(engine::Files::WriteAllAtomic(
+          plain, std::span<const std::uint8_t>(block.data(), static_cast<std::size_t>(std::max(n, 0)))));
+    });
+  }
+  pair.Report(state, "save_with_flush");
+}
+BENCHMARK(BM_SaveWithFlush)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min)->UseRealTime();
+
+void BM_ColdLoad(benchmark::State& state) {
   ScratchFolder folder;
   {
     zanthe::ApplicationDataManager manager;
@@ -75,13 +154,32 @@ void BM_LoadData(benchmark::State& state) {
     manager.SaveData();
     manager.SaveData();
   }
-  zanthe::ApplicationDataManager manager;
+  const std::string save = zanthe::FilePaths::ApplicationSaveData();
+  std::vector<std::uint8_t> body(zanthe::OmbrixStorage::DataManager::bufferSize);
+  Pair pair;
   for (auto _ : state) {
-    manager.LoadData();
-    benchmark::DoNotOptimize(manager.GetCharacterData().QuillomTransformations);
+    state.PauseTiming();
+    zanthe::ApplicationDataManager::ReleaseInstance();
+    auto& pool = zanthe::OmbrixStorage::DataManager::fileStreamPool();
+    pool.ReleaseStream(save);
+    pool.ReleaseStream(save + ".bak");
+    state.ResumeTiming();
+    pair.subject += Timed([&] {
+      zanthe::ApplicationDataManager manager;
+      benchmark::DoNotOptimize(manager.GetCharacterData().QuillomTransformations);
+    });
+    pair.baseline += Timed([&] {
+      const auto file = engine::Files::ReadAll(save, body.size());
+      const int n = file ? engine::LZ4Plugin::DecompressBuffer(file->data(), static_cast<int>(file->size()),
+                                                               body.data(), static_cast<int>(body.size()))
+                         : 0;
+      engine::BinaryReader reader(std::span<const std::uint8_t>(body.data(), static_cast<std::size_t>(std::max(n, 0))));
+      benchmark::DoNotOptimize(zanthe::ApplicationDataManager::ParseAllData(reader));
+    });
   }
+  pair.Report(state, "cold_load");
 }
-BENCHMARK(BM_LoadData)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColdLoad)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
 
 }  // namespace
 

@@ -84,6 +84,11 @@ const std::map<std::string, ValueReader>& ValueFlags() {
          o.watch = SplitNames(v);
          return o.watch.empty() ? "--watch needs object names, comma separated" : "";
        }},
+      {"--clock",
+       [](const std::string& v, Options& o) {
+         o.clock = engine::ParseClockReading(v);
+         return o.clock ? "" : Refuse("--clock", "a time of day HH:MM from 00:00 to 23:59", v);
+       }},
       {"--touch-script", Text(&Options::touchScript)},
       {"--data-dir", Text(&Options::dataDir)},
       {"--assets-dir", Text(&Options::assetsDir)},
@@ -115,6 +120,8 @@ std::string UsageText(const HelpFacts& facts) {
       "  --touch-script F    feed touches from F: lines of 'time finger phase x y'\n"
       "                      (phase: began, moved, stationary, ended, canceled; '#' comments)\n"
       "  --seed N            seed of the global random generator (default 0)\n"
+      "  --clock HH:MM       start the game's local time of day at HH:MM (then it moves with game\n"
+      "                      time, so runs repeat); default: this machine's clock\n"
       "  --level N           start the game at the level of build index N (default 2, the lobby;\n"
       "                      the levels are listed below)\n"
       "  --data-dir D        folder for the save file and stored settings (see below)\n"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/wall_clock.h"
+
 namespace app {
 
 #ifdef ZANTHE_DEVELOPER_BUILD
@@ -28,6 +30,8 @@ struct Options {
   std::vector<std::string> watch;  // objects whose moves, presses and openings go to the journal
   int level = 2;         // build index the game starts at (the lobby)
   int seed = 0;
+  // --clock HH:MM: the local time of day the game's clock starts at (then moves with game time).
+  std::optional<engine::ClockReading> clock;
   bool quiet = false;
   bool headless = false;     // never open a window, even with a display
   bool developer = kDeveloperBuild;  // the developer tools (HUD, log console, FPS counter)

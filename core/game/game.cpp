@@ -45,21 +45,29 @@ void Game::Tick() {
   if (engine::Time::time() - _lastSaveTime > AUTOMATIC_SAVE_INTERVAL) SaveData();
 }
 
-void Game::SaveData() {
+void Game::SaveData() { Save(/*waitForDisk=*/false); }
+
+void Game::Save(bool waitForDisk) {
   if (!engine::Application::isPlaying()) return;
   _lastSaveTime = engine::Time::time();
   if (applicationDataManager == nullptr) return;
   try {
-    applicationDataManager->SaveData();
+    if (waitForDisk) {
+      applicationDataManager->SaveData();
+    } else {
+      applicationDataManager->SaveDataInBackground();
+    }
   } catch (const std::exception& e) {
     engine::Debug::LogWarning(std::string("Saving failed: ") + e.what());
   }
 }
 
+// A paused or quitting process may be ended at any moment: its save is on disk before the
+// hook returns.
 void Game::OnApplicationPause(bool paused) {
-  if (paused) SaveData();
+  if (paused) Save(/*waitForDisk=*/true);
 }
 
-void Game::OnApplicationQuit() { SaveData(); }
+void Game::OnApplicationQuit() { Save(/*waitForDisk=*/true); }
 
 }  // namespace zanthe

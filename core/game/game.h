@@ -70,7 +70,8 @@ class Game : public RootBehaviour<Game> {
 
   // True unless the stored setting "music_enabled" holds 0.
   static bool IsMusicEnabled();
-  // Writes the save file; a failure is logged and play goes on.
+  // Saves: the body now, the files on a worker, so the frame does not wait for the disk; a
+  // failure is logged and play goes on.
   void SaveData();
   void SetCurrentRoom(Room* room);
 
@@ -81,6 +82,9 @@ class Game : public RootBehaviour<Game> {
   void Awake() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+
+ private:
+  void Save(bool waitForDisk);
 };
 
 }  // namespace zanthe

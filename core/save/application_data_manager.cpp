@@ -54,7 +54,10 @@ ApplicationDataManager& ApplicationDataManager::Instance() {
   return *_instance;
 }
 
-void ApplicationDataManager::ReleaseInstance() { _instance.reset(); }
+void ApplicationDataManager::ReleaseInstance() {
+  DataManager::WaitForPendingWrites();
+  _instance.reset();
+}
 
 std::vector<std::string>& ApplicationDataManager::HostOwnedSettingKeys() {
   static std::vector<std::string> keys{"parents_enabled", "cross_promotion_enabled",
@@ -89,10 +92,41 @@ bool ApplicationDataManager::SaveData() {
       engine::Debug::LogWarning(std::string("Saving failed: ") + e.what());
     }
   }
+  CountSave(saved);
+  return saved;
+}
+
+bool ApplicationDataManager::SaveDataInBackground() {
+  if (!engine::Application::isPlaying()) return false;
+  if (savingHeld_) {
+    engine::Debug::LogWarning("Save file cannot be opened; progress is not saved over it");
+    CountSave(false);
+    return false;
+  }
+  try {
+    DataManager::WriteFileInBackground(
+        FilePaths::ApplicationSaveData(), [this](engine::BinaryWriter& writer) { SaveAllData(writer); },
+        BodyParses, [](bool saved) { CountSave(saved); });
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning(std::string("Saving failed: ") + e.what());
+    CountSave(false);
+    return false;
+  }
+  return true;
+}
+
+void ApplicationDataManager::WaitForPendingSaves() { DataManager::WaitForPendingWrites(); }
+
+SaveTally ApplicationDataManager::saveTally() {
+  std::lock_guard lock(_tallyMutex);
+  return _saveTally;
+}
+
+void ApplicationDataManager::CountSave(bool saved) {
+  std::lock_guard lock(_tallyMutex);
   ++_saveTally.tried;
   if (!saved) ++_saveTally.failed;
   _saveTally.lastFailed = !saved;
-  return saved;
 }
 
 void ApplicationDataManager::SaveAllData(engine::BinaryWriter& writer) const {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,12 +77,18 @@ class ApplicationDataManager {
   ApplicationDataManager(const ApplicationDataManager&) = delete;
   ApplicationDataManager& operator=(const ApplicationDataManager&) = delete;
 
-  // Writes the file while the game is playing. False, with a warning, when it could not be
-  // written or saving is held (see above); the files then hold the last good save. Never
-  // throws.
+  // Writes the file while the game is playing, after any save still being written. False,
+  // with a warning, when it could not be written or saving is held (see above); the files then
+  // hold the last good save. Never throws.
   bool SaveData();
-  // The saves this process tried while playing.
-  static const SaveTally& saveTally() { return _saveTally; }
+  // As SaveData, but only the body is built before it returns: the files are written on a
+  // worker, after any save still being written, and the outcome reaches the tally there.
+  // False when nothing was queued (not playing, saving held, the body failed).
+  bool SaveDataInBackground();
+  // Blocks until the saves queued so far are on disk (or have failed).
+  static void WaitForPendingSaves();
+  // The saves this process tried while playing (those still being written not yet counted).
+  static SaveTally saveTally();
   void SaveAllData(engine::BinaryWriter& writer) const;
 
   void LoadData();
@@ -110,6 +117,7 @@ class ApplicationDataManager {
   const std::array<RoomSaveData*, 4>& roomSaveDatas() const { return _roomSaveDatas; }
 
  private:
+  static void CountSave(bool saved);
   void Commit(SaveBody&& body);
   void ClearGameSettings();
 
@@ -123,7 +131,8 @@ class ApplicationDataManager {
   bool savingHeld_ = false;
 
   static inline std::unique_ptr<ApplicationDataManager> _instance;
-  static inline SaveTally _saveTally;
+  static inline SaveTally _saveTally;  // under _tallyMutex: background saves count on a worker
+  static inline std::mutex _tallyMutex;
 };
 
 }  // namespace zanthe

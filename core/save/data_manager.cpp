@@ -1,19 +1,89 @@
 #include "core/save/data_manager.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "engine/platform/lz4_plugin.h"
+#include "engine/platform/worker_pool.h"
 
 namespace zanthe::OmbrixStorage {
 namespace {
 
 using engine::Files;
 using engine::FileStream;
+
+// Writes asked for and not finished, run one at a time, in order, by one job on the shared pool
+// at a time (so a threaded pool never runs two at once, and an inline pool runs each at once).
+class WriteQueue {
+ public:
+  void Push(std::function<void()> write) {
+    bool start = false;
+    {
+      std::lock_guard lock(mutex_);
+      writes_.push_back(std::move(write));
+      ++pending_;
+      start = !draining_;
+      draining_ = true;
+    }
+    if (start) engine::WorkerPool::Shared().Run([this] { Drain(); });
+  }
+
+  void Wait() {
+    if (inWrite_) return;  // a write's own steps never wait for themselves
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return pending_ == 0; });
+  }
+
+  bool Pending() {
+    std::lock_guard lock(mutex_);
+    return pending_ > 0;
+  }
+
+ private:
+  void Drain() {
+    inWrite_ = true;
+    for (;;) {
+      std::function<void()> write;
+      {
+        std::lock_guard lock(mutex_);
+        if (writes_.empty()) {
+          draining_ = false;
+          break;
+        }
+        write = std::move(writes_.front());
+        writes_.pop_front();
+      }
+      try {
+        write();
+      } catch (const std::exception& e) {
+        engine::Debug::LogWarning(std::string("Saving failed: ") + e.what());
+      }
+      std::lock_guard lock(mutex_);
+      if (--pending_ == 0) idle_.notify_all();
+    }
+    inWrite_ = false;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  std::deque<std::function<void()>> writes_;
+  std::size_t pending_ = 0;  // queued or being written
+  bool draining_ = false;
+  static inline thread_local bool inWrite_ = false;
+};
+
+WriteQueue& Writes() {
+  static WriteQueue queue;
+  return queue;
+}
 
 // Made once per process: no save or read allocates its compressed or decompressed bytes.
 struct StorageState {
@@ -33,6 +103,36 @@ enum class Outcome { Ok, Failed, Stopped };
 bool Continue(DataManager::WriteStep step) {
   const DataManager::WriteStepHook& hook = State().hook;
   return !hook || hook(step);
+}
+
+bool CopyStreams(FileStream& source, FileStream& destination) {
+  std::vector<std::uint8_t>& buffer = State().compressBuffer;
+  for (;;) {
+    const std::size_t n = source.Read(buffer.data(), buffer.size());
+    // A failed read is no end of the file.
+    if (source.lastError() != 0) return false;
+    if (n == 0) return true;
+    if (!destination.Write(buffer.data(), n)) return false;
+  }
+}
+
+bool WriteCompressed(const engine::MemoryStream& uncompressedStream, FileStream& fileStream) {
+  std::vector<std::uint8_t>& buffer = State().compressBuffer;
+  const std::size_t length = uncompressedStream.Position();
+  const int n = length > static_cast<std::size_t>(DataManager::bufferSize)
+                    ? 0
+                    : engine::LZ4Plugin::CompressBuffer(uncompressedStream.Data().data(),
+                                                        static_cast<int>(length), buffer.data(),
+                                                        DataManager::bufferSize);
+  if (n <= 0) {
+    engine::Debug::LogWarning("Failed to compress buffer");
+    return false;
+  }
+  if (!fileStream.Write(buffer.data(), static_cast<std::size_t>(n))) {
+    engine::Debug::LogWarning("Failed to write the save file");
+    return false;
+  }
+  return true;
 }
 
 // What a read of a whole file gave: the decompressed byte count (0 when the file is empty,
@@ -145,7 +245,7 @@ bool StageBackup(FileStream& main, const Block& block, const std::string& stagin
   bool readFailed = false;
   bool ok = copy.Open(staging) && copy.SetLength(0);
   if (ok) {
-    ok = DataManager::CopyStreamToStream(main, copy);
+    ok = CopyStreams(main, copy);
     // A failed copy whose destination saw no error stopped on a read.
     readFailed = ok ? copy.Position() != block.fileSize : copy.lastError() == 0;
     ok = ok && !readFailed && copy.Flush();
@@ -200,7 +300,7 @@ bool WriteMain(const std::string& path, const engine::MemoryStream& body) {
     engine::Debug::LogWarning("Failed to write the save file");
     return false;
   }
-  if (!DataManager::WriteCompressedMemoryStream(body, file)) {
+  if (!WriteCompressed(body, file)) {
     Discard(file, staging);
     return false;
   }
@@ -221,28 +321,61 @@ bool WriteMain(const std::string& path, const engine::MemoryStream& body) {
   return Continue(DataManager::WriteStep::MainReplaced);
 }
 
-}  // namespace
-
-bool DataManager::WriteFile(const std::string& path, const SaveDelegate& saveFunction,
-                            const BodyCheck& backupCheck) {
-  if (!saveFunction) return false;
+// The three steps, with the body (step 2) from fill.
+bool WriteInOrder(const std::string& path, const DataManager::BodyCheck& backupCheck,
+                  const std::function<void(engine::MemoryStream&)>& fill) {
   const std::string folder = std::filesystem::path(path).parent_path().string();
   if (!Files::IsUsablePath(path) || (!folder.empty() && !Files::CreateDirectories(folder))) {
     engine::Debug::LogWarning("Failed to create the save folder");
     return false;
   }
-  if (RefreshBackup(path, BackupPathFromPath(path), backupCheck) != Outcome::Ok) return false;
-
+  if (RefreshBackup(path, DataManager::BackupPathFromPath(path), backupCheck) != Outcome::Ok) return false;
   engine::MemoryStream memory;
-  engine::BinaryWriter writer(memory);
-  saveFunction(writer);
-  if (!Continue(WriteStep::BodyBuilt)) return false;
+  fill(memory);
+  if (!Continue(DataManager::WriteStep::BodyBuilt)) return false;
   return WriteMain(path, memory);
 }
+
+}  // namespace
+
+bool DataManager::WriteFile(const std::string& path, const SaveDelegate& saveFunction,
+                            const BodyCheck& backupCheck) {
+  if (!saveFunction) return false;
+  Writes().Wait();
+  return WriteInOrder(path, backupCheck, [&saveFunction](engine::MemoryStream& memory) {
+    engine::BinaryWriter writer(memory);
+    saveFunction(writer);
+  });
+}
+
+void DataManager::WriteFileInBackground(const std::string& path, const SaveDelegate& saveFunction,
+                                        const BodyCheck& backupCheck, std::function<void(bool)> done) {
+  if (!saveFunction) {
+    if (done) done(false);
+    return;
+  }
+  auto body = std::make_shared<engine::MemoryStream>();
+  engine::BinaryWriter writer(*body);
+  saveFunction(writer);
+  Writes().Push([path, backupCheck, body, done = std::move(done)] {
+    bool written = false;
+    try {
+      written = WriteInOrder(path, backupCheck, [&body](engine::MemoryStream& memory) { memory = std::move(*body); });
+    } catch (const std::exception& e) {
+      engine::Debug::LogWarning(std::string("Saving failed: ") + e.what());
+    }
+    if (done) done(written);
+  });
+}
+
+void DataManager::WaitForPendingWrites() { Writes().Wait(); }
+
+bool DataManager::HasPendingWrites() { return Writes().Pending(); }
 
 std::optional<engine::BinaryReader> DataManager::ReaderFromCompressedFile(const std::string& path,
                                                                           bool backup,
                                                                           ReadResult* result) {
+  Writes().Wait();
   std::string current = path;
   for (;;) {
     ReadResult outcome = ReadResult::Missing;
@@ -256,37 +389,18 @@ std::optional<engine::BinaryReader> DataManager::ReaderFromCompressedFile(const 
 }
 
 bool DataManager::CopyStreamToStream(FileStream& source, FileStream& destination) {
-  std::vector<std::uint8_t>& buffer = State().compressBuffer;
-  for (;;) {
-    const std::size_t n = source.Read(buffer.data(), buffer.size());
-    // A failed read is no end of the file.
-    if (source.lastError() != 0) return false;
-    if (n == 0) return true;
-    if (!destination.Write(buffer.data(), n)) return false;
-  }
+  Writes().Wait();
+  return CopyStreams(source, destination);
 }
 
 bool DataManager::WriteCompressedMemoryStream(const engine::MemoryStream& uncompressedStream,
                                               FileStream& fileStream) {
-  std::vector<std::uint8_t>& buffer = State().compressBuffer;
-  const std::size_t length = uncompressedStream.Position();
-  const int n = length > static_cast<std::size_t>(bufferSize)
-                    ? 0
-                    : engine::LZ4Plugin::CompressBuffer(uncompressedStream.Data().data(),
-                                                        static_cast<int>(length), buffer.data(),
-                                                        bufferSize);
-  if (n <= 0) {
-    engine::Debug::LogWarning("Failed to compress buffer");
-    return false;
-  }
-  if (!fileStream.Write(buffer.data(), static_cast<std::size_t>(n))) {
-    engine::Debug::LogWarning("Failed to write the save file");
-    return false;
-  }
-  return true;
+  Writes().Wait();
+  return WriteCompressed(uncompressedStream, fileStream);
 }
 
 std::optional<engine::BinaryReader> DataManager::UncompressedBinaryReader(FileStream& fileStream) {
+  Writes().Wait();
   return ReaderOrWarning(fileStream, Decompress(fileStream));
 }
 
@@ -314,8 +428,14 @@ void DataManager::DirectoryCopy(const std::string& sourceDirName, const std::str
   }
 }
 
-FileStreamPool& DataManager::fileStreamPool() { return State().pool; }
+FileStreamPool& DataManager::fileStreamPool() {
+  Writes().Wait();
+  return State().pool;
+}
 
-void DataManager::SetWriteStepHook(WriteStepHook hook) { State().hook = std::move(hook); }
+void DataManager::SetWriteStepHook(WriteStepHook hook) {
+  Writes().Wait();
+  State().hook = std::move(hook);
+}
 
 }  // namespace zanthe::OmbrixStorage

@@ -1,6 +1,7 @@
 #pragma once
 // The save file's storage: one LZ4 block of the body in the file, the previous file kept at
-// path + ".bak". Main thread only; the two 1 MiB buffers and the stream pool are shared.
+// path + ".bak". Main thread only (but see the background writes below); the two 1 MiB buffers
+// and the stream pool are shared.
 //
 // A save never destroys the last good copy. In order:
 //   1. the backup is refreshed, only from a main file that decompresses (and passes the
@@ -11,6 +12,11 @@
 //   2. the body is built in memory and compressed;
 //   3. the new main file is written beside itself, flushed, then renamed over the old one.
 // A failure or a stop at any point leaves a main file or a backup that reads as before.
+//
+// WriteFileInBackground builds the body at once and leaves the file work (the three steps'
+// writes, flushes and renames, in the same order) to a worker, one write at a time in the order
+// asked. Every other call here first waits for the writes still pending, so the files and the
+// shared buffers are never used by two threads at once, and a read sees the last save.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,6 +52,16 @@ class DataManager {
   // untouched.
   static bool WriteFile(const std::string& path, const SaveDelegate& saveFunction,
                         const BodyCheck& backupCheck = {});
+
+  // As WriteFile, but returns once the body is built: the files are written on the shared
+  // worker pool behind any write still pending, and done (when given) gets the outcome there.
+  // Errors thrown by saveFunction reach the caller, and nothing is written.
+  static void WriteFileInBackground(const std::string& path, const SaveDelegate& saveFunction,
+                                    const BodyCheck& backupCheck = {},
+                                    std::function<void(bool written)> done = {});
+  // Blocks until every write asked for so far has finished (at once when none is pending).
+  static void WaitForPendingWrites();
+  static bool HasPendingWrites();
 
   // What became of the last file a read tried.
   enum class ReadResult {

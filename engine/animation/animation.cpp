@@ -117,6 +117,21 @@ void Animation::AddClip(AnimationClip* newClip, std::string name) {
   states_.push_back(std::unique_ptr<AnimationState>(new AnimationState(std::move(name), newClip)));
 }
 
+void Animation::CopyLiveStateFrom(const Component& original) {
+  const auto& from = static_cast<const Animation&>(original);
+  for (const auto& s : from.states_) {
+    if (s->clone_ || s->removed_ || s->clip() == nullptr) continue;
+    AddClip(s->clip(), s->name_);
+    for (auto& copy : states_) {
+      if (copy->clone_ || copy->removed_ || copy->name_ != s->name_) continue;
+      copy->wrapMode_ = s->wrapMode_;
+      copy->speed_ = s->speed_;
+      copy->layer_ = s->layer_;
+      copy->blendMode_ = s->blendMode_;
+    }
+  }
+}
+
 void Animation::RemoveClip(std::string_view name) {
   for (auto& s : states_) {
     if (s->name_ != name && s->sourceName_ != name) continue;

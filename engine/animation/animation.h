@@ -79,6 +79,9 @@ class Animation final : public Behaviour, public AnimationPlayer {
   void Rebind() { mixer_.Rebind(); }
 
   void AnimationUpdate(float dt) override;
+  // States of clips added at run time come along, and every state's speed, layer, wrap and
+  // blend modes; none is playing in the copy.
+  void CopyLiveStateFrom(const Component& original) override;
 
  protected:
   void Awake() override;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
+#include "engine/base/wall_clock.h"
 #include "engine/platform/application.h"
 #include "engine/platform/input.h"
 #include "engine/platform/player_prefs.h"
@@ -31,6 +32,7 @@ void ProcessServices::Reset() {
   SystemInfo::ResetToDesktopDefaults();  // the screen too
   QualitySettings::ResetToDefaults();
   Input::Reset();
+  WallClock::UseDeviceClock();
 }
 
 }  // namespace engine

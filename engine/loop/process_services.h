@@ -1,6 +1,6 @@
 #pragma once
 // The one owner of the engine's process-wide services: the application's facts and folders,
-// input, the screen and the device's facts, the quality switches, the stored settings, the
+// input, the wall clock, the screen and the device's facts, the quality switches, the stored settings, the
 // shared worker pool (and the clip decodes that run on it) and the sound output. Each is reached
 // through class-wide calls from anywhere; this is where they are set up for a run and put back
 // after it, so that the program and every test start from the same state.
@@ -28,7 +28,7 @@ class ProcessServices {
   ProcessServices(const ProcessServices&) = delete;
   ProcessServices& operator=(const ProcessServices&) = delete;
 
-  // Every service back to its start-up state: default folders and facts, no input, the desktop
+  // Every service back to its start-up state: default folders and facts, no input, the machine's clock, the desktop
   // screen and device, default quality, the stored settings written if pending and then empty
   // in memory, the threaded pool, the headless sound output.
   static void Reset();

@@ -24,6 +24,12 @@ class Component : public Object {
   T* GetComponentInParent() const;
   bool CompareTag(std::string_view tag) const;
 
+  // Instantiate of a live object, on each copied component after its declared fields were
+  // copied and before the copy wakes: takes what the original holds beyond those fields (state
+  // set at run time), so that the copy owns its own and does not lean on the original's.
+  // `original` is of the same class.
+  virtual void CopyLiveStateFrom(const Component& original) { (void)original; }
+
  protected:
   Component() = default;
 

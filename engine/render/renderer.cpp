@@ -75,6 +75,19 @@ Material* Renderer::InstanceOf(std::size_t slot) {
   return raw;
 }
 
+void Renderer::CopyLiveStateFrom(const Component& original) {
+  const auto& from = static_cast<const Renderer&>(original);
+  block_ = from.block_;
+  for (std::size_t slot = 0; slot < sharedRefs_.size() && slot < from.sharedRefs_.size(); ++slot) {
+    for (const OwnedCopy& c : from.copies_) {
+      if (c.copy.get() != from.sharedRefs_[slot].Get()) continue;
+      auto copy = std::make_unique<Material>(*c.copy);
+      sharedRefs_[slot] = copy.get();
+      copies_.push_back({c.source, std::move(copy)});
+    }
+  }
+}
+
 Material* Renderer::material() { return sharedRefs_.empty() ? nullptr : InstanceOf(0); }
 
 std::vector<Material*> Renderer::materials() {

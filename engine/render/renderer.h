@@ -65,6 +65,10 @@ class Renderer : public Behaviour {
     v("sortingOrder", sortingOrder_);
   }
 
+  // Own material copies are copied again for the new renderer (with their current values);
+  // the property block comes along.
+  void CopyLiveStateFrom(const Component& original) override;
+
   // Every live renderer, in creation order (the render phase walks this).
   static const std::vector<Renderer*>& All();
 

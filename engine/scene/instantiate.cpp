@@ -33,6 +33,7 @@ struct Copier {
       }
       Component* added = type->add(*copy);
       type->copy(*c, *added);
+      added->CopyLiveStateFrom(*c);
       if (auto* from = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour*>(added)->SetEnabled(from->enabled());
       table[c.get()] = added;
       copied.emplace_back(type, added);

@@ -4,6 +4,9 @@
 // to their copies, references outside stay. The name is kept as it is. Wake and enable run
 // inside the call (when the copy is active in the hierarchy); Start comes at the next flush.
 // Components of unregistered classes cannot be copied: they are left out with an error.
+// A live original also hands over what it set at run time (Component::CopyLiveStateFrom): a
+// renderer's own material copies become the copy's own copies, clips added to a clip player
+// come along with their state settings.
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/object/component.h"

@@ -18,7 +18,7 @@ std::string Refusal(const std::vector<std::string>& args) {
 TEST(OptionsTest, AnEmptyValueIsRefusedForEveryFlag) {
   for (const char* flag : {"--data-dir", "--assets-dir", "--touch-script", "--device-profile", "--audio-out",
                            "--scene", "--demo", "--watch", "--frames", "--seconds", "--frame-time", "--seed",
-                           "--level"}) {
+                           "--level", "--clock"}) {
     EXPECT_EQ(Refusal({flag, ""}), std::string(flag) + " needs a value, not an empty one");
   }
 }
@@ -43,6 +43,29 @@ TEST(OptionsTest, AFlagWithoutItsValueOrAnUnknownFlagIsRefused) {
   EXPECT_EQ(Refusal({"--data-dir"}), "--data-dir needs a value");
   EXPECT_EQ(Refusal({"--colour"}), "unknown option '--colour' (see --help)");
   EXPECT_EQ(Refusal({"--frames", "ten"}), "--frames takes a whole number >= 0, not 'ten'");
+}
+
+TEST(OptionsTest, TheClockTakesATimeOfDay) {
+  struct Case {
+    const char* value;
+    int hour;  // -1: refused
+    int minute;
+  };
+  for (const Case& c : {Case{"00:00", 0, 0}, Case{"12:00", 12, 0}, Case{"13:05", 13, 5}, Case{"23:59", 23, 59},
+                        Case{"24:00", -1, 0}, Case{"12:60", -1, 0}, Case{"9:30", -1, 0}, Case{"12-00", -1, 0},
+                        Case{"12:00:00", -1, 0}, Case{"ab:cd", -1, 0}}) {
+    std::string error;
+    const auto options = app::ParseOptions({"--clock", c.value}, &error);
+    ASSERT_EQ(options.has_value(), c.hour >= 0) << c.value;
+    if (!options) {
+      EXPECT_EQ(error, std::string("--clock takes a time of day HH:MM from 00:00 to 23:59, not '") + c.value + "'");
+      continue;
+    }
+    ASSERT_TRUE(options->clock.has_value());
+    EXPECT_EQ(options->clock->hour, c.hour);
+    EXPECT_EQ(options->clock->minute, c.minute);
+  }
+  EXPECT_FALSE(app::ParseOptions({}, nullptr)->clock.has_value());
 }
 
 TEST(OptionsTest, TheAssetsFolderAndVersionFlagsAreRead) {

@@ -177,6 +177,7 @@ class Help(ProgramCase):
         self.assertIn("at most 0.3333", text)
         self.assertIn("Data folder: " + self.path("xdg", "zanthe"), text)
         self.assertIn("--version", text)
+        self.assertIn("--clock HH:MM", text)
         version = self.run_program(["--version"])
         self.assertRegex(version.stdout, r"^zanthe \d+\.\d+")
 

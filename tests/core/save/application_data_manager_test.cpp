@@ -220,12 +220,14 @@ TEST_F(ApplicationDataManagerTest, FailingSavesAreCaughtAndKeepTheLastGoodProgre
   }
 }
 
+// Written at once or on the save worker, the files pass through the same steps in the same order.
 TEST_F(ApplicationDataManagerTest, SaveStoppedAtAnyStepLoadsTheOldOrTheNewProgress) {
+  for (bool background : {false, true})
   for (DataManager::WriteStep stop :
        {DataManager::WriteStep::BackupStaged, DataManager::WriteStep::BackupReplaced,
         DataManager::WriteStep::BodyBuilt, DataManager::WriteStep::MainStaged,
         DataManager::WriteStep::MainReplaced}) {
-    SCOPED_TRACE(static_cast<int>(stop));
+    SCOPED_TRACE(std::string(background ? "background " : "at once ") + std::to_string(static_cast<int>(stop)));
     Reset();
     std::filesystem::remove_all(DataFolder());
     SaveProgress(10);
@@ -234,7 +236,13 @@ TEST_F(ApplicationDataManagerTest, SaveStoppedAtAnyStepLoadsTheOldOrTheNewProgre
       ApplicationDataManager manager;
       manager.GetCharacterData().QuillomTransformations = 12;
       DataManager::SetWriteStepHook([stop](DataManager::WriteStep step) { return step != stop; });
-      EXPECT_FALSE(manager.SaveData());
+      if (background) {
+        EXPECT_TRUE(manager.SaveDataInBackground());
+        ApplicationDataManager::WaitForPendingSaves();
+        EXPECT_TRUE(ApplicationDataManager::saveTally().lastFailed);
+      } else {
+        EXPECT_FALSE(manager.SaveData());
+      }
       DataManager::SetWriteStepHook(nullptr);
     }
     Reset();  // a new process

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/animation.h"
+#include "engine/animation/register_animation_types.h"
 #include "engine/base/log.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shader.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/transform.h"
 #include "engine/physics3d/box_collider.h"
@@ -18,6 +22,7 @@ class InstantiateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTestTypes();
+    RegisterAnimationTypes();
     SceneProbe::recorder = &rec;
   }
   void TearDown() override { SceneProbe::recorder = nullptr; }
@@ -134,6 +139,79 @@ TEST_F(InstantiateTest, RefusesDestroyedOriginalsAndCopiesIntoThemselves) {
   EXPECT_EQ(Instantiate(g), nullptr);
   EXPECT_EQ(Instantiate(static_cast<const Template*>(nullptr)), nullptr);
   Debug::SetEcho(false, true);
+}
+
+// A renderer whose material was changed at run time holds its own copy; the clone must hold one
+// of its own, not lean on the original's (which goes with the original).
+TEST_F(InstantiateTest, ALiveCopyOwnsCopiesOfTheOriginalsOwnMaterialsAndItsPropertyBlock) {
+  static Shader* shader = Shader::Register(std::make_unique<Shader>(
+      "Test/InstantiateLive", std::vector<ShaderProperty>{{"_Color", ShaderPropertyType::Color, 0.0f, {1, 1, 1, 1}, ""}},
+      RenderQueue::Geometry));
+  Material shared(shader, "Shared");
+  Material second(shader, "Second");
+  GameObject* root = GameObject::Create("Root");
+  auto* renderer = root->AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterials({&shared, &second});
+  Material* own = renderer->material();  // first slot instanced, second still shared
+  own->SetColor(Color::Red());
+  MaterialPropertyBlock block;
+  block.SetFloat("_Glow", 0.5f);
+  renderer->SetPropertyBlock(block);
+
+  GameObject* copy = Instantiate(root);
+  auto* copied = copy->GetComponent<MeshRenderer>();
+  Material* copyOwn = copied->sharedMaterial();
+  ASSERT_NE(copyOwn, nullptr);
+  EXPECT_NE(copyOwn, own);
+  EXPECT_NE(copyOwn, &shared);
+  EXPECT_EQ(copyOwn->color(), Color::Red());
+  EXPECT_EQ(copied->sharedMaterials()[1], &second);
+  EXPECT_EQ(copied->material(), copyOwn);  // already its own: no further copy
+  copyOwn->SetColor(Color::Blue());
+  EXPECT_EQ(own->color(), Color::Red());
+  MaterialPropertyBlock copiedBlock;
+  copied->GetPropertyBlock(copiedBlock);
+  EXPECT_EQ(copiedBlock.GetFloat("_Glow"), 0.5f);
+  // Assigning the asset back and asking again gives the same copy, as on the original.
+  copied->SetSharedMaterial(&shared);
+  EXPECT_EQ(copied->material(), copyOwn);
+
+  Object::Destroy(root);
+  runtime.Frame(0.02f);
+  EXPECT_EQ(copied->sharedMaterial(), copyOwn);
+  EXPECT_EQ(copyOwn->color(), Color::Blue());
+}
+
+TEST_F(InstantiateTest, ALiveCopyOfAClipPlayerKeepsClipsAddedAtRunTimeWithTheirStateSettings) {
+  AnimationClip declared("declared");
+  AnimationClip added("added");
+  GameObject* root = GameObject::Create("Root");
+  auto* animation = root->AddComponent<Animation>();
+  animation->clip = Handle<AnimationClip>(&declared);
+  animation->playAutomatically = false;
+  animation->AddClip(&added, "wave");
+  AnimationState* wave = animation->GetState("wave");
+  ASSERT_NE(wave, nullptr);
+  wave->SetSpeed(2.0f);
+  wave->SetLayer(1);
+  wave->SetWrapMode(WrapMode::Loop);
+  animation->AddClip(&added, "gone");
+  animation->RemoveClip("gone");
+
+  GameObject* copy = Instantiate(root);
+  auto* copied = copy->GetComponent<Animation>();
+  EXPECT_EQ(copied->GetClip("wave"), &added);
+  EXPECT_EQ(copied->GetClip("declared"), &declared);
+  EXPECT_EQ(copied->GetClip("gone"), nullptr);
+  EXPECT_EQ(copied->GetClipCount(), 2);
+  AnimationState* copiedWave = copied->GetState("wave");
+  ASSERT_NE(copiedWave, nullptr);
+  EXPECT_NE(copiedWave, wave);
+  EXPECT_EQ(copiedWave->speed(), 2.0f);
+  EXPECT_EQ(copiedWave->layer(), 1);
+  EXPECT_EQ(copiedWave->wrapMode(), WrapMode::Loop);
+  EXPECT_TRUE(copied->Play("wave"));
+  EXPECT_FALSE(animation->IsPlaying("wave"));
 }
 
 }  // namespace
