@@ -23,6 +23,14 @@ constexpr const char* kParentsPrefsKey = "parents_enabled";
 constexpr const char* kPromoImpression = "X-Promo - Impression Icon on Home Screen";
 constexpr const char* kPromoClick = "X-Promo - Clicks Home Screen Icon";
 
+// A web view that closed on an error, or one that was open while the game resumed, reloads its
+// tile once.
+bool TakeReloadAfterClose(bool& reloadPending, const std::string& closeData) {
+  const bool reload = reloadPending || closeData == "error";
+  reloadPending = false;
+  return reload;
+}
+
 template <class T>
 T* AddChild(engine::GameObject& root, const char* name) {
   engine::GameObject* child = engine::GameObject::Create(name, root.transform());
@@ -111,7 +119,7 @@ ServiceMode Controller::CurrentServiceMode() {
 }
 
 void Controller::UseLocalService(const std::string& baseUrl) {
-  ServiceDebug::SetBaseUrl(baseUrl);
+  ServiceDebug::SetBaseUrlForThisRun(baseUrl);
   s_LocalService = true;
 }
 
@@ -229,7 +237,9 @@ void Controller::ReloadPromoContent(bool forceReload) {
   if (!promo()->IsEnabled()) return;
   if (State != ControllerState::Visible) {
     TurnPromoContentOff(false);
-  } else if (IsExpired() || forceReload) {
+  } else if (const bool expired = IsExpired(); expired || forceReload) {
+    engine::Debug::Log(std::string("Reload promo Content, forceReload: ") + (forceReload ? "true" : "false") +
+                       ", IsExpired: " + (expired ? "true" : "false"));
     promo()->Clear();
     service()->Clear();
     service()->Load();
@@ -241,11 +251,14 @@ void Controller::ReloadPromoContent(bool forceReload) {
 void Controller::OnServiceComplete(Service&) { promo()->Load(); }
 
 void Controller::OnServiceError(Service& s) {
-  engine::Debug::LogWarning("Cross-promotion: " + s.Error.value_or(std::string()));
+  engine::Debug::LogWarning("Controller.OnServiceError: " + s.Error.value_or(std::string()));
 }
 
 void Controller::OnPromoComplete() { TurnPromoContentOn(true); }
-void Controller::OnPromoError() { TurnPromoContentOff(false); }
+void Controller::OnPromoError() {
+  engine::Debug::LogWarning("Controller.OnPromoError: " + promo()->Error.value_or(std::string()));
+  TurnPromoContentOff(false);
+}
 
 void Controller::Update() {
   const int width = engine::Screen::width();
@@ -294,20 +307,14 @@ void Controller::OnResume() {
 void Controller::InvokeOnPromoWebViewWillAppear(const std::string&) { native()->isPromoWebViewVisible = true; }
 
 void Controller::InvokeOnPromoWebViewDidDisappear(const std::string& data) {
-  if (ShouldReloadPromoAfterWebViewClose || data == "error") {
-    ShouldReloadPromoAfterWebViewClose = false;
-    ReloadPromoContent(true);
-  }
+  if (TakeReloadAfterClose(ShouldReloadPromoAfterWebViewClose, data)) ReloadPromoContent(true);
   native()->isPromoWebViewVisible = false;
 }
 
 void Controller::InvokeOnParentsWebViewWillAppear(const std::string&) { native()->isParentsWebViewVisible = true; }
 
 void Controller::InvokeOnParentsWebViewDidDisappear(const std::string& data) {
-  if (ShouldReloadParentsAfterWebViewClose || data == "error") {
-    ShouldReloadParentsAfterWebViewClose = false;
-    ReloadParentsContent(true);
-  }
+  if (TakeReloadAfterClose(ShouldReloadParentsAfterWebViewClose, data)) ReloadParentsContent(true);
   native()->isParentsWebViewVisible = false;
 }
 

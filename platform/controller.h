@@ -50,7 +50,8 @@ class Controller : public engine::Behaviour {
   // The service's mode from the platform data; Local while a local service address is in use.
   ServiceMode GetServiceMode() const;
   static ServiceMode CurrentServiceMode();
-  // A developer's own stand-in of the service at this address (stored as the local address).
+  // A developer's own stand-in of the service at this address, for this run only (the stored
+  // local address is left as it is).
   static void UseLocalService(const std::string& baseUrl);
   // Seconds on the wall clock since the root was made.
   static float RealtimeSinceStartup();

@@ -45,7 +45,7 @@ engine::Json BuildDeviceInfo(Native& native) {
   info["TimeZone"] = native.TimeZone();
   info["UrlScheme"] = Native::UrlScheme();
   info["VendorId"] = native.VendorId();
-  info["OmbrixvorlixSdkVersion"] = "2.3.1";
+  info["OmbrixvorlixSdkVersion"] = Native::kLibraryVersion;
   info["SafeAreaInsets"] = {{"Top", insets.Top}, {"Left", insets.Left}, {"Bottom", insets.Bottom}, {"Right", insets.Right}};
   info["SafeAreaRect"] = {{"x", area.x}, {"y", area.y}, {"width", area.width}, {"height", area.height}};
   info["AspectRatioType"] = static_cast<int>(Native::AspectRatioType());

@@ -16,7 +16,6 @@ using engine::HostType;
 using engine::HostValue;
 
 constexpr const char* kParentsMarker = "for-parents/";
-constexpr const char* kLibraryVersion = "2.3.1";
 
 }  // namespace
 

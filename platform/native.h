@@ -38,6 +38,8 @@ class Native : public engine::Behaviour {
   static constexpr const char* kAnalyticsManagerClass = "com.ombrixvale.plugin.AnalyticsManager";
   static constexpr const char* kAdjustClass = "com.ombrixvale.plugin.AdjustHelper";
   static constexpr const char* kLoggingClass = "com.ombrixvale.Logging";
+  // The library's version, as the host and the cross-promotion service are told it.
+  static constexpr const char* kLibraryVersion = "2.3.1";
 
   static void DeclareMethods(engine::MethodTable<Native>& t);
 

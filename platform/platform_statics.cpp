@@ -14,6 +14,7 @@ void ResetPlatformStatics() {
   Facade::Reset();
   PlatformAPI::Reset();
   ServiceEndpoints::Reset();
+  ServiceDebug::Reset();
   AndroidSettings::Reset();
   Tracking::Reset();
 }

@@ -19,8 +19,12 @@ namespace zanthe {
 namespace {
 
 constexpr const char* kEndpointsResource = "ServiceEndpoints";
-constexpr const char* kLibraryVersion = "2.3.1";
 constexpr const char* kNoConfigUrl = "Could not retrieve a valid ConfigUrl";
+
+std::optional<std::string>& RunBaseUrl() {
+  static std::optional<std::string> url;
+  return url;
+}
 
 std::optional<ServiceEndpoints>& HeldEndpoints() {
   static std::optional<ServiceEndpoints> endpoints;
@@ -127,11 +131,14 @@ void ServiceEndpoints::Reset() { HeldEndpoints().reset(); }
 std::string ServiceDebug::BaseUrlDefault() { return ServiceEndpoints::Current().Staging; }
 
 std::string ServiceDebug::BaseUrl() {
+  if (const std::optional<std::string>& run = RunBaseUrl()) return *run;
   if (engine::PlayerPrefs::HasKey(playerPrefsBaseUrl)) return engine::PlayerPrefs::GetString(playerPrefsBaseUrl);
   return BaseUrlDefault();
 }
 
 void ServiceDebug::SetBaseUrl(const std::string& url) { engine::PlayerPrefs::SetString(playerPrefsBaseUrl, url); }
+void ServiceDebug::SetBaseUrlForThisRun(const std::string& url) { RunBaseUrl() = url; }
+void ServiceDebug::Reset() { RunBaseUrl().reset(); }
 
 std::optional<std::string> Service::ConfigUrl() { return UrlWithPath("/api/appList"); }
 std::optional<std::string> Service::PromoUrl() { return UrlWithPath("/api/titleTile"); }
@@ -185,7 +192,7 @@ engine::Routine Service::LoadConfigDataAsync() {
   }
   engine::Json body = engine::Json::object();
   body["platform"] = PlatformUtil::VendorName(PlatformUtil::ActiveVendor());
-  body["ombrixvorlix_sdk_version"] = kLibraryVersion;
+  body["ombrixvorlix_sdk_version"] = Native::kLibraryVersion;
   engine::WebRequest request = PostWebRequest(*url, engine::DumpJson(body));
   co_await engine::WaitForAsync(request.Send());
   if (!request.error().empty()) {
@@ -229,7 +236,7 @@ engine::Json Service::PromoRequestBody(const std::vector<App>& apps) {
   body["url_scheme"] = Native::UrlScheme();
   body["vendor_id"] = native->VendorId();
   body["company_name"] = CompanyNameOmbrixVale;
-  body["ombrixvorlix_sdk_version"] = kLibraryVersion;
+  body["ombrixvorlix_sdk_version"] = Native::kLibraryVersion;
   body["android_device_architecture"] = native->AndroidDeviceArchitecture();
   return body;
 }

@@ -77,12 +77,16 @@ struct ServiceEndpoints {
 };
 
 // The local service's address, a stored setting (a developer's own stand-in of the service).
+// A run may set it for itself only: that address is held in memory, ahead of the stored one,
+// which stays as configured for later runs.
 class ServiceDebug {
  public:
   static constexpr const char* playerPrefsBaseUrl = "OmbrixVorlixBaseUrl";
   static std::string BaseUrlDefault();  // the staging address
   static std::string BaseUrl();
   static void SetBaseUrl(const std::string& url);
+  static void SetBaseUrlForThisRun(const std::string& url);
+  static void Reset();  // no run-only address
   static std::string ConfigUrl() { return BaseUrl() + "/api/appList"; }
   static std::string PromoUrl() { return BaseUrl() + "/api/titleTile"; }
 };

@@ -3,6 +3,7 @@
 //
 //   promo-server --port P [--fixtures DIR]
 //
+// Port 0 takes a free port; the first line printed says which.
 // DIR holds appList.json and titleTile.json (default: the fixtures beside this program's source).
 #include <httplib.h>
 
@@ -37,7 +38,7 @@ int Usage(const char* why) {
 std::optional<int> ParsePort(const std::string& text) {
   if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   const int port = std::stoi(text);
-  return port >= 1 && port <= 65535 ? std::optional<int>(port) : std::nullopt;
+  return port <= 65535 ? std::optional<int>(port) : std::nullopt;
 }
 
 // Answers a POST of JSON with the fixture's text; anything else with 400.
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
     if (arg == "--port") {
       port = ParsePort(argv[++i]);
-      if (!port) return Usage("--port takes a port number from 1 to 65535");
+      if (!port) return Usage("--port takes a port number from 0 to 65535");
     } else if (arg == "--fixtures") {
       fixtures = argv[++i];
     } else {
@@ -79,14 +80,16 @@ int main(int argc, char** argv) {
   httplib::Server server;
   Serve(server, "/api/appList", *appList);
   Serve(server, "/api/titleTile", *titleTile);
-  if (!server.bind_to_port("127.0.0.1", *port)) {
+  const int bound =
+      *port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", *port) ? *port : -1);
+  if (bound <= 0) {
     std::fprintf(stderr, "promo-server: cannot listen on 127.0.0.1:%d\n", *port);
     return 1;
   }
   g_server = &server;
   std::signal(SIGINT, Stop);
   std::signal(SIGTERM, Stop);
-  std::printf("promo-server listening on http://127.0.0.1:%d\n", *port);
+  std::printf("promo-server listening on http://127.0.0.1:%d\n", bound);
   std::fflush(stdout);
   server.listen_after_bind();
   return 0;
