@@ -45,8 +45,11 @@ void Promo::Raise(const std::vector<PromoCallback>& callbacks) {
 
 engine::Routine Promo::LoadAsync() {
   State = PromoState::Loading;
-  co_await LoadTile();
-  if (State != PromoState::Error) co_await LoadWebView();
+  co_await LoadHostPart({&Native::PreLoadPromoTile, &Native::PromoTileReady, &Native::PromoTileError, nullptr});
+  if (State != PromoState::Error) {
+    co_await LoadHostPart({&Native::PreLoadPromoWebView, &Native::PromoWebViewReady, &Native::PromoWebViewError,
+                           &Native::PromoWebViewSupported});
+  }
   if (State == PromoState::Error) {
     Raise(OnError);
   } else {
@@ -55,32 +58,18 @@ engine::Routine Promo::LoadAsync() {
   }
 }
 
-engine::Routine Promo::LoadTile() {
+// Asks the host each frame until the part is ready, unsupported or failed.
+engine::Routine Promo::LoadHostPart(HostPart part) {
   for (;;) {
     Native* native = Controller::NativeOrNull();
     if (native == nullptr) co_return;
-    native->PreLoadPromoTile();
-    if (native->PromoTileError) {
+    (native->*part.preload)();
+    if (const std::optional<std::string>& error = native->*part.error) {
       State = PromoState::Error;
-      Error = native->PromoTileError;
+      Error = error;
       co_return;
     }
-    if (native->PromoTileReady) co_return;
-    co_await engine::WaitForNextFrame();
-  }
-}
-
-engine::Routine Promo::LoadWebView() {
-  for (;;) {
-    Native* native = Controller::NativeOrNull();
-    if (native == nullptr) co_return;
-    native->PreLoadPromoWebView();
-    if (native->PromoWebViewError) {
-      State = PromoState::Error;
-      Error = native->PromoWebViewError;
-      co_return;
-    }
-    if (native->PromoWebViewReady || !native->PromoWebViewSupported()) co_return;
+    if (native->*part.ready || (part.supported != nullptr && !(native->*part.supported)())) co_return;
     co_await engine::WaitForNextFrame();
   }
 }

@@ -12,6 +12,8 @@
 
 namespace zanthe {
 
+class Native;
+
 enum class PromoState : int { Unknown = 0, Loading = 1, Complete = 2, Error = 3 };
 
 class Promo : public engine::Behaviour {
@@ -40,9 +42,15 @@ class Promo : public engine::Behaviour {
   void TurnContentOff(bool animated);
 
  private:
+  // One of the host's parts of the tile: how to ask for it and where the host answers.
+  struct HostPart {
+    void (Native::*preload)();
+    bool Native::*ready;
+    std::optional<std::string> Native::*error;
+    bool (Native::*supported)() const;  // null: always supported
+  };
   engine::Routine LoadAsync();
-  engine::Routine LoadTile();
-  engine::Routine LoadWebView();
+  engine::Routine LoadHostPart(HostPart part);
   void Raise(const std::vector<PromoCallback>& callbacks);
 
   bool crossPromoDisabledByRemoteConfig = false;
