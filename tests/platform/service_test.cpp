@@ -119,6 +119,13 @@ class ServiceTest : public platform_tests::PlatformFixture {
     return toggles;
   }
 
+  // The GUI shown, and a frame after the service's answers, for the tile to take them.
+  void ShowLoaded() {
+    Facade::ShowGUI(false, false);
+    LoadToEnd();
+    runtime_.Frame(kStep);
+  }
+
   void StartLoad() {
     service().Clear();
     service().Load();
@@ -295,9 +302,7 @@ TEST_F(ServiceTest, TheParentsSwitchDisablesTheTile) {
 
 TEST_F(ServiceTest, AnEarlierTileErrorEndsTheTileInError) {
   root().native()->PromoTileError = "no image";
-  Facade::ShowGUI(false, false);
-  LoadToEnd();
-  runtime_.Frame(kStep);
+  ShowLoaded();
   EXPECT_EQ(promo().State, PromoState::Error);
   EXPECT_EQ(promo().Error, "no image");
   EXPECT_EQ(root().native()->isPromoTileVisible, false);
@@ -314,9 +319,7 @@ TEST_F(ServiceTest, HidePromoKeepsTheTileOffAfterCompletion) {
 // Content older than two minutes on the wall clock is fetched again at the next reload.
 TEST_F(ServiceTest, ContentExpiresAfterTwoMinutes) {
   const engine::DateTime start = engine::WallClock::Now();
-  Facade::ShowGUI(false, false);
-  LoadToEnd();
-  runtime_.Frame(kStep);
+  ShowLoaded();
   ASSERT_EQ(service().State, ServiceState::Complete);
   const float loadedAt = service().Timestamp;
   engine::WallClock::Set(start.AddSeconds(loadedAt + 119.0));
@@ -331,9 +334,7 @@ TEST_F(ServiceTest, ContentExpiresAfterTwoMinutes) {
 }
 
 TEST_F(ServiceTest, ARotationReloadsByForce) {
-  Facade::ShowGUI(false, false);
-  LoadToEnd();
-  runtime_.Frame(kStep);
+  ShowLoaded();
   ASSERT_EQ(service().State, ServiceState::Complete);
   engine::Screen::SetResolution(engine::Screen::height(), engine::Screen::width(), false);
   runtime_.Frame(kStep);
@@ -343,9 +344,7 @@ TEST_F(ServiceTest, ARotationReloadsByForce) {
 }
 
 TEST_F(ServiceTest, APromoWebViewClosingWithErrorReloads) {
-  Facade::ShowGUI(false, false);
-  LoadToEnd();
-  runtime_.Frame(kStep);
+  ShowLoaded();
   engine::RecordingHost::SendCallback(Controller::kRootName, "InvokeOnPromoWebViewWillAppear", "");
   runtime_.Frame(kStep);
   EXPECT_TRUE(root().native()->isPromoWebViewVisible);
