@@ -17,6 +17,7 @@
 #include "app/host/options.h"
 #include "app/host/physics_demo.h"
 #include "app/host/program_paths.h"
+#include "app/host/promotion_option.h"
 #include "app/host/run_end.h"
 #include "app/host/scene_host.h"
 #include "app/host/screenshots.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
   }
 
   app::StartDeveloperTools(*options);
+  app::StartPromotion(*options);
 
   engine::DriverOptions drive;
   drive.frameTime = options->frameTime;

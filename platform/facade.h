@@ -11,6 +11,17 @@ class Facade {
  public:
   static constexpr const char* InAppPrefix = "[In App]-";
 
+  static void OnApplicationStart();
+  static void PlayIntroMovie(const std::string& filename);
+  // The controller always gets animated = false.
+  static void ShowGUI(bool animated, bool hidePromo);
+  static void HideGUI(bool animated);
+  // Device, application and screen facts, built on the first call and then kept unchanged for
+  // the process (so the screen is the first call's, whatever turned since). Null without a root.
+  static const engine::Json* DeviceInfo();
+  // A fresh process: no record yet.
+  static void Reset();
+
   // The parents' gate does not exist yet, so it is never visible.
   static bool IsParentalLockVisible();
   static bool IsModalOpen();

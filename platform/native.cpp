@@ -6,6 +6,7 @@
 #include "platform/controller.h"
 #include "platform/facade.h"
 #include "platform/platform_data.h"
+#include "framework/util/json_record.h"
 
 namespace zanthe {
 namespace {
@@ -15,7 +16,6 @@ using engine::HostType;
 using engine::HostValue;
 
 constexpr const char* kParentsMarker = "for-parents/";
-constexpr const char* kLibraryVersion = "2.3.1";
 
 }  // namespace
 
@@ -100,6 +100,27 @@ void Native::ShowParentsTile(bool) {
 void Native::HideParentsTile(bool) {
   isParentsTileVisible = false;
   CallBridge("ToggleGrownups", {false});
+}
+
+void Native::ShowPromoTile() {
+  isPromoTileVisible = true;
+  std::string imageUrl;
+  if (const Controller* c = Controller::Instance(); c != nullptr && c->service() != nullptr && c->service()->PromoData) {
+    imageUrl = c->service()->PromoData->ImageUrl;
+  }
+  CallBridge("TogglePromo", {true, imageUrl});
+}
+
+std::vector<App> Native::CheckAppsAvailability(const std::vector<App>& apps) {
+  const std::string list = WriteJsonRecord(apps);
+  const HostValue answer = engine::HostBridge::Current().CallStatic(kDeviceInfoClass, "getInstalledAppsWithPackageNames",
+                                                                    HostType::String, {Activity(), list});
+  std::vector<App> installed;
+  std::string error;
+  if (!ReadJsonRecord(std::get<std::string>(answer), installed, JsonNaming::Underscore, &error)) {
+    throw engine::HostError("getInstalledAppsWithPackageNames: " + error);
+  }
+  return installed;
 }
 
 void Native::HidePromoTile(bool) {

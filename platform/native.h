@@ -14,6 +14,7 @@
 #include "engine/math/color.h"
 #include "engine/math/geometry.h"
 #include "engine/platform/screen.h"
+#include "platform/service.h"
 
 namespace zanthe {
 
@@ -37,6 +38,8 @@ class Native : public engine::Behaviour {
   static constexpr const char* kAnalyticsManagerClass = "com.ombrixvale.plugin.AnalyticsManager";
   static constexpr const char* kAdjustClass = "com.ombrixvale.plugin.AdjustHelper";
   static constexpr const char* kLoggingClass = "com.ombrixvale.Logging";
+  // The library's version, as the host and the cross-promotion service are told it.
+  static constexpr const char* kLibraryVersion = "2.3.1";
 
   static void DeclareMethods(engine::MethodTable<Native>& t);
 
@@ -69,6 +72,11 @@ class Native : public engine::Behaviour {
   void ShowParentsTile(bool animated);
   void HideParentsTile(bool animated);
   void HidePromoTile(bool animated);
+  // With the current promotion record's image address (empty without one).
+  void ShowPromoTile();
+  // The host's answer to which of these apps are installed, read back as the same records.
+  // A host failure or an answer that is no list of apps throws (engine::HostError).
+  std::vector<App> CheckAppsAvailability(const std::vector<App>& apps);
   // Dropped while tracking is off; the name alone when properties is null or empty, else the
   // name and the properties as one compact JSON object in their order.
   void TrackEvent(const std::string& name, const engine::Json* properties);

@@ -97,6 +97,12 @@ const std::map<std::string, ValueReader>& ValueFlags() {
       {"--demo", Text(&Options::demo)},
       {"--scene", Text(&Options::scene)},
       {"--record-touches", Text(&Options::recordTouches)},
+      {"--promo-url",
+       [](const std::string& v, Options& o) {
+         o.promoUrl = v;
+         const bool web = v.starts_with("http://") || v.starts_with("https://");
+         return web ? "" : Refuse("--promo-url", "an http:// or https:// address", v);
+       }},
   };
   return flags;
 }
@@ -136,6 +142,9 @@ std::string UsageText(const HelpFacts& facts) {
       "  --headless          run without a window even when there is a display\n"
       "  --record-touches F  write what the mouse and fingers do in the window to the touch\n"
       "                      script F (replay it with --touch-script F)\n"
+      "  --promo-url U       start the platform library at start-up with the cross-promotion\n"
+      "                      service at U (tools/promo-server stands in for it; plain http only\n"
+      "                      to this machine) and show the home-screen tiles\n"
       "  --developer         the developer tools: five fingers held (or Q+A) open the HUD, which\n"
       "                      can rewrite saved progress (on by default in a developer build)\n"
       "  --quiet             print no journal\n"

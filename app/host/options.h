@@ -36,6 +36,7 @@ struct Options {
   bool headless = false;     // never open a window, even with a display
   bool developer = kDeveloperBuild;  // the developer tools (HUD, log console, FPS counter)
   std::string recordTouches;  // write the window's touches to this touch script
+  std::string promoUrl;       // a stand-in of the cross-promotion service at this address
   bool window = false;       // set by FrameHost::Open when the run has a window
   bool help = false;
   bool version = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The program as a user meets it: the README's examples, paths as typed, a quit by signal, a
-run with no sound device, failed saves, --help, an installed copy, and the analytics file. Each class is one CTest test:
+run with no sound device, failed saves, --help, an installed copy, the analytics file, and the
+cross-promotion tile with and without its service. Each class is one CTest test:
     program_test.py ClassName
 Environment: ZANTHE_PROGRAM (the built program), ZANTHE_SOURCE_DIR, ZANTHE_BUILD_DIR, CMAKE_COMMAND.
 """
@@ -8,6 +9,7 @@ import os
 import re
 import shlex
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -220,6 +222,58 @@ class AnalyticsFile(ProgramCase):
         self.assertEqual(events[3]["properties"], {"Location Name": "Kitchen Corridor"})
         self.assertEqual(list(events[4]["properties"]), ["Location Name", "Duration"])
         self.assertTrue(all(isinstance(v, str) for e in events for v in e["properties"].values()))
+
+
+class PromotionService(ProgramCase):
+    """--promo-url against the local stand-in of the service (tools/promo-server)."""
+
+    def start_server(self):
+        server = subprocess.Popen([os.path.join(BUILD, "tools", "promo-server"), "--port", "0"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(server.wait, 10)
+        self.addCleanup(server.terminate)
+        first = server.stdout.readline()
+        found = re.search(r"http://127\.0\.0\.1:\d+", first)
+        self.assertIsNotNone(found, f"promo-server did not start: {first!r}")
+        return server, found.group(0)
+
+    def test_the_tile_is_shown_and_the_stored_address_is_left_as_configured(self):
+        data = self.folder("data")
+        settings = os.path.join(data, "settings.json")
+        with open(settings, "w", encoding="utf-8") as f:
+            json.dump({"OmbrixVorlixBaseUrl": "https://configured.invalid"}, f)
+        server, url = self.start_server()
+        # Real time: the replies come on the machine's clock, after a fixed-time run would be over.
+        lines = self.expect_clean_run(self.run_program(["--promo-url", url, "--real-time", "--seconds", "3",
+                                                        "--data-dir", data]), "run with the service")
+        server.terminate()
+        requests = server.communicate(timeout=10)[0]
+        self.assertIn("/api/appList", requests)
+        self.assertIn("/api/titleTile", requests)
+        text = "\n".join(lines)
+        self.assertIn("promotion tile hidden", text)
+        self.assertIn("promotion tile shown with '", text)
+        with open(settings, encoding="utf-8") as f:
+            self.assertEqual(json.load(f).get("OmbrixVorlixBaseUrl"), "https://configured.invalid")
+
+
+class PromotionWithoutService(ProgramCase):
+    def test_the_failure_is_reported_once_and_the_game_plays_on(self):
+        with socket.socket() as s:  # a port that nothing listens on
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        data = self.path("data")
+        lines = self.expect_clean_run(self.run_program(["--promo-url", f"http://127.0.0.1:{port}", "--real-time",
+                                                        "--seconds", "3", "--data-dir", data]), "run without the service")
+        failures = [i for i, line in enumerate(lines) if "Controller.OnServiceError: Could not download config data." in line]
+        self.assertEqual(len(failures), 1, "\n".join(lines))
+        # Played on: the run went its whole length, frames on from the failure.
+        last = re.search(r"ran (\d+) frames; the game saved$", lines[-1])
+        self.assertIsNotNone(last, lines[-1])
+        self.assertLess(int(lines[failures[0]].split()[0]), int(last.group(1)) - 1)
+        # The run's address is not stored for later runs.
+        with open(os.path.join(data, "settings.json"), encoding="utf-8") as f:
+            self.assertNotIn("OmbrixVorlixBaseUrl", json.load(f))
 
 
 if __name__ == "__main__":
