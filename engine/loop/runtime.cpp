@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <set>
+#include <string>
 
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -16,6 +18,7 @@
 #include "engine/platform/host_callbacks.h"
 #include "engine/platform/input.h"
 #include "engine/platform/web_request.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 namespace {
@@ -296,10 +299,25 @@ void Runtime::Destroy(Object* object) {
     }
     c->MarkDestroyed();
     if (auto* b = dynamic_cast<Behaviour*>(c)) RemoveFromLists(*b);
+  } else if (auto* a = dynamic_cast<Asset*>(object)) {
+    if (!a->path().empty()) {
+      RefuseAssetDestroy(*a);
+      return;
+    }
+    a->MarkDestroyed();
   } else {
     return;
   }
   destroyQueue_.push_back({object->slotIndex(), object->slotGeneration()});
+}
+
+// Loaded assets are shared by everything that loads the path: destroying one would pull it from
+// under the others. Said once per asset.
+void Runtime::RefuseAssetDestroy(const Asset& asset) {
+  static auto* told = new std::set<std::string>;
+  if (!told->insert(asset.path()).second) return;
+  Debug::LogError("Destroy on the asset '" + asset.path() +
+                  "' is refused: assets from the assets folder live for the run; destroy a copy made from it instead");
 }
 
 void Runtime::MarkDestroyed(GameObject& g) {
@@ -322,6 +340,9 @@ void Runtime::FlushDestroys() {
         DestroyGameObjectNow(*g);
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         DestroyComponentNow(*c);
+      } else if (auto* a = dynamic_cast<Asset*>(o); a != nullptr && a->release_) {
+        const auto release = std::move(a->release_);
+        release();
       }
     }
   }

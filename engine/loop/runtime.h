@@ -32,6 +32,7 @@
 
 namespace engine {
 
+class Asset;
 class Behaviour;
 class Component;
 class GameObject;
@@ -117,6 +118,7 @@ class Runtime {
   void AddToLists(Behaviour& b);
   void RemoveFromLists(Behaviour& b);
   void MarkDestroyed(GameObject& object);
+  static void RefuseAssetDestroy(const Asset& asset);
   void SetActiveSilently(GameObject& object, bool parentActive, std::vector<Behaviour*>& woken);
   void RunDestroyCallbacks(GameObject& object);
   void DestroyGameObjectNow(GameObject& object);

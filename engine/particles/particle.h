@@ -23,13 +23,18 @@ struct Particle {
   Vector3 rotation3D;     // degrees
   std::uint32_t randomSeed = 0;
 
-  // Neither changes over the lifetime in this engine.
-  Color GetCurrentColor() const { return startColor; }
-  float GetCurrentSize() const { return startSize; }
+  // The start values through the system's colour and size over lifetime, as of its last step
+  // (or the emission).
+  Color GetCurrentColor() const { return startColor * lifetimeColor_; }
+  float GetCurrentSize() const { return startSize * lifetimeSize_; }
   float age() const { return startLifetime - remainingLifetime; }
+  // Age over lifetime, 0..1 (0 for a particle without lifetime).
+  float normalizedAge() const;
 
  private:
   friend class ParticleSystem;
+  Color lifetimeColor_ = Color::White();  // factor of startColor
+  float lifetimeSize_ = 1.0f;             // factor of startSize
   std::uint32_t insideTriggers_ = 0;  // bit i: inside trigger collider i at the last step
 };
 

@@ -167,6 +167,32 @@ struct ForceOverLifetimeModule {
   }
 };
 
+// A colour multiplied into each particle's start colour, over its normalised age.
+struct ColorOverLifetimeModule {
+  bool enabled = false;
+  MinMaxGradient color;
+
+  template <class V>
+  void Visit(V& v) {
+    v("enabled", enabled);
+    v("color", color);
+  }
+};
+
+// A factor of each particle's start size, over its normalised age.
+struct SizeOverLifetimeModule {
+  bool enabled = false;
+  MinMaxCurve size{1.0f};
+  float sizeMultiplier() const { return CurveMultiplier(size); }
+  void SetSizeMultiplier(float v) { SetCurveMultiplier(size, v); }
+
+  template <class V>
+  void Visit(V& v) {
+    v("enabled", enabled);
+    v("size", size);
+  }
+};
+
 enum class ParticleSystemCollisionMode { Collision3D = 0, Collision2D = 1 };
 ENGINE_ENUM_NAMES(ParticleSystemCollisionMode, {ParticleSystemCollisionMode::Collision3D, "Collision3D"},
                   {ParticleSystemCollisionMode::Collision2D, "Collision2D"})

@@ -22,6 +22,8 @@ int TypeIndex(ParticleSystemTriggerEventType type) { return static_cast<int>(typ
 
 }  // namespace
 
+float Particle::normalizedAge() const { return startLifetime > 0.0f ? Mathf::Clamp01(age() / startLifetime) : 0.0f; }
+
 ParticleSystem::ParticleSystem() = default;
 ParticleSystem::~ParticleSystem() = default;
 
@@ -116,6 +118,7 @@ void ParticleSystem::SetParticles(const std::vector<Particle>& particles, int co
   particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(n));
   for (auto& l : triggerLists_) l.indices.clear();
   DropDead();
+  for (Particle& p : particles_) ApplyLifetime(p);
 }
 
 int ParticleSystem::GetTriggerParticles(ParticleSystemTriggerEventType type, std::vector<Particle>& out) const {
@@ -195,6 +198,7 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   p.position = position;
   p.velocity = velocity;
   p.remainingLifetime = p.startLifetime;
+  ApplyLifetime(p);
   particles_.push_back(p);
   if (subEmitters.enabled) SpawnSubEmitters(ParticleSystemSubEmitterType::Birth, ToWorld(p.position));
 }
@@ -264,6 +268,14 @@ void ParticleSystem::EmitForStep(float dt) {
 void ParticleSystem::Age(float dt) {
   for (Particle& p : particles_) p.remainingLifetime -= dt;
   DropDead();
+  for (Particle& p : particles_) ApplyLifetime(p);
+}
+
+void ParticleSystem::ApplyLifetime(Particle& p) const {
+  const float age = p.normalizedAge();
+  const float pick = Random::UnitFromBits(p.randomSeed);
+  p.lifetimeColor_ = colorOverLifetime.enabled ? colorOverLifetime.color.Evaluate(age, pick) : Color::White();
+  p.lifetimeSize_ = sizeOverLifetime.enabled ? std::max(sizeOverLifetime.size.Evaluate(age, pick), 0.0f) : 1.0f;
 }
 
 void ParticleSystem::DropDead() {
@@ -283,7 +295,7 @@ void ParticleSystem::Move(float dt) {
   for (Particle& p : particles_) {
     Vector3 accel = fallHere;
     if (forceOverLifetime.enabled) {
-      const float age = p.startLifetime > 0.0f ? Mathf::Clamp01(p.age() / p.startLifetime) : 0.0f;
+      const float age = p.normalizedAge();
       const float pick = Random::UnitFromBits(p.randomSeed);
       Vector3 f(forceOverLifetime.x.Evaluate(age, pick), forceOverLifetime.y.Evaluate(age, pick),
                 forceOverLifetime.z.Evaluate(age, pick));
@@ -321,7 +333,7 @@ void ParticleSystem::TestTriggers() {
   for (std::size_t i = 0; i < particles_.size(); ++i) {
     Particle& p = particles_[i];
     const Vector3 at = ToWorld(p.position);
-    const float radius = std::max(p.startSize * 0.5f * trigger.radiusScale, 0.0f);
+    const float radius = std::max(p.GetCurrentSize() * 0.5f * trigger.radiusScale, 0.0f);
     std::uint32_t insideNow = 0;
     for (int c = 0; c < n; ++c) {
       const Component* collider = trigger.colliders[c].Get();

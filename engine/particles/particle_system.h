@@ -42,6 +42,8 @@ class ParticleSystem final : public Behaviour {
   EmissionModule emission;
   ShapeModule shape;
   ForceOverLifetimeModule forceOverLifetime;
+  ColorOverLifetimeModule colorOverLifetime;
+  SizeOverLifetimeModule sizeOverLifetime;
   CollisionModule collision;
   TriggerModule trigger;
   SubEmittersModule subEmitters;
@@ -53,6 +55,8 @@ class ParticleSystem final : public Behaviour {
     v("emission", emission);
     v("shape", shape);
     v("forceOverLifetime", forceOverLifetime);
+    v("colorOverLifetime", colorOverLifetime);
+    v("sizeOverLifetime", sizeOverLifetime);
     v("collision", collision);
     v("trigger", trigger);
     v("subEmitters", subEmitters);
@@ -117,6 +121,7 @@ class ParticleSystem final : public Behaviour {
   void StopOne(ParticleSystemStopBehavior behavior);
   void Step(float dt);
   void Age(float dt);
+  void ApplyLifetime(Particle& p) const;
   void Move(float dt);
   void TestTriggers();
   void EmitForStep(float dt);

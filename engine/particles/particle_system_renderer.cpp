@@ -21,7 +21,7 @@ Bounds ParticleSystemRenderer::LocalBounds() const {
   bool first = true;
   for (const Particle& p : particles) {
     const Vector3 at = world ? t->InverseTransformPoint(p.position) : p.position;
-    const Bounds one(at, Vector3::One() * p.startSize);
+    const Bounds one(at, Vector3::One() * p.GetCurrentSize());
     if (first) {
       b = one;
       first = false;

@@ -1,5 +1,7 @@
 #include "engine/render/material.h"
 
+#include "engine/render/graphics.h"
+
 namespace engine {
 
 Material::Material(Shader* shader, std::string name) : Asset(std::move(name)), shader_(shader) {}
@@ -115,6 +117,7 @@ int Material::renderQueue() const {
 bool Material::SetPass(int pass) {
   if (pass < 0 || pass >= passCount()) return false;
   lastPass_ = pass;
+  Graphics::SetActivePass(this, pass);
   return true;
 }
 

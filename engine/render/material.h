@@ -88,7 +88,8 @@ class Material : public Asset {
   int renderQueue() const;
   void SetRenderQueue(int queue) { renderQueue_ = queue; }
   int passCount() const { return shader() ? shader()->passCount() : 0; }
-  // Immediate drawing selects a pass; headless it records the choice. False for a bad index.
+  // Chooses this material and pass for hand drawing in a camera's hook (Graphics::DrawMeshNow);
+  // the choice is also kept here. False (nothing chosen) for a bad index.
   bool SetPass(int pass);
   int lastPass() const { return lastPass_; }
 

@@ -168,8 +168,9 @@ std::string Mesh::GetBlendShapeName(int index) const {
 }
 
 bool Mesh::AddBlendShapeFrame(const std::string& shapeName, float weight, std::vector<Vector3> deltaVertices,
-                              std::vector<Vector3> deltaNormals) {
-  if (deltaVertices.size() != vertices_.size() || (!deltaNormals.empty() && deltaNormals.size() != vertices_.size())) {
+                              std::vector<Vector3> deltaNormals, std::vector<Vector3> deltaTangents) {
+  const auto fits = [this](const std::vector<Vector3>& d) { return d.empty() || d.size() == vertices_.size(); };
+  if (deltaVertices.size() != vertices_.size() || !fits(deltaNormals) || !fits(deltaTangents)) {
     Debug::LogError("Mesh '" + name() + "': blend shape '" + shapeName + "' needs one delta per vertex");
     return false;
   }
@@ -184,8 +185,28 @@ bool Mesh::AddBlendShapeFrame(const std::string& shapeName, float weight, std::v
     Debug::LogError("Mesh '" + name() + "': blend shape '" + shapeName + "' frame weights must rise above 0");
     return false;
   }
-  frames.push_back({weight, std::move(deltaVertices), std::move(deltaNormals)});
+  frames.push_back({weight, std::move(deltaVertices), std::move(deltaNormals), std::move(deltaTangents)});
   Changed();
+  return true;
+}
+
+int Mesh::GetBlendShapeFrameCount(int shapeIndex) const {
+  if (shapeIndex < 0 || shapeIndex >= blendShapeCount()) return 0;
+  return static_cast<int>(blendShapes_[static_cast<std::size_t>(shapeIndex)].frames.size());
+}
+
+bool Mesh::GetBlendShapeFrameVertices(int shapeIndex, int frameIndex, std::vector<Vector3>& deltaVertices,
+                                      std::vector<Vector3>& deltaNormals, std::vector<Vector3>& deltaTangents) const {
+  if (frameIndex < 0 || frameIndex >= GetBlendShapeFrameCount(shapeIndex)) {
+    Debug::LogError("Mesh '" + name() + "': no blend shape frame " + std::to_string(frameIndex) + " of shape " +
+                    std::to_string(shapeIndex));
+    return false;
+  }
+  const BlendShapeFrame& f = blendShapes_[static_cast<std::size_t>(shapeIndex)].frames[static_cast<std::size_t>(frameIndex)];
+  const auto orZeros = [this](const std::vector<Vector3>& d) { return d.empty() ? std::vector<Vector3>(vertices_.size()) : d; };
+  deltaVertices = f.deltaVertices;
+  deltaNormals = orZeros(f.deltaNormals);
+  deltaTangents = orZeros(f.deltaTangents);
   return true;
 }
 
@@ -210,6 +231,18 @@ std::vector<Vector3> Mesh::BlendedVertices(const std::vector<float>& weights) co
   return out;
 }
 
+namespace {
+
+// A tangent turns with the surface; its w (the handedness) flips when the matrix mirrors.
+Vector4 CarriedTangent(const Matrix4x4& m, const Vector4& t) {
+  const Vector3 d = m.MultiplyVector(Vector3(t.x, t.y, t.z)).Normalized();
+  const Vector3 x = m.MultiplyVector(Vector3::Right()), y = m.MultiplyVector(Vector3::Up()), z = m.MultiplyVector(Vector3::Forward());
+  const float handedness = Vector3::Dot(Vector3::Cross(x, y), z) < 0.0f ? -t.w : t.w;
+  return {d.x, d.y, d.z, handedness};
+}
+
+}  // namespace
+
 bool Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeSubMeshes, bool useMatrices) {
   std::size_t total = 0;
   for (const CombineInstance& p : pieces) {
@@ -221,10 +254,11 @@ bool Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
     return false;
   }
   std::vector<Vector3> vertices, normals;
-  std::vector<Vector2> uv;
+  std::vector<Vector4> tangents;
+  std::vector<Vector2> uv, uv2;
   std::vector<Color> colors;
   std::vector<std::vector<std::uint32_t>> subs;
-  bool allNormals = true, allUv = true, allColors = true;
+  bool allNormals = true, allTangents = true, allUv = true, allUv2 = true, allColors = true;
   for (const CombineInstance& p : pieces) {
     if (!IsAlive(p.mesh) || p.mesh == this) {
       Debug::LogError("Mesh '" + name() + "': CombineMeshes skips a missing mesh");
@@ -243,11 +277,15 @@ bool Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
       if (!m.normals_.empty()) {
         normals.push_back(useMatrices ? normalMatrix.MultiplyVector(m.normals_[i]).Normalized() : m.normals_[i]);
       }
+      if (!m.tangents_.empty()) tangents.push_back(useMatrices ? CarriedTangent(p.transform, m.tangents_[i]) : m.tangents_[i]);
       if (!m.uv_.empty()) uv.push_back(m.uv_[i]);
+      if (!m.uv2_.empty()) uv2.push_back(m.uv2_[i]);
       if (!m.colors_.empty()) colors.push_back(m.colors_[i]);
     }
     allNormals = allNormals && !m.normals_.empty();
+    allTangents = allTangents && !m.tangents_.empty();
     allUv = allUv && !m.uv_.empty();
+    allUv2 = allUv2 && !m.uv2_.empty();
     allColors = allColors && !m.colors_.empty();
     if (subs.empty() || !mergeSubMeshes) subs.emplace_back();
     for (std::uint32_t index : m.subMeshes_[static_cast<std::size_t>(p.subMeshIndex)]) subs.back().push_back(base + index);
@@ -258,7 +296,9 @@ bool Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeS
   vertices_ = std::move(vertices);
   // An attribute some pieces lack would not line up with the vertices: left out.
   if (allNormals) normals_ = std::move(normals);
+  if (allTangents) tangents_ = std::move(tangents);
   if (allUv) uv_ = std::move(uv);
+  if (allUv2) uv2_ = std::move(uv2);
   if (allColors) colors_ = std::move(colors);
   subMeshes_ = std::move(subs);
   RecalculateBounds();

@@ -26,7 +26,8 @@ struct BoneWeight {
 struct BlendShapeFrame {
   float weight = 100.0f;  // the weight (0..100) at which the deltas apply in full
   std::vector<Vector3> deltaVertices;
-  std::vector<Vector3> deltaNormals;  // empty or one per vertex
+  std::vector<Vector3> deltaNormals;   // empty or one per vertex
+  std::vector<Vector3> deltaTangents;  // empty or one per vertex (x, y, z of the tangent)
 };
 
 struct BlendShape {
@@ -103,17 +104,23 @@ class Mesh : public Asset {
   // -1 for an unknown name.
   int GetBlendShapeIndex(std::string_view name) const;
   std::string GetBlendShapeName(int index) const;
-  // False when the deltas do not have one entry per vertex or the weight is not above the
-  // shape's last frame.
+  // False when the deltas do not have one entry per vertex (normals and tangents may be empty)
+  // or the weight is not above the shape's last frame.
   bool AddBlendShapeFrame(const std::string& name, float weight, std::vector<Vector3> deltaVertices,
-                          std::vector<Vector3> deltaNormals = {});
+                          std::vector<Vector3> deltaNormals = {}, std::vector<Vector3> deltaTangents = {});
+  int GetBlendShapeFrameCount(int shapeIndex) const;
+  // One frame's deltas, one per vertex (zeros for normals or tangents the frame has none of).
+  // False, with an error, for a shape or frame that does not exist.
+  bool GetBlendShapeFrameVertices(int shapeIndex, int frameIndex, std::vector<Vector3>& deltaVertices,
+                                  std::vector<Vector3>& deltaNormals, std::vector<Vector3>& deltaTangents) const;
   void ClearBlendShapes() { blendShapes_.clear(); }
   // The vertices with every blend shape applied at `weights` (0..100 each; missing = 0).
   std::vector<Vector3> BlendedVertices(const std::vector<float>& weights) const;
 
   // Appends the pieces (through their matrices when useMatrices) into this mesh, replacing its
-  // contents. mergeSubMeshes: one sub-mesh; else one per piece. Null or broken pieces are
-  // skipped with an error. False when the result needs 32-bit indices on a 16-bit mesh.
+  // contents: positions, normals, tangents, both uv sets and colours (an attribute some piece
+  // lacks is left out). mergeSubMeshes: one sub-mesh; else one per piece. Null or broken pieces
+  // are skipped with an error. False when the result needs 32-bit indices on a 16-bit mesh.
   bool CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeSubMeshes = true,
                      bool useMatrices = true);
 

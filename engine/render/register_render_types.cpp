@@ -5,6 +5,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/component_registry.h"
@@ -17,6 +18,7 @@ void RegisterRenderTypes() {
   RegisterComponent<MeshRenderer>("MeshRenderer");
   RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
   RegisterComponent<SpriteRenderer>("SpriteRenderer");
+  RegisterComponent<SpriteMask>("SpriteMask");
   AssetDatabase::RegisterJsonType("Shader", ParseShaderAsset);
   AssetDatabase::RegisterJsonType("Material", ParseMaterialAsset);
   AssetDatabase::RegisterJsonType("Texture2D", ParseTextureAsset);

@@ -407,17 +407,18 @@ std::unique_ptr<Asset> ParseMeshAsset(const Json& json, AssetLoadContext& ctx, s
         const Json& frame = shape["frames"][f];
         const std::string frameField = field + ".frames[" + std::to_string(f) + "]";
         float weight = 100.0f;
-        std::vector<float> dv, dn;
+        std::vector<float> dv, dn, dt;
         std::string why;
         bool ok = frame.is_object();
         for (auto it = frame.begin(); ok && frame.is_object() && it != frame.end(); ++it) {
           if (it.key() == "weight") ok = ReadJsonValue(*it, weight, &why);
           else if (it.key() == "deltaVertices") ok = ReadFlat(*it, 3, dv, &why);
           else if (it.key() == "deltaNormals") ok = ReadFlat(*it, 3, dn, &why);
+          else if (it.key() == "deltaTangents") ok = ReadFlat(*it, 3, dt, &why);
           else ok = false, why = "unknown field \"" + it.key() + "\"";
         }
         if (!ok) return *error = ctx.Error(frameField, why.empty() ? "expected an object" : why), nullptr;
-        if (dv.size() / 3 != n || (!dn.empty() && dn.size() / 3 != n)) {
+        if (dv.size() / 3 != n || (!dn.empty() && dn.size() / 3 != n) || (!dt.empty() && dt.size() / 3 != n)) {
           return *error = ctx.Error(frameField, "needs one delta per vertex"), nullptr;
         }
         const auto& existing = mesh->blendShapes();
@@ -425,7 +426,7 @@ std::unique_ptr<Asset> ParseMeshAsset(const Json& json, AssetLoadContext& ctx, s
         if (!(weight > 0.0f) || (index >= 0 && !(weight > existing[static_cast<std::size_t>(index)].frames.back().weight))) {
           return *error = ctx.Error(frameField, "frame weights must rise above 0"), nullptr;
         }
-        mesh->AddBlendShapeFrame(name, weight, Group<Vector3>(dv, 3), Group<Vector3>(dn, 3));
+        mesh->AddBlendShapeFrame(name, weight, Group<Vector3>(dv, 3), Group<Vector3>(dn, 3), Group<Vector3>(dt, 3));
       }
     }
   }

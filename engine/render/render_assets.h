@@ -19,7 +19,7 @@
 //               "boneWeights": [b0, b1, b2, b3, w0, w1, w2, w3, ...] (8 per vertex),
 //               "bindposes": [[16 numbers, column-major], ...],
 //               "blendShapes": [{"name": n, "frames": [{"weight": 100, "deltaVertices": [...],
-//                                                       "deltaNormals": [...]}]}]}
+//                                                       "deltaNormals": [...], "deltaTangents": [...]}]}]}
 //              Bounds are computed from the vertices.
 #include <memory>
 #include <string>

@@ -11,6 +11,8 @@ class RenderBackend {
   // Before the first camera of a frame (renderers' visibility is already decided).
   virtual void BeginFrame() {}
   virtual void DrawCamera(Camera& camera) = 0;
+  // After the camera's post-render hook: the hand drawing its hooks asked for (Graphics), in order.
+  virtual void DrawHandDrawn(Camera& /*camera*/) {}
   // After the last camera: whatever is drawn over every camera, then the frame is shown.
   virtual void EndFrame() {}
 };

@@ -15,11 +15,33 @@ namespace {
 struct DrawLists {
   std::vector<DrawMeshRequest> pending;
   std::vector<DrawMeshRequest> last;
+  Handle<Camera> camera;  // whose hooks run now
+  bool inCamera = false;
+  Handle<Material> passMaterial;  // set by SetPass inside the current camera's hooks
+  int pass = -1;
 };
 
 DrawLists& Lists() {
   static auto* lists = new DrawLists;
   return *lists;
+}
+
+// The request for a hand drawing, or false (with the error) outside a camera's hooks.
+bool HandDrawn(const char* what, DrawMeshRequest& out) {
+  DrawLists& l = Lists();
+  if (!l.inCamera || !l.camera) {
+    Debug::LogError(std::string("Graphics.") + what + " draws only inside a camera's render hook");
+    return false;
+  }
+  if (!l.passMaterial) {
+    Debug::LogError(std::string("Graphics.") + what + " needs a material's SetPass first, in the same hook");
+    return false;
+  }
+  out.material = l.passMaterial;
+  out.pass = l.pass;
+  out.camera = l.camera;
+  out.immediate = true;
+  return true;
 }
 
 }  // namespace
@@ -30,7 +52,10 @@ void Graphics::DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material,
     Debug::LogError("Graphics.DrawMesh needs a mesh and a material");
     return;
   }
-  Lists().pending.push_back({mesh, matrix, material, layer & 31, camera, subMeshIndex, false});
+  DrawMeshRequest q;
+  q.mesh = mesh, q.matrix = matrix, q.material = material, q.layer = layer & 31, q.camera = camera;
+  q.subMeshIndex = subMeshIndex;
+  Lists().pending.push_back(q);
 }
 
 void Graphics::DrawMeshNow(Mesh* mesh, const Matrix4x4& matrix, int subMeshIndex) {
@@ -38,7 +63,40 @@ void Graphics::DrawMeshNow(Mesh* mesh, const Matrix4x4& matrix, int subMeshIndex
     Debug::LogError("Graphics.DrawMeshNow needs a mesh");
     return;
   }
-  Lists().pending.push_back({mesh, matrix, nullptr, 0, nullptr, subMeshIndex, true});
+  DrawMeshRequest q;
+  if (!HandDrawn("DrawMeshNow", q)) return;
+  q.mesh = mesh, q.matrix = matrix, q.subMeshIndex = subMeshIndex;
+  Lists().pending.push_back(q);
+}
+
+void Graphics::DrawPixelQuadNow(const Rect& pixels, float depth) {
+  DrawMeshRequest q;
+  if (!HandDrawn("DrawPixelQuadNow", q)) return;
+  q.pixelQuad = true, q.pixelRect = pixels, q.pixelDepth = depth;
+  Lists().pending.push_back(q);
+}
+
+void Graphics::SetActivePass(Material* material, int pass) {
+  DrawLists& l = Lists();
+  if (!l.inCamera) return;  // only hand drawing in a hook reads it
+  l.passMaterial = material;
+  l.pass = pass;
+}
+
+void Graphics::BeginCamera(Camera* camera) {
+  DrawLists& l = Lists();
+  l.camera = camera;
+  l.inCamera = true;
+  l.passMaterial = nullptr;
+  l.pass = -1;
+}
+
+void Graphics::EndCamera() {
+  DrawLists& l = Lists();
+  l.camera = nullptr;
+  l.inCamera = false;
+  l.passMaterial = nullptr;
+  l.pass = -1;
 }
 
 const std::vector<DrawMeshRequest>& Graphics::pending() { return Lists().pending; }
@@ -51,6 +109,7 @@ void Graphics::EndRenderPhase() {
 }
 
 void Graphics::Reset() {
+  EndCamera();
   Lists().pending.clear();
   Lists().last.clear();
 }
@@ -87,9 +146,12 @@ void RenderSystem::Render() {
   if (backend_ != nullptr) backend_->BeginFrame();
   for (Camera* c : cameras) {
     if (!IsAlive(c)) continue;
+    Graphics::BeginCamera(c);
     Camera::onPreRender().Invoke(*c);
     if (backend_ != nullptr && IsAlive(c)) backend_->DrawCamera(*c);
     if (IsAlive(c)) Camera::onPostRender().Invoke(*c);
+    if (backend_ != nullptr && IsAlive(c)) backend_->DrawHandDrawn(*c);
+    Graphics::EndCamera();
   }
   lastCameras_.assign(cameras.begin(), cameras.end());
   Graphics::EndRenderPhase();

@@ -1,8 +1,9 @@
 #pragma once
 // The render phase: per frame it decides every renderer's isVisible (its world bounds meet the
 // view of some enabled camera whose culling mask has the renderer's layer), then for each camera
-// in depth order raises its pre-render hook, has the backend (if any) draw it, and raises its
-// post-render hook; then it hands the recorded draw requests over. Without a backend nothing is
+// in depth order raises its pre-render hook, has the backend (if any) draw it, raises its
+// post-render hook and has the backend draw what the hooks drew by hand (Graphics); then it
+// hands the recorded draw requests over. Without a backend nothing is
 // drawn. Make one after the Runtime; it adds itself as a system.
 #include <cstdint>
 #include <vector>

@@ -70,6 +70,8 @@ Material* Renderer::InstanceOf(std::size_t slot) {
   }
   auto copy = std::make_unique<Material>(*current);
   Material* raw = copy.get();
+  // Destroy on the copy frees it here; the slots that showed it read empty then.
+  raw->SetRelease([this, raw] { std::erase_if(copies_, [raw](const OwnedCopy& c) { return c.copy.get() == raw; }); });
   copies_.push_back({Handle<Material>(current), std::move(copy)});
   sharedRefs_[slot] = raw;
   return raw;

@@ -28,9 +28,10 @@ class Renderer : public Behaviour {
  public:
   ~Renderer() override;
 
-  // World axis-aligned box: LocalBounds() through the transform. An object-less renderer or one
-  // with empty local bounds gives a zero box at its position.
-  Bounds bounds() const;
+  // World axis-aligned box: LocalBounds() through the transform (a skinned renderer: around its
+  // posed bones). An object-less renderer or one with empty local bounds gives a zero box at its
+  // position.
+  virtual Bounds bounds() const;
   // In the object's local space; the base draws nothing and returns a zero box at the origin.
   virtual Bounds LocalBounds() const { return {}; }
   bool isVisible() const { return visible_; }

@@ -1,7 +1,9 @@
 #pragma once
 // A mesh deformed by bones and blend shapes. Headless it keeps the state the logic reads and
 // writes: bones, root bone, shared mesh, blend-shape weights (0..100, one per mesh shape).
-// Bounds: localBounds (from the mesh unless set) in the root bone's space, else the object's.
+// Bounds: set localBounds are in the root bone's space (else the object's). Without them the
+// world bounds follow the posed bones: each bone's share of the vertices (blend shapes at any
+// weight included) carried by that bone as skinning does, so culling sees the animated pose.
 #include <vector>
 
 #include "engine/base/text.h"
@@ -45,6 +47,7 @@ class SkinnedMeshRenderer : public Renderer {
   Bounds localBounds() const;
   void SetLocalBounds(const Bounds& b) { localBounds_ = b, hasLocalBounds_ = true; }
   Bounds LocalBounds() const override { return localBounds(); }
+  Bounds bounds() const override;
 
   template <class V>
   void Visit(V& v) {
@@ -72,6 +75,17 @@ class SkinnedMeshRenderer : public Renderer {
   bool skinnedMotionVectors_ = true;
   Bounds localBounds_;
   bool hasLocalBounds_ = false;
+
+  // The mesh-space box of the vertices each bone moves (the last entry: unweighted ones, moved
+  // by the object), made again when the mesh changes.
+  struct BoneBoxes {
+    InstanceId mesh = 0;
+    std::uint32_t version = 0;
+    std::vector<Bounds> boxes;
+    std::vector<char> used;  // 1: the bone moves some vertex
+  };
+  const BoneBoxes& BoxesOf(const Mesh& mesh) const;
+  mutable BoneBoxes boxes_;
 };
 
 }  // namespace engine

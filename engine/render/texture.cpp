@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/log.h"
+
 namespace engine {
 namespace {
 
@@ -66,8 +68,19 @@ void Texture2D::Reinitialize(int width, int height) {
                  Color32(0, 0, 0, 0));
 }
 
-RenderTexture::RenderTexture(int width, int height, int depth, std::string name)
-    : Texture(std::move(name), width, height), depth_(depth) {}
+RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format, std::string name)
+    : Texture(std::move(name), width, height), depth_(depth) {
+  SetFormat(format);
+}
+
+void RenderTexture::SetFormat(RenderTextureFormat format) {
+  if (!SystemInfo::SupportsRenderTextureFormat(format)) {
+    Debug::LogError(std::string("RenderTexture: the device has no render-texture format ") + RenderTextureFormatName(format) +
+                    "; Default is used (pick one with SystemInfo.SupportsRenderTextureFormat)");
+    format = RenderTextureFormat::Default;
+  }
+  format_ = format;
+}
 
 Sprite::Sprite(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, std::string name)
     : Asset(std::move(name)),

@@ -8,6 +8,7 @@
 #include "engine/math/color.h"
 #include "engine/math/geometry.h"
 #include "engine/math/vector2.h"
+#include "engine/platform/system_info.h"
 #include "engine/scene/asset.h"
 
 namespace engine {
@@ -67,19 +68,25 @@ class Texture2D : public Texture {
   int applyCount_ = 0;
 };
 
-// A render target. Headless it keeps its description and whether it was "created".
+// A render target. Headless it keeps its description and whether it was "created". Its colour
+// format is one the device supports (SystemInfo::SupportsRenderTextureFormat); an unsupported one
+// is refused with an error and Default taken instead.
 class RenderTexture : public Texture {
   ENGINE_OBJECT(RenderTexture, Texture)
 
  public:
-  RenderTexture(int width, int height, int depth = 24, std::string name = {});
+  RenderTexture(int width, int height, int depth = 24, RenderTextureFormat format = RenderTextureFormat::Default,
+                std::string name = {});
   int depth() const { return depth_; }
+  RenderTextureFormat format() const { return format_; }
+  void SetFormat(RenderTextureFormat format);
   bool IsCreated() const { return created_; }
   bool Create() { return created_ = true; }
   void Release() { created_ = false; }
 
  private:
   int depth_;
+  RenderTextureFormat format_ = RenderTextureFormat::Default;
   bool created_ = false;
 };
 

@@ -209,6 +209,31 @@ struct Collector {
   }
 };
 
+// A hand-drawn request of this camera: a mesh through its matrix, or a quad over camera pixels
+// carried into the world at its depth.
+void AddHandDrawn(Collector& c, const DrawMeshRequest& q) {
+  const Material* m = q.material.Get();
+  if (!q.immediate || m == nullptr || !q.camera.Refers(&c.camera)) return;
+  DrawItem item;
+  item.material = m, item.pass = q.pass, item.queue = m->renderQueue(), item.twoSided = true;
+  if (q.pixelQuad) {
+    const Rect& r = q.pixelRect;
+    const float z = q.pixelDepth;
+    const Vector3 corners[4] = {c.camera.ScreenToWorldPoint({r.xMin(), r.yMin(), z}), c.camera.ScreenToWorldPoint({r.xMin(), r.yMax(), z}),
+                                c.camera.ScreenToWorldPoint({r.xMax(), r.yMax(), z}), c.camera.ScreenToWorldPoint({r.xMax(), r.yMin(), z})};
+    const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    GlGeometry g;
+    for (int i = 0; i < 4; ++i) g.Add(corners[i], c.forward * -1.0f, uvs[i], Color::White());
+    g.indices = {0, 1, 2, 0, 2, 3};
+    item.geometry = c.Keep(std::move(g));
+  } else {
+    const Mesh* mesh = q.mesh.Get();
+    if (mesh == nullptr) return;
+    item.mesh = mesh, item.subMesh = q.subMeshIndex, item.model = q.matrix;
+  }
+  c.Push(item);
+}
+
 bool Before(const DrawItem& a, const DrawItem& b) {
   if (a.queue != b.queue) return a.queue < b.queue;
   if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
@@ -229,6 +254,12 @@ DrawList CollectDraws(const Camera& camera, const std::function<bool(const DrawI
   for (const DrawMeshRequest& q : Graphics::pending()) c.AddRequest(q);
   for (DrawItem& item : c.list.items) item.transparent = transparent(item);
   std::sort(c.list.items.begin(), c.list.items.end(), Before);
+  return std::move(c.list);
+}
+
+DrawList CollectHandDrawn(const Camera& camera) {
+  Collector c{camera, {}, camera.transform()->position(), camera.transform()->forward()};
+  for (const DrawMeshRequest& q : Graphics::pending()) AddHandDrawn(c, q);
   return std::move(c.list);
 }
 

@@ -36,6 +36,7 @@ struct DrawItem {
   float depth = 0.0f;
   int sequence = 0;
   bool transparent = false;  // sorted back to front
+  int pass = -1;             // the pass chosen for hand drawing
 };
 
 struct DrawList {
@@ -48,5 +49,7 @@ inline constexpr int kLastOpaqueQueue = 2500;
 
 // `transparent` tells which draws blend (by their queue and look).
 DrawList CollectDraws(const Camera& camera, const std::function<bool(const DrawItem&)>& transparent);
+// The hand drawing the camera's hooks asked for this frame, in the order asked (not sorted).
+DrawList CollectHandDrawn(const Camera& camera);
 
 }  // namespace engine

@@ -130,7 +130,7 @@ struct GlRenderer::Impl {
     if (!table.Knows(name) && warned.insert(name).second) {
       Debug::LogWarning("renderer: the shader '" + name + "' is not in the shader table; it is drawn with the default look");
     }
-    return table.Find(name);
+    return table.Find(name).Pass(item.pass);
   }
 
   Target TargetOf(const Camera& camera) {
@@ -139,6 +139,31 @@ struct GlRenderer::Impl {
       return {gpu.framebuffer, gpu.width, gpu.height};
     }
     return {surface.framebuffer(), surface.width(), surface.height()};
+  }
+
+  // The camera's target, viewport and scissor; false when its viewport is empty.
+  bool BindCamera(const Camera& camera) {
+    const Target target = TargetOf(camera);
+    const Rect r = camera.rect();
+    const float x0 = std::clamp(r.xMin(), 0.0f, 1.0f), x1 = std::clamp(r.xMax(), 0.0f, 1.0f);
+    const float y0 = std::clamp(r.yMin(), 0.0f, 1.0f), y1 = std::clamp(r.yMax(), 0.0f, 1.0f);
+    const auto px = [](float f, int size) { return static_cast<GLint>(std::lround(f * static_cast<float>(size))); };
+    const GLint vx = px(x0, target.width), vy = px(y0, target.height);
+    const GLsizei vw = px(x1, target.width) - vx, vh = px(y1, target.height) - vy;
+    if (vw <= 0 || vh <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    return true;
+  }
+
+  static void Unbind() {
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
   }
 
   static void Clear(const Camera& camera) {
@@ -244,29 +269,22 @@ void GlRenderer::BeginFrame() {
 }
 
 void GlRenderer::DrawCamera(Camera& camera) {
-  if (!impl_->ready) return;
-  const Target target = impl_->TargetOf(camera);
-  const Rect r = camera.rect();
-  const float x0 = std::clamp(r.xMin(), 0.0f, 1.0f), x1 = std::clamp(r.xMax(), 0.0f, 1.0f);
-  const float y0 = std::clamp(r.yMin(), 0.0f, 1.0f), y1 = std::clamp(r.yMax(), 0.0f, 1.0f);
-  const auto px = [](float f, int size) { return static_cast<GLint>(std::lround(f * static_cast<float>(size))); };
-  const GLint vx = px(x0, target.width), vy = px(y0, target.height);
-  const GLsizei vw = px(x1, target.width) - vx, vh = px(y1, target.height) - vy;
-  if (vw <= 0 || vh <= 0) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-  glViewport(vx, vy, vw, vh);
-  glScissor(vx, vy, vw, vh);
-  glEnable(GL_SCISSOR_TEST);
+  if (!impl_->ready || !impl_->BindCamera(camera)) return;
   Impl::Clear(camera);
   const DrawList list =
       CollectDraws(camera, [this](const DrawItem& item) { return BlendOf(impl_->LookOf(item), item) != GlBlend::Opaque; });
   const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
   for (const DrawItem& item : list.items) impl_->Draw(item, list, viewProjection);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glStencilMask(0xFF);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
+  Impl::Unbind();
+}
+
+void GlRenderer::DrawHandDrawn(Camera& camera) {
+  if (!impl_->ready) return;
+  const DrawList list = CollectHandDrawn(camera);
+  if (list.items.empty() || !impl_->BindCamera(camera)) return;
+  const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  for (const DrawItem& item : list.items) impl_->Draw(item, list, viewProjection);
+  Impl::Unbind();
 }
 
 void GlRenderer::EndFrame() {

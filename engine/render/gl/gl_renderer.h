@@ -24,6 +24,7 @@ class GlRenderer final : public RenderBackend {
 
   void BeginFrame() override;
   void DrawCamera(Camera& camera) override;
+  void DrawHandDrawn(Camera& camera) override;
   void EndFrame() override;
 
   // The screen as the last frame left it.

@@ -26,6 +26,46 @@ GLuint MakeTexture(int width, int height, const void* rgba, bool smooth) {
   return name;
 }
 
+struct GlFormat {
+  GLint internal;
+  GLenum format;
+  GLenum type;
+};
+
+// The colour storage of a render-texture format (the 8-bit RGBA one for Default and the rest).
+GlFormat FormatOf(RenderTextureFormat f) {
+  switch (f) {
+    case RenderTextureFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+    case RenderTextureFormat::RHalf: return {GL_R16F, GL_RED, GL_HALF_FLOAT};
+    case RenderTextureFormat::RFloat: return {GL_R32F, GL_RED, GL_FLOAT};
+    case RenderTextureFormat::RGHalf: return {GL_RG16F, GL_RG, GL_HALF_FLOAT};
+    case RenderTextureFormat::RGFloat: return {GL_RG32F, GL_RG, GL_FLOAT};
+    case RenderTextureFormat::ARGBHalf:
+    case RenderTextureFormat::DefaultHDR: return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
+    case RenderTextureFormat::ARGBFloat: return {GL_RGBA32F, GL_RGBA, GL_FLOAT};
+    case RenderTextureFormat::RGB565: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case RenderTextureFormat::ARGB4444: return {GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+    case RenderTextureFormat::ARGB1555: return {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
+    default: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+  }
+}
+
+GLuint MakeTargetTexture(int width, int height, RenderTextureFormat f) {
+  const GlFormat gl = FormatOf(f);
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  // Zeros read as clear black in every format; 16 bytes cover the widest pixel.
+  const std::vector<std::uint8_t> clear(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 16, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, gl.internal, width, height, 0, gl.format, gl.type, clear.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return name;
+}
+
 GLint WrapOf(TextureWrapMode mode) {
   switch (mode) {
     case TextureWrapMode::Clamp: return GL_CLAMP_TO_EDGE;
@@ -173,12 +213,12 @@ const GpuTarget& GlResources::TargetOf(const RenderTexture& texture) {
   TargetEntry& e = targets_[texture.GetInstanceID()];
   e.used = frame_;
   const int w = std::max(texture.width(), 1), h = std::max(texture.height(), 1);
-  if (e.gpu.framebuffer != 0 && e.gpu.width == w && e.gpu.height == h) return e.gpu;
+  const int format = static_cast<int>(texture.format());
+  if (e.gpu.framebuffer != 0 && e.gpu.width == w && e.gpu.height == h && e.gpu.format == format) return e.gpu;
   FreeTarget(e.gpu);
   GpuTarget& t = e.gpu;
-  t.width = w, t.height = h;
-  const std::vector<std::uint8_t> clear(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
-  t.color = MakeTexture(w, h, clear.data(), true);
+  t.width = w, t.height = h, t.format = format;
+  t.color = MakeTargetTexture(w, h, texture.format());
   glGenRenderbuffers(1, &t.depthStencil);
   glBindRenderbuffer(GL_RENDERBUFFER, t.depthStencil);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);

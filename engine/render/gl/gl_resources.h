@@ -38,6 +38,7 @@ struct GpuTarget {
   GLuint depthStencil = 0;
   int width = 0;
   int height = 0;
+  int format = -1;  // the RenderTextureFormat it was made with
 };
 
 class GlResources {

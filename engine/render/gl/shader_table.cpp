@@ -20,6 +20,8 @@ bool ReadEnum(const Json& entry, const char* key, E& out, std::string* why) {
   return true;
 }
 
+bool ReadPasses(const Json& entry, ShaderLook& look, std::string* why);
+
 bool ReadLook(const Json& entry, ShaderLook& look, std::string* why) {
   if (!entry.is_object()) {
     *why = "an entry must be an object";
@@ -44,6 +46,24 @@ bool ReadLook(const Json& entry, ShaderLook& look, std::string* why) {
   look.color = GetOr(entry, "color", look.color);
   look.texture = GetOr(entry, "texture", look.texture);
   look.alpha = GetOr(entry, "alpha", look.alpha);
+  return ReadPasses(entry, look, why);
+}
+
+bool ReadPasses(const Json& entry, ShaderLook& look, std::string* why) {
+  const Json* passes = FindIgnoreCase(entry, "passes");
+  if (passes == nullptr) return true;
+  if (!passes->is_array()) {
+    *why = "\"passes\" must be a list of entries";
+    return false;
+  }
+  for (const Json& p : *passes) {
+    ShaderLook pass;
+    if (!ReadLook(p, pass, why)) {
+      *why = "pass " + std::to_string(look.passes.size()) + ": " + *why;
+      return false;
+    }
+    look.passes.push_back(std::move(pass));
+  }
   return true;
 }
 

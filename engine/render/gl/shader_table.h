@@ -7,11 +7,14 @@
 //              "shaders": {"Zanthe/Unlit": {"program": "UnlitTexture"}, ...}}
 // Entry fields (all optional but "program"): "blend" ("Auto", "Opaque", "Alpha", "Additive"),
 // "cull" (bool), "zwrite" (bool), "ztest" (bool), "stencil" ("None", "Write", "Test"),
-// "stencilRef" (1..255), "color" (default "_Color"), "texture" ("_MainTex"), "alpha" ("_Alpha").
+// "stencilRef" (0..255; a Write with 0 clears), "color" (default "_Color"), "texture" ("_MainTex"),
+// "alpha" ("_Alpha"), "passes" (a list of entries: the looks of passes 0, 1, ... when a material's
+// pass is chosen for hand drawing; a pass past the list is drawn with the entry itself).
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/text.h"
 #include "engine/platform/json.h"
@@ -55,9 +58,14 @@ struct ShaderLook {
   std::string color = "_Color";
   std::string texture = "_MainTex";
   std::string alpha = "_Alpha";
+  std::vector<ShaderLook> passes;
 
   // The program's own render state.
   static ShaderLook For(GlProgram program);
+  // The look of a chosen pass (this one for -1 or a pass past the list).
+  const ShaderLook& Pass(int pass) const {
+    return pass >= 0 && static_cast<std::size_t>(pass) < passes.size() ? passes[static_cast<std::size_t>(pass)] : *this;
+  }
 };
 
 class ShaderTable {

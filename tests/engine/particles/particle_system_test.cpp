@@ -367,6 +367,59 @@ TEST(ParticleSystem, TriggerCallbackReportsParticlesEnteringACollider) {
   EXPECT_EQ(s.ps->particleCount(), 3);  // the two that entered were consumed
 }
 
+// Records the current colour and size of the particles entering, as a stream reads them.
+class ColourReader : public Behaviour {
+  ENGINE_OBJECT(ColourReader, Behaviour)
+
+ public:
+  std::vector<Color> colors;
+  std::vector<float> sizes;
+  void OnParticleTrigger() {
+    std::vector<Particle> list;
+    GetComponent<ParticleSystem>()->GetTriggerParticles(ParticleSystemTriggerEventType::Enter, list);
+    for (const Particle& p : list) colors.push_back(p.GetCurrentColor()), sizes.push_back(p.GetCurrentSize());
+  }
+  static void DeclareMethods(MethodTable<ColourReader>& t) { t.Add("OnParticleTrigger", &ColourReader::OnParticleTrigger); }
+};
+
+TEST(ParticleSystem, ColourAndSizeOverLifetimeGiveTheCurrentValues) {
+  Scene s;
+  GameObject* glass = GameObject::Create("Glass");
+  auto* sphere = glass->AddComponent<FakeSphere>(Vector3(0, 0, 2), 0.1f);
+  auto* reader = s.object->AddComponent<ColourReader>();
+  s.ps->Stop();
+  s.ps->shape.enabled = false;
+  s.ps->main.startLifetime = MinMaxCurve(1.0f);
+  s.ps->main.startSpeed = MinMaxCurve(8.0f);  // 1 unit per step along +z
+  s.ps->main.startSize = MinMaxCurve(2.0f);
+  s.ps->main.startColor = MinMaxGradient(Color(1, 1, 1, 0.5f));
+  s.ps->colorOverLifetime.enabled = true;
+  s.ps->colorOverLifetime.color = MinMaxGradient(Gradient({{Color::White(), 0.0f}, {Color::Red(), 1.0f}}, {{1, 0}, {1, 1}}));
+  s.ps->sizeOverLifetime.enabled = true;
+  s.ps->sizeOverLifetime.size = MinMaxCurve(1.0f, AnimationCurve::Linear(0, 1, 1, 0));
+  s.ps->trigger.enabled = true;
+  s.ps->trigger.SetCollider(0, sphere);
+  s.ps->Emit(1);
+  std::vector<Particle> now;
+  s.ps->GetParticles(now);
+  EXPECT_EQ(now[0].GetCurrentColor(), Color(1, 1, 1, 0.5f));  // newborn: the start values
+  EXPECT_FLOAT_EQ(now[0].GetCurrentSize(), 2.0f);
+
+  s.Frames(2);  // two eighths of its life gone, at z = 2: inside the glass
+  ASSERT_EQ(reader->colors.size(), 1u);
+  EXPECT_NEAR(reader->colors[0].r, 1.0f, 1e-5f);
+  EXPECT_NEAR(reader->colors[0].g, 0.75f, 1e-5f);
+  EXPECT_NEAR(reader->colors[0].b, 0.75f, 1e-5f);
+  EXPECT_NEAR(reader->colors[0].a, 0.5f, 1e-5f);
+  EXPECT_NEAR(reader->sizes[0], 1.5f, 1e-5f);
+
+  s.ps->colorOverLifetime.enabled = false;  // off: the start values again, from the next step
+  s.Frames(1);
+  s.ps->GetParticles(now);
+  EXPECT_EQ(now[0].GetCurrentColor(), Color(1, 1, 1, 0.5f));
+  EXPECT_NEAR(now[0].GetCurrentSize(), 2.0f * 0.625f, 1e-5f);
+}
+
 TEST(ParticleSystem, TriggerKillActionAndColliderIndexLimits) {
   Scene s;
   GameObject* pot = GameObject::Create("Pot");

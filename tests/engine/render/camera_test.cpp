@@ -4,7 +4,9 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/system_info.h"
 #include "engine/render/camera.h"
+#include "tests/engine/platform/test_support.h"
 #include "tests/support/math_expect.h"
 
 using namespace engine;
@@ -97,6 +99,23 @@ TEST_F(CameraTest, FieldOfViewStaysUsable) {
   EXPECT_LT(camera->fieldOfView(), 180.0f);
   const Vector3 p = camera->WorldToScreenPoint(camera->transform()->position());  // on the camera itself
   EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+}  // namespace
+
+namespace {
+
+// A device without the format asked for gets the default one, and is told so.
+TEST(RenderTextureFormatTest, AnUnsupportedFormatFallsBackToDefaultWithAnError) {
+  engine::test_support::LogRecorder log;
+  ASSERT_TRUE(engine::SystemInfo::LoadProfileText(R"({"renderTextureFormats": ["Default", "R8"]})"));
+  engine::RenderTexture r8(8, 8, 0, engine::RenderTextureFormat::R8);
+  engine::RenderTexture half(8, 8, 0, engine::RenderTextureFormat::RHalf);
+  engine::SystemInfo::ResetToDesktopDefaults();
+  EXPECT_EQ(r8.format(), engine::RenderTextureFormat::R8);
+  EXPECT_EQ(half.format(), engine::RenderTextureFormat::Default);
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("RHalf"), std::string::npos);
 }
 
 }  // namespace

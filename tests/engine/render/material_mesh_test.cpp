@@ -5,7 +5,10 @@
 #include "engine/object/game_object.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/register_render_types.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/asset_database.h"
+#include "tests/engine/platform/test_support.h"
 
 using namespace engine;
 
@@ -131,6 +134,117 @@ TEST_F(MaterialMeshTest, FilterMeshCopiesOnFirstAccess) {
   EXPECT_EQ(own->triangles(), shared.triangles());
   EXPECT_EQ(f->mesh(), own);
   EXPECT_EQ(f->sharedMesh(), own);
+}
+
+TEST_F(MaterialMeshTest, DestroyFreesARenderersOwnMaterialAndAFiltersOwnMesh) {
+  Material shared(MakeShader());
+  Mesh sharedMesh("box");
+  GameObject* g = GameObject::Create("Thing");
+  auto* filter = g->AddComponent<MeshFilter>();
+  filter->SetSharedMesh(&sharedMesh);
+  auto* r = g->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(&shared);
+  Handle<Material> copy(r->material());
+  Handle<Mesh> meshCopy(filter->mesh());
+  ASSERT_TRUE(copy && meshCopy);
+  const std::uint32_t slot = copy.Get()->slotIndex(), generation = copy.Get()->slotGeneration();
+  Object::Destroy(copy.Get());
+  Object::Destroy(meshCopy.Get());
+  EXPECT_FALSE(copy);  // at once
+  EXPECT_EQ(r->sharedMaterial(), nullptr);
+  runtime.Frame(0.02f);
+  EXPECT_EQ(r->sharedMaterial(), nullptr);
+  EXPECT_EQ(filter->sharedMesh(), nullptr);
+  EXPECT_EQ(detail::LookupObject(slot, generation), nullptr);  // freed, not just hidden
+  EXPECT_TRUE(IsAlive(&shared));
+  r->SetSharedMaterial(&shared);  // a new copy on the next access
+  EXPECT_NE(r->material(), &shared);
+}
+
+TEST_F(MaterialMeshTest, DestroyOnALoadedAssetIsRefusedOnceAndARunTimeOneEmptiesItsHandles) {
+  RegisterRenderTypes();
+  test_support::LogRecorder log;
+  std::string error;
+  auto* loaded = AssetDatabase::LoadFromText("materials/destroy_me.mat.json", R"({"type": "Material"})", &error);
+  ASSERT_NE(loaded, nullptr) << error;
+  Object::Destroy(loaded);
+  Object::Destroy(loaded);
+  runtime.Frame(0.02f);
+  EXPECT_TRUE(IsAlive(loaded));
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("materials/destroy_me.mat.json"), std::string::npos);
+
+  auto made = std::make_unique<Material>(MakeShader());
+  GameObject* g = GameObject::Create("Thing");
+  auto* r = g->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(made.get());
+  Object::Destroy(made.get());
+  runtime.Frame(0.02f);
+  EXPECT_EQ(r->sharedMaterial(), nullptr);  // its maker still frees it
+}
+
+// A piece placed on a vertex of a shaped head, aimed along that vertex's shaped tangent, as a
+// covering of fur pieces is built: the shape's tangent deltas, and the pieces' tangents and
+// second uv set, come through the combine.
+TEST_F(MaterialMeshTest, CombiningCarriesTangentsTheSecondUvSetAndShapeTangentsAimPieces) {
+  Mesh head("head");
+  head.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+  head.SetTriangles({0, 1, 2});
+  head.SetTangents({{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}});
+  const Vector3 turn(-1, 1, 0);  // the shape turns every tangent from +x to +y
+  ASSERT_TRUE(head.AddBlendShapeFrame("Round", 100, std::vector<Vector3>(3), {}, {turn, turn, turn}));
+  EXPECT_FALSE(head.AddBlendShapeFrame("Bad", 100, std::vector<Vector3>(3), {}, {turn}));  // one per vertex
+  std::vector<Vector3> dv, dn, dt;
+  ASSERT_TRUE(head.GetBlendShapeFrameVertices(0, 0, dv, dn, dt));
+  EXPECT_EQ(dn, std::vector<Vector3>(3));  // a frame without normal deltas reads zeros
+  const Vector4& t = head.tangents()[1];
+  const Vector3 aim = Vector3(t.x, t.y, t.z) + dt[1];
+  EXPECT_EQ(aim, Vector3(0, 1, 0));
+  Debug::SetEcho(false, false);
+  EXPECT_FALSE(head.GetBlendShapeFrameVertices(0, 1, dv, dn, dt));
+  Debug::SetEcho(false, true);
+
+  Mesh piece("piece");  // points along +x, its tangent too
+  piece.SetVertices({{0, 0, 0}, {0, 0.1f, 0}, {1, 0, 0}});
+  piece.SetTriangles({0, 1, 2});
+  piece.SetTangents({{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}});
+  piece.SetUV2s({{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}});
+  const Matrix4x4 place = Matrix4x4::Translate(head.vertices()[1]) * Matrix4x4::Rotate(Quaternion::FromToRotation(Vector3::Right(), aim));
+  Mesh fur("fur");
+  ASSERT_TRUE(fur.CombineMeshes({{&piece, 0, place}, {&piece, 0, Matrix4x4::Scale({-1, 1, 1})}}));
+  ASSERT_EQ(fur.tangents().size(), 6u);
+  EXPECT_NEAR(fur.tangents()[0].x, 0.0f, 1e-5f);
+  EXPECT_NEAR(fur.tangents()[0].y, 1.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(fur.tangents()[0].w, 1.0f);
+  EXPECT_NEAR(fur.vertices()[2].y, 2.0f, 1e-5f);  // the tip, along the aim from the vertex
+  EXPECT_FLOAT_EQ(fur.tangents()[3].x, -1.0f);    // mirrored: the handedness flips
+  EXPECT_FLOAT_EQ(fur.tangents()[3].w, -1.0f);
+  ASSERT_EQ(fur.uv2().size(), 6u);
+  EXPECT_EQ(fur.uv2()[4], Vector2(0.5f, 0.5f));
+
+  Mesh bare("bare");  // a piece without them: left out, as the other attributes are
+  bare.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+  bare.SetTriangles({0, 1, 2});
+  ASSERT_TRUE(fur.CombineMeshes({{&piece, 0, place}, {&bare, 0, place}}));
+  EXPECT_TRUE(fur.tangents().empty());
+  EXPECT_TRUE(fur.uv2().empty());
+
+  GameObject* g = GameObject::Create("Head");
+  auto* filter = g->AddComponent<MeshFilter>();
+  filter->SetSharedMesh(&head);
+  ASSERT_TRUE(filter->mesh()->GetBlendShapeFrameVertices(0, 0, dv, dn, dt));
+  EXPECT_EQ(dt[2], turn);  // an own copy keeps them
+
+  RegisterRenderTypes();
+  std::string error;
+  const auto* loaded = AssetDatabase::LoadFromText("meshes/shaped.mesh.json", R"({"type": "Mesh",
+      "vertices": [0, 0, 0, 0, 1, 0, 1, 0, 0], "subMeshes": [[0, 1, 2]],
+      "blendShapes": [{"name": "Round", "frames": [{"deltaVertices": [0, 0, 0, 0, 0, 0, 0, 0, 0],
+                                                    "deltaTangents": [-1, 1, 0, -1, 1, 0, -1, 1, 0]}]}]})", &error);
+  const auto* shaped = dynamic_cast<const Mesh*>(loaded);
+  ASSERT_NE(shaped, nullptr) << error;
+  ASSERT_TRUE(shaped->GetBlendShapeFrameVertices(0, 0, dv, dn, dt));
+  EXPECT_EQ(dt[0], turn);
 }
 
 }  // namespace

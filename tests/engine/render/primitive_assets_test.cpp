@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/physics3d/mesh_collider.h"
+#include "engine/render/material.h"
 #include "engine/scene/asset_database.h"
 #include "engine/render/register_render_types.h"
 
@@ -56,6 +58,41 @@ TEST(PrimitiveAssetsTest, GeneratedMeshesLoadAndFaceOutward) {
   RaycastHit hit;
   EXPECT_TRUE(g->GetComponent<MeshCollider>()->Raycast(Ray({0.1f, 0.1f, -3}, {0, 0, 1}), hit, 10));
   EXPECT_FALSE(g->GetComponent<MeshCollider>()->Raycast(Ray({0.1f, 0.1f, 3}, {0, 0, -1}), hit, 10));
+}
+
+}  // namespace
+
+namespace {
+
+// The rooms ask these materials whether they have a property before they drive it.
+TEST(PlaceholderMaterialsTest, EveryPlaceholderMaterialHasThePropertiesTheRoomsAskFor) {
+  RegisterRenderTypes();
+  AssetDatabase::SetRoot(AssetsDir());
+  Runtime runtime{RuntimeOptions{0.02f}};
+  const char* asked[] = {"_PanTime", "_pannerSpeed", "_PannerSpeed", "_OverlayOpacity"};
+  int materials = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(AssetsDir() + "/materials/placeholder")) {
+    const std::string file = "materials/placeholder/" + entry.path().filename().string();
+    std::string error;
+    const auto* material = AssetDatabase::Load<Material>(file, &error);
+    ASSERT_NE(material, nullptr) << file << ": " << error;
+    for (const char* name : asked) EXPECT_TRUE(material->HasProperty(name)) << file << " " << name;
+    ++materials;
+  }
+  EXPECT_GT(materials, 10);
+}
+
+// Values the rooms read before they set any: a panner moves at speed 1, an overlay starts clear.
+TEST(PlaceholderMaterialsTest, AskedPropertiesReadTheirDefaults) {
+  RegisterRenderTypes();
+  AssetDatabase::SetRoot(AssetsDir());
+  Runtime runtime{RuntimeOptions{0.02f}};
+  const auto* flask = AssetDatabase::Load<Material>("materials/placeholder/lab_flask.mat.json");
+  ASSERT_NE(flask, nullptr);
+  EXPECT_FLOAT_EQ(flask->GetFloat("_PannerSpeed"), 1.0f);
+  EXPECT_FLOAT_EQ(flask->GetFloat("_pannerSpeed"), 1.0f);
+  EXPECT_FLOAT_EQ(flask->GetFloat("_PanTime"), 0.0f);
+  EXPECT_FLOAT_EQ(flask->GetFloat("_OverlayOpacity"), 0.0f);
 }
 
 }  // namespace

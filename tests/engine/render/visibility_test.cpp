@@ -9,7 +9,9 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/engine/platform/test_support.h"
 
 using namespace engine;
 
@@ -135,6 +137,77 @@ TEST_F(VisibilityTest, CameraHooksAndDrawRequestsAreRecordedPerFrame) {
   EXPECT_EQ(render.lastCameras(), (std::vector<Camera*>{camera, front}));
   Frame();
   EXPECT_TRUE(Graphics::lastFrame().empty());
+}
+
+// Hand drawing belongs in a camera's hooks, after a SetPass there; anywhere else it is refused.
+TEST_F(VisibilityTest, HandDrawingOutsideACameraHookOrWithoutAPassIsRefused) {
+  test_support::LogRecorder log;
+  Shader shader("Zanthe/Unlit");
+  Material material(&shader);
+  material.SetPass(0);
+  Graphics::DrawMeshNow(UnitQuad(), Matrix4x4::Identity());  // not in a hook
+  Graphics::DrawPixelQuadNow(Rect(0, 0, 10, 10), 1.0f);
+  EXPECT_TRUE(Graphics::pending().empty());
+  bool first = true;
+  auto post = Camera::onPostRender().Add([&](Camera&) {
+    if (first) Graphics::DrawMeshNow(UnitQuad(), Matrix4x4::Identity());  // no pass set in this hook
+    first = false;
+  });
+  Frame();
+  Camera::onPostRender().Remove(post);
+  EXPECT_TRUE(Graphics::lastFrame().empty());
+  EXPECT_EQ(log.errors().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// Two bones, each moving half of a strip that lies far outside the view in its bind pose.
+struct SkinnedStrip {
+  Mesh mesh{"strip"};
+  GameObject* left = GameObject::Create("Left");
+  GameObject* right = GameObject::Create("Right");
+  SkinnedMeshRenderer* renderer = GameObject::Create("Skinned")->AddComponent<SkinnedMeshRenderer>();
+
+  SkinnedStrip() {
+    mesh.SetVertices({{100, 0, 0}, {100, 1, 0}, {101, 1, 0}, {101, 0, 0}, {102, 0, 0}, {102, 1, 0}});
+    mesh.SetTriangles({0, 1, 2, 0, 2, 3, 3, 2, 5, 3, 5, 4});
+    BoneWeight toLeft, toRight;
+    toLeft.weight0 = 1.0f;
+    toRight.boneIndex0 = 1, toRight.weight0 = 1.0f;
+    mesh.SetBoneWeights({toLeft, toLeft, toLeft, toRight, toRight, toRight});
+    left->transform()->SetPosition({100, 0, 0});
+    right->transform()->SetPosition({102, 0, 0});
+    mesh.SetBindposes({left->transform()->worldToLocalMatrix(), right->transform()->worldToLocalMatrix()});
+    renderer->SetSharedMesh(&mesh);
+    renderer->SetBones({left->transform(), right->transform()});
+    renderer->SetRootBone(left->transform());
+  }
+};
+
+TEST_F(VisibilityTest, SkinnedBoundsFollowTheAnimatedBonesNotTheBindPose) {
+  SkinnedStrip s;
+  Frame();
+  EXPECT_FALSE(s.renderer->isVisible());  // still in the bind pose, far right
+  EXPECT_NEAR(s.renderer->bounds().min().x, 100.0f, 1e-4f);
+  EXPECT_NEAR(s.renderer->bounds().max().x, 102.0f, 1e-4f);
+
+  s.right->transform()->SetPosition({0, -3, 0});  // only the right bone comes into view
+  Frame();
+  EXPECT_TRUE(s.renderer->isVisible());
+  const Bounds b = s.renderer->bounds();
+  EXPECT_NEAR(b.min().x, -1.0f, 1e-4f);  // the right half, its vertices 1 unit left of the bone
+  EXPECT_NEAR(b.min().y, -3.0f, 1e-4f);
+  EXPECT_NEAR(b.max().x, 101.0f, 1e-4f);  // the left half stays where it was
+
+  s.right->transform()->SetPosition({102, 0, 0});
+  s.left->transform()->SetPosition({100, 0, 0});
+  const Vector3 down(0, -60, 0);  // a blend shape may pull it anywhere: its full reach counts
+  ASSERT_TRUE(s.mesh.AddBlendShapeFrame("Drop", 100, {down, down, down, down, down, down}));
+  EXPECT_NEAR(s.renderer->bounds().min().y, -60.0f, 1e-4f);
+  s.renderer->SetLocalBounds(Bounds({0.5f, 0.5f, 0}, {1, 1, 0}));  // set bounds: the root bone's space
+  EXPECT_NEAR(s.renderer->bounds().center.x, 100.5f, 1e-4f);
 }
 
 }  // namespace

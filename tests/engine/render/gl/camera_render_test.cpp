@@ -147,3 +147,38 @@ TEST_F(CameraRenderTest, ARenderTextureDrawnByOneCameraShowsOnAQuadOfAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+// A yellow picture drawn into a target of each format keeps the channels the format has.
+TEST_F(CameraRenderTest, ARenderTextureKeepsTheChannelsOfItsFormat) {
+  struct Case {
+    RenderTextureFormat format;
+    Color shown;
+  };
+  const Case cases[] = {
+      {RenderTextureFormat::Default, Color::Yellow()},
+      {RenderTextureFormat::R8, Color::Red()},
+      {RenderTextureFormat::RHalf, Color::Red()},
+  };
+  RenderTexture target(16, 16, 0);
+  Camera* offscreen = MakeCamera("Offscreen", {100, 0, -10}, -1);
+  offscreen->SetTargetTexture(&target);
+  offscreen->SetCullingMask(1 << 8);
+  MakeQuad({100, 0, 0}, 40, MakeMaterial("UnlitColor", Color::Yellow()), 8);
+  Camera* screen = MakeCamera("Screen", {0, 0, -10}, 0);
+  screen->SetCullingMask(1 << 0);
+  Material* showing = MakeMaterial("UnlitTexture", Color::White());
+  showing->SetMainTexture(&target);
+  MakeQuad({0, 0, 0}, 4, showing);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SystemInfo::SupportsRenderTextureFormat(c.format));
+    target.SetFormat(c.format);
+    EXPECT_EQ(target.format(), c.format);
+    const Picture image = Frame();
+    EXPECT_TRUE(NearColor(image.Pixel(32, 32), c.shown)) << RenderTextureFormatName(c.format);
+    EXPECT_TRUE(NearColor(image.Pixel(2, 2), Color::Blue())) << RenderTextureFormatName(c.format);
+  }
+}
+
+}  // namespace

@@ -20,7 +20,9 @@ TEST(ShaderTableTest, EntriesTakeTheirProgramsStateAndTheirOwnChanges) {
   const auto table = ShaderTable::Parse(*ParseJson(R"({"type": "ShaderTable", "default": "UnlitColor",
       "shaders": {"Fx/Glow": {"program": "Additive", "color": "_TintColor"},
                   "Fx/Mask": {"program": "StencilWrite", "stencilRef": 3},
-                  "Fx/Flat": {"program": "Lit", "blend": "Alpha", "cull": false}}})"),
+                  "Fx/Flat": {"program": "Lit", "blend": "Alpha", "cull": false},
+                  "Fx/Twice": {"program": "StencilWrite",
+                               "passes": [{"program": "StencilWrite"}, {"program": "StencilWrite", "stencilRef": 0}]}}})"),
                                         &error);
   ASSERT_TRUE(table) << error;
   const ShaderLook& glow = table->Find("Fx/Glow");
@@ -32,6 +34,13 @@ TEST(ShaderTableTest, EntriesTakeTheirProgramsStateAndTheirOwnChanges) {
   EXPECT_EQ(table->Find("Fx/Mask").stencilRef, 3);
   EXPECT_EQ(table->Find("Fx/Flat").blend, GlBlend::Alpha);
   EXPECT_FALSE(table->Find("Fx/Flat").cull);
+  // A chosen pass takes its own look; no pass, or one past the list, the entry's.
+  const ShaderLook& twice = table->Find("Fx/Twice");
+  EXPECT_EQ(twice.Pass(0).stencilRef, 1);
+  EXPECT_EQ(twice.Pass(1).stencilRef, 0);
+  EXPECT_EQ(&twice.Pass(-1), &twice);
+  EXPECT_EQ(&twice.Pass(2), &twice);
+  EXPECT_EQ(&glow.Pass(0), &glow);
   // A program's own name needs no entry; anything else takes the default.
   EXPECT_EQ(table->Find("ScreenColor").program, GlProgram::ScreenColor);
   EXPECT_FALSE(table->Find("ScreenColor").ztest);
@@ -57,6 +66,10 @@ TEST(ShaderTableTest, ABrokenTableIsRefusedWithItsReason) {
        "shader 'A': \"blend\" is not one of the known names"},
       {R"({"type": "ShaderTable", "shaders": {"A": {"program": "StencilTest", "stencilRef": 300}}})",
        "shader 'A': \"stencilRef\" must be 0 to 255"},
+      {R"({"type": "ShaderTable", "shaders": {"A": {"program": "Lit", "passes": {}}}})",
+       "shader 'A': \"passes\" must be a list of entries"},
+      {R"({"type": "ShaderTable", "shaders": {"A": {"program": "Lit", "passes": [{"program": "Lit"}, {}]}}})",
+       "shader 'A': pass 1: an entry needs a \"program\""},
   };
   for (const Case& c : cases) {
     std::string error;
