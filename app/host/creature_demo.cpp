@@ -1,5 +1,6 @@
 #include "app/host/creature_demo.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,14 +122,14 @@ class CreatureDirector : public engine::Behaviour {
     zanthe::SimplyTouch* touch = zanthe::SimplyTouch::Instance();
     const zanthe::STTouch* held = touch != nullptr ? touch->FilterTouch(zanthe::STTouchState::Hold, true) : nullptr;
     if (held == nullptr && touch != nullptr) held = touch->FilterTouch(zanthe::STTouchState::Press, true);
-    if (held != nullptr && finger) finger->SetPosition(held->ScreenPositionAtZ(-2.0f));
+    if (held != nullptr && finger) finger->SetPosition(held->ScreenPositionAtZ(3.0f));
     DemoMonster* m = monster.Get();
     if (m == nullptr) return;
     const float poked = m->toucher->GetLastTouchTime();
     if (poked != lastPoke_) {
       lastPoke_ = poked;
       Debug::Log("creature: the monster was poked at " + Fixed(poked) + " s; it looks at the finger");
-      m->lookAt->LookAtTransform(finger.Get(), 2.0f, false);
+      m->lookAt->LookAtTransform(finger.Get(), 4.0f, false);
     }
   }
 
@@ -138,6 +139,7 @@ class CreatureDirector : public engine::Behaviour {
     Vector3 p = b->transform()->position();
     speed_ -= 9.81f * dt;
     p.y += speed_ * dt;
+    p.x += 0.4f * dt;  // drifting right, so the shadow has somewhere to follow
     if (p.y < kFloor + 0.5f) {
       p.y = kFloor + 0.5f;
       speed_ = -speed_ * 0.6f;
@@ -170,7 +172,7 @@ class CreatureDirector : public engine::Behaviour {
   }
 
   float speed_ = 0.0f;
-  float lastPoke_ = -1.0f;
+  float lastPoke_ = -std::numeric_limits<float>::infinity();
 };
 
 DemoMonster* BuildMonster(CreatureDirector& director) {
@@ -181,7 +183,7 @@ DemoMonster* BuildMonster(CreatureDirector& director) {
   Shape("Body", "meshes/sphere.mesh.json", "materials/toy_red.mat.json", {0, 0, 0}, {1.6f, 1.6f, 1.6f}, geo->transform());
   GameObject* head = GameObject::Create("head", body->transform());
   head->transform()->SetLocalPosition({0, 1.0f, 0});
-  Shape("Snout", "meshes/box.mesh.json", "materials/toy_blue.mat.json", {0, 0, 0.6f}, {0.5f, 0.4f, 0.8f}, head->transform());
+  Shape("Snout", "meshes/box.mesh.json", "materials/toy_blue.mat.json", {0, 0, 0.7f}, {0.35f, 0.35f, 1.4f}, head->transform());
   // The animation writes the head's pose every frame; the rig turns it on top.
   director.pose = std::make_unique<engine::AnimationClip>("idle");
   director.pose->wrapMode = engine::WrapMode::Loop;
@@ -198,7 +200,7 @@ DemoMonster* BuildMonster(CreatureDirector& director) {
 }
 
 void BuildRope(CreatureDirector& director) {
-  const Vector3 pin(2.0f, 3.0f, 0.0f);
+  const Vector3 pin(4.0f, 3.2f, 0.0f);
   for (int i = 0; i < 7; ++i) {
     auto p = std::make_unique<zanthe::VerletPoint>();
     const Vector3 at = pin + Vector3(0.5f * static_cast<float>(i), 0, 0);  // starts level, then swings
@@ -226,6 +228,7 @@ void BuildCreatureDemo() {
   GameObject::Create("Root")->AddComponent<CreatureRoot>();
   auto* touch = GameObject::Create("Touch")->AddComponent<zanthe::SimplyTouch>();
   touch->MainCamera = lens;
+  touch->ForceTouchMode = true;  // the script plays fingers, not a mouse
   auto* shadows = GameObject::Create("Shadows")->AddComponent<zanthe::ShadowManager>();
   shadows->shadowShapes.push_back(
       {zanthe::ShadowShapeEnum::Default, engine::AssetDatabase::Load<engine::Mesh>("meshes/cylinder.mesh.json")});
