@@ -10,6 +10,9 @@
 #include "effects/mesh_follow_path.h"
 #include "effects/simple_shadow.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_system.h"
+#include "engine/render/shader.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -131,9 +134,27 @@ class FadeQuadTest : public EffectsTest {
     quad->fadeCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
     cam->SetActive(true);
   }
-  engine::Material shared{nullptr};
+  engine::RenderSystem render{runtime};
+  engine::Shader shader{"FadeQuadTest", std::vector<engine::ShaderProperty>{}, 3000, 1};
+  engine::Material shared{&shader};
   zanthe::FadeQuad* quad = nullptr;
 };
+
+TEST_F(FadeQuadTest, DrawsOneScreenQuadAfterItsCameraJustInFrontOfTheNearClip) {
+  Frame();
+  const engine::Camera* camera = quad->GetComponent<engine::Camera>();
+  ASSERT_EQ(engine::Graphics::lastFrame().size(), 1u);
+  const engine::DrawMeshRequest& r = engine::Graphics::lastFrame()[0];
+  EXPECT_TRUE(r.pixelQuad);
+  EXPECT_EQ(r.material.Get(), quad->material.Get());
+  EXPECT_EQ(r.pass, 0);
+  EXPECT_EQ(r.camera.Get(), camera);
+  EXPECT_FLOAT_EQ(r.pixelDepth, camera->nearClipPlane() + 0.1f);
+  EXPECT_EQ(r.pixelRect.width, camera->pixelRect().width);
+  quad->FadeInNow();
+  Frame();
+  EXPECT_TRUE(engine::Graphics::lastFrame().empty());
+}
 
 TEST_F(FadeQuadTest, WakesWithItsOwnMaterialOneHundredQueuesHigher) {
   EXPECT_EQ(zanthe::FadeQuad::Instance(), quad);
