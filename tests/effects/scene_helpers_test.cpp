@@ -8,6 +8,7 @@
 #include "effects/eye_config_scriptable_object.h"
 #include "effects/fade_quad.h"
 #include "effects/mesh_follow_path.h"
+#include "effects/render_settings.h"
 #include "effects/simple_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -16,6 +17,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "framework/behaviour/root_behaviour.h"
 #include "tests/effects/effects_fixture.h"
 
 namespace effects_test {
@@ -90,6 +92,37 @@ TEST_F(SceneHelpersTest, BlendShapeDriversSetWeightsAndSkipShapesARendererLacks)
   Frames(3);
   EXPECT_FLOAT_EQ(skin->GetBlendShapeWeight(0), 25.0f);
   EXPECT_TRUE(errors.empty());  // the missing second shape is skipped, not refused each frame
+}
+
+class SettingsRoot : public zanthe::RootBehaviour<SettingsRoot> {
+  ENGINE_OBJECT(SettingsRoot, zanthe::RootBehaviour<SettingsRoot>)
+};
+
+TEST_F(SceneHelpersTest, RenderSettingsApplyOnceToTheOwnOrTheGivenRenderer) {
+  GameObject::Create("root")->AddComponent<SettingsRoot>();
+  engine::Shader shader{"SettingsTest", std::vector<engine::ShaderProperty>{}, 2000, 1};
+  engine::Material shared(&shader);
+  GameObject* g = GameObject::Create("Sign");
+  g->SetActive(false);
+  auto* own = g->AddComponent<engine::MeshRenderer>();
+  own->SetSharedMaterial(&shared);
+  auto* other = GameObject::Create("Other")->AddComponent<engine::MeshRenderer>();
+  auto* layer = g->AddComponent<zanthe::SetSortingLayer>();
+  layer->sortingLayerName = "Foreground";
+  layer->sortingOrder = 7;
+  auto* given = g->AddComponent<zanthe::SetSortingLayer>();
+  given->rendererRef = other;
+  given->sortingLayerName = "Background";
+  given->sortingOrder = -2;
+  g->AddComponent<zanthe::SetRenderQueue>()->renderQueue = 3100;
+  g->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(own->sortingLayerName(), "Foreground");
+  EXPECT_EQ(own->sortingOrder(), 7);
+  EXPECT_EQ(other->sortingLayerName(), "Background");
+  EXPECT_EQ(other->sortingOrder(), -2);
+  EXPECT_EQ(own->sharedMaterial()->renderQueue(), 3100);
+  EXPECT_EQ(shared.renderQueue(), 2000);  // the renderer's own copy took it
 }
 
 struct Eyes {
