@@ -246,6 +246,16 @@ ShadowManager::Shadow* ShadowManager::NewShadow() {
   return s;
 }
 
+// Callers keep their shadows as plain pointers and may still call them while the scene comes
+// down, after the manager: the shadows outlive it, their handles empty, so such calls do nothing.
+void ShadowManager::OnDestroy() {
+  static std::vector<std::unique_ptr<Shadow>> retired;
+  for (auto& s : owned_) retired.push_back(std::move(s));
+  owned_.clear();
+  _activeShadows.clear();
+  _shadowPool.clear();
+}
+
 void ShadowManager::LateUpdate() {
   for (std::size_t i = _activeShadows.size(); i-- > 0;) {
     Shadow* s = _activeShadows[i];

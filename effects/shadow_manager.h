@@ -123,6 +123,7 @@ class ShadowManager : public SingleBehaviour<ShadowManager> {
 
  protected:
   void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
   Shadow* NewShadow();

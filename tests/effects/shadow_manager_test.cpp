@@ -137,6 +137,19 @@ TEST_F(ShadowTest, WithoutAManagerThereIsNoShadow) {
   EXPECT_EQ(Follow(), nullptr);
 }
 
+TEST_F(ShadowTest, ShadowKeptPastItsManagerDoesNothing) {
+  ShadowManager::Shadow* shadow = Follow();
+  Frames(2);
+  engine::Object::Destroy(manager->gameObject());
+  Frame();
+  shadow->LockShadowPlane(1.0f, true);
+  shadow->ResetScale();
+  shadow->DestroyWithAnimation();
+  shadow->Destroy();
+  EXPECT_FALSE(shadow->transform);
+  EXPECT_FALSE(shadow->target);
+}
+
 TEST_F(ShadowTest, FlatShapeMeshGivesAFiniteScale) {
   auto flat = BoxMesh({1, 0, 1});
   manager->shadowShapes.push_back({ShadowShapeEnum::Default, flat.get()});
