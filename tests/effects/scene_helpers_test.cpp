@@ -125,6 +125,20 @@ TEST_F(SceneHelpersTest, RenderSettingsApplyOnceToTheOwnOrTheGivenRenderer) {
   EXPECT_EQ(shared.renderQueue(), 2000);  // the renderer's own copy took it
 }
 
+TEST_F(SceneHelpersTest, ShadowOffsetCorrectionTurnsWithTheGivenParent) {
+  GameObject::Create("root")->AddComponent<SettingsRoot>();
+  GameObject* body = GameObject::Create("Body");
+  GameObject* blob = GameObject::Create("Blob", body->transform());
+  blob->SetActive(false);
+  blob->transform()->SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
+  blob->AddComponent<zanthe::ShadowOffsetCorrection>()->parentRotation = body->transform();
+  blob->SetActive(true);
+  Frames(2);
+  body->transform()->SetRotation(engine::Quaternion::Euler(0, 0, 60));
+  Frame();
+  EXPECT_EQ(blob->transform()->rotation(), engine::Quaternion::Euler(90, 0, 0) * engine::Quaternion::Euler(0, 0, 60));
+}
+
 struct Eyes {
   Vector2 blinkWaitVariation, blinkInTime, blinkOutTime, blinkClosedTime, hideTime;
   engine::AnimationCurve blinkInCurve, blinkOutCurve, blinkHideCurve, hideCurve, revealCurve;

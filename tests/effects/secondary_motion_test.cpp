@@ -162,6 +162,20 @@ TEST_F(JiggleTest, SwitchedOffItEasesBackAndDisablesItself) {
   EXPECT_TRUE(j->jiggling());
 }
 
+TEST_F(JiggleTest, SquashAndStretchFollowTheStretch) {
+  JiggleBone* j = MakeBone({0.2f, 0.2f, 0.2f});
+  j->SquashAndStretch = true;
+  Frame();
+  j->transform()->parent()->SetPosition({0, 1, 0});
+  Frame();
+  const float s = (j->dynamicPos - j->targetPos).Magnitude();
+  ASSERT_GT(s, 0.0f);
+  const Vector3 scale = j->transform()->localScale();
+  EXPECT_NEAR(scale.x, 1.0f - s * 0.15f, 1e-5f);  // across the bone: squashed
+  EXPECT_NEAR(scale.y, 1.0f + s * 0.2f, 1e-5f);   // along the bone axis: stretched
+  EXPECT_NEAR(scale.z, 1.0f - s * 0.15f, 1e-5f);
+}
+
 TEST_F(JiggleTest, ResetPutsTheBoneAtRest) {
   JiggleBone* j = MakeBone({0.2f, 0.2f, 0.2f});
   j->dynamicPos = {4, 4, 4};
