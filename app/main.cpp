@@ -8,6 +8,7 @@
 #include "app/host/audio_demo.h"
 #include "app/host/demo_probe.h"
 #include "app/host/demo_scene.h"
+#include "app/host/creature_demo.h"
 #include "app/host/effects_demo.h"
 #include "app/host/desktop_host.h"
 #include "app/host/developer_option.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->demo.empty() && options->demo != "engine" && options->demo != "animation" && options->demo != "audio" &&
-      options->demo != "physics" && options->demo != "effects") {
+      options->demo != "physics" && options->demo != "effects" && options->demo != "creature") {
     return Fail("unknown demo '" + options->demo + "' (see --help)");
   }
   if (!engine::Files::DirectoryExists(assetsDir)) {
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
     app::BuildPhysicsDemo();
   } else if (options->demo == "effects") {
     app::BuildEffectsDemo();
+  } else if (options->demo == "creature") {
+    app::BuildCreatureDemo();
   } else {
     sceneHost.emplace(runtime);
     error = sceneHost->BootBuildList(assetsDir, options->level);

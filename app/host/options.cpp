@@ -135,7 +135,7 @@ std::string UsageText(const HelpFacts& facts) {
       "  --device-profile F  JSON file describing the device (screen, memory, GPU)\n"
       "  --audio-out F       render the sound to the WAV file F instead of a device\n"
       "  --demo NAME         run a built-in demo scene instead of the game (engine, animation, audio,\n"
-      "                      physics, effects)\n"
+      "                      physics, effects, creature)\n"
       "  --scene F           load the scene file F and run it; a broken file is an error\n"
       "  --watch A,B         journal what the named objects of a --scene do (moves, button\n"
       "                      presses, door openings)\n"
