@@ -1,0 +1,53 @@
+#include "core/props/simple_trigger_animation.h"
+
+#include "core/character/character.h"
+#include "core/game/game.h"
+#include "core/rails/ferrow_spline.h"
+#include "core/rails/movement_controller_rail.h"
+#include "engine/object/game_object.h"
+#include "kits/audio/audio_manager.h"
+
+namespace zanthe {
+
+void SimpleTriggerAnimationClip::Play() {
+  engine::Animation* animation = _animation.Get();
+  engine::AnimationClip* clip = animationClip.Get();
+  if (animation != nullptr && clip != nullptr) {
+    if (animation->GetClip(clip->name()) != clip) animation->AddClip(clip, clip->name());
+    if (playType == SimpleAnimationPlayType::Crossfade) animation->CrossFade(clip->name(), crossfadeTime);
+    else if (playType == SimpleAnimationPlayType::Play) animation->Play(clip->name());
+  }
+  if (SAEffect* sound = triggerSoundEffect.Get()) AudioManager::PlayEffect(sound, 0.0f, sound->BaseVolume, AudioManager::kAssetPitch);
+}
+
+void SimpleTriggerAnimation::Init() {
+  if (!animationRef) animationRef = gameObject()->GetComponentInChildren<engine::Animation>();
+  triggerClip.Initialize(animationRef.Get());
+}
+
+void SimpleTriggerAnimation::LateSetup() {
+  const Game* game = Game::Instance();
+  const Character* player = game != nullptr ? game->character.Get() : nullptr;
+  auto* walk = player != nullptr ? dynamic_cast<MovementControllerRail*>(player->movement.Get()) : nullptr;
+  if (walk == nullptr) return;
+  walk_ = walk;
+  spline_ = walk->GetPlayerSpline();
+  FerrowSpline* spline = spline_.Get();
+  if (triggerClip.triggerType == SimpleTriggerType::PlayerSplineTime && triggerClip.splineTriggerTime < 0.0f && spline != nullptr) {
+    triggerClip.splineTriggerTime = spline->ClosestTimeFromPoint(transform()->position(), 16);
+  }
+}
+
+void SimpleTriggerAnimation::Tick() {
+  const MovementControllerRail* walk = walk_.Get();
+  if (walk == nullptr || triggerClip.triggerType != SimpleTriggerType::PlayerSplineTime) return;
+  const float delta = walk->GetPlayerSplineTime() - triggerClip.splineTriggerTime;
+  const float previous = triggerClip._previousDelta;
+  if ((delta > 0.0f && previous < 0.0f) || (delta < 0.0f && previous > 0.0f)) {
+    triggerClip.Play();
+    ++plays_;
+  }
+  triggerClip._previousDelta = delta;
+}
+
+}  // namespace zanthe
