@@ -15,6 +15,7 @@
 #include "engine/object/game_object.h"
 #include "engine/physics3d/box_collider.h"
 #include "engine/platform/input.h"
+#include "kits/interactibles/simple_animation_interactible.h"
 #include "tests/kits/buttons/touch_scene.h"
 #include "tests/support/game_sandbox.h"
 
@@ -28,6 +29,14 @@ class FakeWalk : public MovementController {
  public:
   std::vector<STTouch*> given;
   void StartTouchFromElsewhere(STTouch* touch) override { given.push_back(touch); }
+};
+
+// Records the presses the prop base hands on.
+class CountingProp : public SimpleAnimationInteractible {
+  ENGINE_OBJECT(CountingProp, SimpleAnimationInteractible)
+ public:
+  std::vector<STTouch*> started;
+  void OnTouchStart(STTouch* touch) override { started.push_back(touch); }
 };
 
 class PropTest : public ::testing::Test {

@@ -16,14 +16,6 @@ using engine::TouchPhase;
 
 namespace {
 
-// Counts the presses the base hands on.
-class CountingProp : public SimpleAnimationInteractible {
-  ENGINE_OBJECT(CountingProp, SimpleAnimationInteractible)
- public:
-  std::vector<STTouch*> started;
-  void OnTouchStart(STTouch* touch) override { started.push_back(touch); }
-};
-
 class CountingTrigger : public SimpleTriggerInteractible {
   ENGINE_OBJECT(CountingTrigger, SimpleTriggerInteractible)
  public:
