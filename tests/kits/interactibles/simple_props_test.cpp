@@ -8,6 +8,7 @@
 #include "kits/audio/sa_effect.h"
 #include "kits/interactibles/simple_play_interactible.h"
 #include "kits/interactibles/simple_rotate_interactible.h"
+#include "kits/interactibles/simple_transformation.h"
 #include "tests/kits/interactibles/prop_test_support.h"
 
 using namespace zanthe;
@@ -191,4 +192,53 @@ TEST_F(PropBaseTest, ApplyVelocityClampsBothWaysAndANegativeTapIsCappedAboveOnly
   EXPECT_FLOAT_EQ(prop->GetNormalizedAngularVelocity(), -1.0f);
   prop->ApplyVelocity(-3000.0f);
   EXPECT_FLOAT_EQ(prop->_angularVelocity, 1000.0f);
+}
+
+TEST_F(PropBaseTest, ATransformationRunsItsCurvesAndTakesASpamOnlyAfterItsDelay) {
+  auto* prop = MakeProp<SimpleTransformation>();
+  engine::GameObject* part = engine::GameObject::Create("part");
+  part->transform()->SetLocalPosition({0, 1, 0});
+  CurveTransformer t;
+  t.curveTransform = part->transform();
+  t.setPosition = true;  // the default curves ramp each axis from 0 to 1
+  prop->transformers = {t};
+  prop->spammable = true;
+  prop->minSpammDelay = 0.5f;
+  Start();
+  Tap();
+  EXPECT_EQ(prop->plays(), 1);
+  EXPECT_TRUE(prop->IsAnimating());
+  StepTo(engine::Time::time() + 0.3f);
+  Tap();
+  EXPECT_EQ(prop->plays(), 1) << "a spam before its delay is ignored";
+  StepTo(engine::Time::time() + 0.7f);
+  EXPECT_FALSE(prop->IsAnimating());
+  EXPECT_NEAR(part->transform()->localPosition().y, 2.0f, 1e-4f) << "stored + curve(1)";
+  Tap();
+  EXPECT_EQ(prop->plays(), 2);
+  StepTo(engine::Time::time() + 0.55f);
+  Tap();
+  EXPECT_EQ(prop->plays(), 3) << "spammed once the delay is done";
+}
+
+TEST_F(PropBaseTest, ATransformerSetsOffAnotherPartWayThrough) {
+  auto* first = MakeProp<SimpleTransformation>("first");
+  auto* second = engine::GameObject::Create("second")->AddComponent<SimpleTransformation>();
+  second->touchPriority = STTouchPriorityEnum::None;
+  CurveTransformer own;
+  own.curveTransform = engine::GameObject::Create("a")->transform();
+  own.externalTransformer = second;
+  own.playOnNormalizedTime = 0.5f;
+  first->transformers = {own};
+  CurveTransformer other;
+  other.curveTransform = engine::GameObject::Create("b")->transform();
+  second->transformers = {other};
+  Start();
+  Tap();
+  StepTo(engine::Time::time() + 0.4f);
+  EXPECT_EQ(second->plays(), 0);
+  StepTo(engine::Time::time() + 0.2f);
+  EXPECT_EQ(second->plays(), 1);
+  StepTo(engine::Time::time() + 0.5f);
+  EXPECT_EQ(second->plays(), 1) << "once per run";
 }
