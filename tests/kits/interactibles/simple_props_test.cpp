@@ -242,3 +242,30 @@ TEST_F(PropBaseTest, ATransformerSetsOffAnotherPartWayThrough) {
   StepTo(engine::Time::time() + 0.5f);
   EXPECT_EQ(second->plays(), 1) << "once per run";
 }
+
+TEST_F(PropBaseTest, ATriggerClipPlaysOncePerRunAndAfterwardsShowsItsEnd) {
+  engine::AnimationClip* clip = Clip("Open", 1.0f);
+  clip->wrapMode = engine::WrapMode::ClampForever;  // an opening that stays open
+  auto make = [&](const char* name) {
+    auto* trigger = engine::GameObject::Create(name)->AddComponent<SimpleTriggerInteractibleAnim>();
+    auto* animation = trigger->gameObject()->AddComponent<engine::Animation>();
+    animation->playAutomatically = false;
+    trigger->triggerClip = clip;
+    trigger->triggerIndex = 1;
+    return trigger;
+  };
+  auto* prop = MakeProp<SimpleRotateInteractible>();
+  auto* first = make("first");
+  prop->triggerInteractible.emplace_back(first);
+  Start();
+  EXPECT_FALSE(first->_animation->IsPlaying("Open"));
+  Tap();
+  EXPECT_TRUE(first->_animation->IsPlaying("Open"));
+  EXPECT_TRUE(SimpleTriggerInteractibleAnim::_hasTriggered[1]);
+  EXPECT_FALSE(SimpleTriggerInteractibleAnim::_hasTriggered[0]);
+  auto* later = make("later");  // as in the next scene of the same run
+  Frames(2);
+  engine::AnimationState* state = later->_animation->GetState("Open");
+  ASSERT_NE(state, nullptr);
+  EXPECT_GE(state->time(), 1.0f) << "shown at its end";
+}
