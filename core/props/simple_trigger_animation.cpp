@@ -5,17 +5,16 @@
 #include "core/rails/ferrow_spline.h"
 #include "core/rails/movement_controller_rail.h"
 #include "engine/object/game_object.h"
+#include "engine/animation/animation_state.h"
 #include "kits/audio/audio_manager.h"
+#include "kits/interactibles/simple_animation_clip.h"
 
 namespace zanthe {
 
 void SimpleTriggerAnimationClip::Play() {
-  engine::Animation* animation = _animation.Get();
-  engine::AnimationClip* clip = animationClip.Get();
-  if (animation != nullptr && clip != nullptr) {
-    if (animation->GetClip(clip->name()) != clip) animation->AddClip(clip, clip->name());
-    if (playType == SimpleAnimationPlayType::Crossfade) animation->CrossFade(clip->name(), crossfadeTime);
-    else if (playType == SimpleAnimationPlayType::Play) animation->Play(clip->name());
+  if (engine::AnimationState* state = ClipStateIn(_animation.Get(), animationClip.Get())) {
+    if (playType == SimpleAnimationPlayType::Crossfade) _animation->CrossFade(state->name(), crossfadeTime);
+    else if (playType == SimpleAnimationPlayType::Play) _animation->Play(state->name());
   }
   if (SAEffect* sound = triggerSoundEffect.Get()) AudioManager::PlayEffect(sound, 0.0f, sound->BaseVolume, AudioManager::kAssetPitch);
 }

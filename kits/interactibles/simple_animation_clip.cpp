@@ -4,8 +4,7 @@
 
 namespace zanthe {
 
-engine::AnimationState* SimpleAnimationClip::StateIn(engine::Animation* animation) const {
-  engine::AnimationClip* clip = animationClip.Get();
+engine::AnimationState* ClipStateIn(engine::Animation* animation, engine::AnimationClip* clip) {
   if (animation == nullptr || clip == nullptr) return nullptr;
   if (animation->GetClip(clip->name()) != clip) animation->AddClip(clip, clip->name());
   return animation->GetState(clip->name());

@@ -5,6 +5,10 @@
 
 namespace zanthe {
 
+// The state of `clip` in `animation`, added under the clip's name when missing; null without
+// either.
+engine::AnimationState* ClipStateIn(engine::Animation* animation, engine::AnimationClip* clip);
+
 struct SimpleAnimationClip {
   engine::Handle<engine::AnimationClip> animationClip;
   engine::QueueMode queueMode = engine::QueueMode::CompleteOthers;
@@ -20,9 +24,7 @@ struct SimpleAnimationClip {
   }
 
   explicit operator bool() const { return animationClip.Get() != nullptr; }
-  // The clip's state in `animation`, added under the clip's name when missing; null without
-  // either.
-  engine::AnimationState* StateIn(engine::Animation* animation) const;
+  engine::AnimationState* StateIn(engine::Animation* animation) const { return ClipStateIn(animation, animationClip.Get()); }
   bool Play(engine::Animation* animation) const;
   void Queue(engine::Animation* animation) const;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_state.h"
 #include "engine/object/game_object.h"
+#include "kits/interactibles/simple_animation_clip.h"
 
 namespace zanthe {
 
@@ -11,18 +12,15 @@ bool* SimpleTriggerInteractibleAnim::Slot() {
 }
 
 bool SimpleTriggerInteractibleAnim::PlayClip() {
-  engine::Animation* animation = _animation.Get();
-  engine::AnimationClip* clip = triggerClip.Get();
-  if (animation == nullptr || clip == nullptr) return false;
-  if (animation->GetClip(clip->name()) != clip) animation->AddClip(clip, clip->name());
-  return animation->Play(clip->name());
+  engine::AnimationState* state = ClipStateIn(_animation.Get(), triggerClip.Get());
+  return state != nullptr && _animation->Play(state->name());
 }
 
 void SimpleTriggerInteractibleAnim::Setup() {
   _animation = gameObject()->GetComponentInChildren<engine::Animation>();
   const bool* slot = Slot();
   if (slot == nullptr || !*slot || !PlayClip()) return;
-  if (engine::AnimationState* state = _animation->GetState(triggerClip->name())) state->SetTime(state->length());
+  if (engine::AnimationState* state = ClipStateIn(_animation.Get(), triggerClip.Get())) state->SetTime(state->length());
 }
 
 void SimpleTriggerInteractibleAnim::Trigger() {
