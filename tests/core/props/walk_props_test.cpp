@@ -11,6 +11,7 @@
 #include "engine/animation/animation.h"
 #include "engine/platform/json.h"
 #include "engine/scene/template_asset.h"
+#include "kits/audio/audio_manager.h"
 #include "tests/kits/interactibles/prop_test_support.h"
 
 using namespace zanthe;
@@ -200,6 +201,36 @@ TEST_F(LurkerTest, WithoutCurvesALurkerMovesInAStraightLine) {
   EXPECT_GT(lurker->transform()->position().y, -1.5f);
 }
 
+TEST_F(LurkerTest, AntennasRunOnHidingGrowOnceOutAndPupilsFollowAWalkingPlayer) {
+  manager->antennaDisappearScaleCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+  manager->antennaAppearScaleCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+  SimpleLurker* lurker = MakeLurker("lurker", {2, 0, 0});
+  engine::GameObject* antenna = engine::GameObject::Create("antenna");
+  antenna->transform()->SetParent(lurker->transform(), false);
+  LurkerAntenna a;
+  a.antennaTransform = antenna->transform();
+  a.idle = false;
+  lurker->antennas = {a};
+  engine::GameObject* pupil = engine::GameObject::Create("pupil");
+  pupil->transform()->SetParent(lurker->transform(), false);
+  LurkerEye e;
+  e.pupilTransform = pupil->transform();
+  lurker->eyes = {e};
+  Start();
+  Walk(0.5f);
+  // The camera at (0, 0, -10) seen from a lurker 2 units to its right: 0.06 to the left.
+  EXPECT_NEAR(pupil->transform()->localPosition().x, -0.06f, 2e-3f);
+  lurker->Hide();
+  StepTo(engine::Time::time() + 1.05f);
+  EXPECT_EQ(lurker->antennas[0]._antennaState, AntennaState::IdleShowing) << "a hide sets the run last, which wins";
+  EXPECT_FLOAT_EQ(antenna->transform()->localScale().x, 1.0f);
+  while (lurker->state() != LurkerState::IdlingShow && engine::Time::time() < 20.0f) Frame();
+  ASSERT_EQ(lurker->state(), LurkerState::IdlingShow);
+  EXPECT_LT(antenna->transform()->localScale().x, 0.1f) << "once out, the antennas grow from nothing";
+  StepTo(engine::Time::time() + 1.35f);
+  EXPECT_NEAR(antenna->transform()->localScale().x, 1.0f, 1e-4f);
+}
+
 // ---- the stew pot ----
 
 class StewPotTest : public WalkPropTest {
@@ -275,6 +306,25 @@ TEST_F(StewPotTest, APotWithoutIngredientsStillHopsAndSpins) {
   EXPECT_TRUE(pot->_stewPool.empty());
   EXPECT_GE(pot->_potJumpTime, 0.0f);
   EXPECT_GT(pot->_angularSpinVelocity, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StewPotTest, TheSplashPansByTheThrowingFingerEvenAfterItsRecordServesAnother) {
+  TapPotWithObjects* pot = MakePot();
+  pot->GetComponent<engine::BoxCollider>()->SetSize({20, 20, 1});
+  Start();
+  StepTo(1.0f);
+  Tap({800, 500});
+  const FlyingStewIngredient& thrown = pot->_stewPool[0];
+  ASSERT_TRUE(thrown.IsFlying());
+  EXPECT_NEAR(thrown._pan, AudioManager::GetPan(800.0f), 1e-6f);
+  Touch(TouchPhase::Began, {100, 500});  // the record comes back for a new finger
+  Touch(TouchPhase::Moved, {120, 500});
+  EXPECT_NEAR(thrown._pan, AudioManager::GetPan(800.0f), 1e-6f);
+  Touch(TouchPhase::Ended, {120, 500});
 }
 
 }  // namespace
