@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/animation/animation.h"
@@ -268,4 +269,41 @@ TEST_F(PropBaseTest, ATriggerClipPlaysOncePerRunAndAfterwardsShowsItsEnd) {
   engine::AnimationState* state = later->_animation->GetState("Open");
   ASSERT_NE(state, nullptr);
   EXPECT_GE(state->time(), 1.0f) << "shown at its end";
+}
+
+TEST_F(PropBaseTest, ADestroyedOrDisabledPropLeavesTheDispatcher) {
+  auto* kept = MakeProp<CountingProp>("kept");
+  kept->markTouchAsUsed = false;
+  auto* gone = MakeProp<CountingProp>("gone");
+  Start();
+  ASSERT_EQ(dispatcher->touchDelegates().size(), 2u);
+  engine::GameObject::Destroy(gone->gameObject());
+  Frame();
+  EXPECT_EQ(dispatcher->touchDelegates().size(), 1u);
+  kept->SetEnabled(false);
+  EXPECT_EQ(dispatcher->touchDelegates().size(), 0u);
+  kept->SetEnabled(true);
+  Tap();
+  EXPECT_EQ(kept->started.size(), 1u) << "back on, it listens again";
+}
+
+TEST_F(PropBaseTest, APendulumSwingsBothWaysAndSettles) {
+  auto* prop = MakeProp<SimpleRotateInteractible>();
+  prop->hasPendulumMotion = true;
+  prop->velocityOnTouch = {1000, 1000};
+  prop->dampening = 500.0f;
+  Start();
+  Tap();
+  float low = 0.0f;
+  float high = 0.0f;
+  for (int i = 0; i < 50; ++i) {
+    Frame();
+    low = std::min(low, prop->_currentRotationAngle);
+    high = std::max(high, prop->_currentRotationAngle);
+  }
+  EXPECT_LT(low, -0.3f);
+  EXPECT_GT(high, 0.3f);
+  StepTo(engine::Time::time() + 2.0f);
+  EXPECT_FLOAT_EQ(prop->_angularVelocity, 0.0f);
+  EXPECT_NEAR(prop->_currentRotationAngle, 0.0f, 1e-3f) << "swings as far as the speed left";
 }
