@@ -11,7 +11,11 @@
 #include "engine/animation/animation.h"
 #include "engine/platform/json.h"
 #include "engine/scene/template_asset.h"
+#include "kits/audio/audio_hub.h"
 #include "kits/audio/audio_manager.h"
+#include "kits/audio/simply_audio.h"
+#include "kits/interactibles/simple_rotate_interactible.h"
+#include "tests/engine/audio/audio_test_support.h"
 #include "tests/kits/interactibles/prop_test_support.h"
 
 using namespace zanthe;
@@ -325,6 +329,76 @@ TEST_F(StewPotTest, TheSplashPansByTheThrowingFingerEvenAfterItsRecordServesAnot
   Touch(TouchPhase::Moved, {120, 500});
   EXPECT_NEAR(thrown._pan, AudioManager::GetPan(800.0f), 1e-6f);
   Touch(TouchPhase::Ended, {120, 500});
+}
+
+}  // namespace
+
+// ---- sounds ----
+
+namespace {
+
+class PropSoundTest : public LurkerTest {
+ public:
+  PropSoundTest() {
+    audio = engine::GameObject::Create("SimplyAudio")->AddComponent<SimplyAudio>();
+    hub.lurkerRun = &run;
+    hub.lurkerSpiderHide = &hide;
+    AudioHub::generalHub = &hub;
+    run.Clips.emplace_back(Clip(220.0f));
+    hide.Clips.emplace_back(Clip(880.0f));
+  }
+  // The scene goes before the sounds and clips it plays.
+  ~PropSoundTest() override {
+    runtime.Shutdown();
+    AudioHub::generalHub.Reset();
+  }
+  engine::AudioClip* Clip(float hz) {
+    audioClips_.push_back(engine::audio_test::SineClip(hz, engine::audio_test::kRate));
+    return audioClips_.back().get();
+  }
+  // The effect sources now playing `clip`.
+  int Playing(const engine::AudioClip* clip) const {
+    int n = 0;
+    for (const auto& s : audio->effectSrcPool) {
+      const engine::AudioSource* src = s.Get() != nullptr ? s->Source.Get() : nullptr;
+      n += src != nullptr && src->isPlaying() && src->clip() == clip ? 1 : 0;
+    }
+    return n;
+  }
+
+  SimplyAudio* audio = nullptr;
+  AudioHub hub;
+  SALoop run;
+  SAEffect hide;
+
+ private:
+  std::vector<std::unique_ptr<engine::AudioClip>> audioClips_;
+};
+
+TEST_F(PropSoundTest, ASpiderInViewSqueaksAsItHidesAndRunnersRunWhileMoving) {
+  SimpleLurker* spider = MakeLurker("spider");
+  spider->lurkerType = LurkerType::Spider;
+  SimpleLurker* runner = MakeLurker("runner", {1, 0, 0});
+  Start();
+  spider->Hide();
+  EXPECT_EQ(Playing(hide.Clips[0].Get()), 1);
+  runner->Hide();
+  EXPECT_EQ(Playing(hide.Clips[0].Get()), 1) << "a runner makes no hide sound";
+  Frame();
+  ASSERT_TRUE(runner->_runLoopSource) << "the run loop while it moves in view";
+  EXPECT_EQ(runner->_runLoopSource->CurrentLoop.Get(), &run);
+}
+
+TEST_F(PropSoundTest, ASpinningPropWithALoopKeepsItsLoopSourceEvenAtRest) {
+  auto* prop = MakeProp<SimpleRotateInteractible>();
+  SALoop whirr;
+  whirr.Clips.emplace_back(Clip(330.0f));
+  prop->soundEffectLoop = &whirr;
+  Start();
+  Frames(5);
+  ASSERT_TRUE(prop->effectSource) << "renewed every tick, whatever the speed";
+  EXPECT_FLOAT_EQ(prop->_angularVelocity, 0.0f);
+  EXPECT_EQ(prop->effectSource->CurrentLoop.Get(), &whirr);
 }
 
 }  // namespace
