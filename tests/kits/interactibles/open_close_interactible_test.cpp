@@ -34,14 +34,7 @@ using prop_test::FakeWalk;
 class OpenCloseTest : public ::testing::Test {
  protected:
   OpenCloseTest() {
-    engine::GameObject* player = engine::GameObject::Create("player");
-    walk = player->AddComponent<FakeWalk>();
-    player->AddComponent<Character>()->movement = walk;
-    engine::GameObject* root = engine::GameObject::Create("game");
-    root->SetActive(false);
-    game = root->AddComponent<Game>();
-    game->character = player->GetComponent<Character>();
-    root->SetActive(true);
+    game = prop_test::MakeGameWithPlayer(&walk);
     dispatcher = touch_scene::MakeTouchScene();  // after the root: its tick runs before the touches
 
     engine::GameObject* d = engine::GameObject::Create("door");

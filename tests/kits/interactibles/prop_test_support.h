@@ -39,19 +39,25 @@ class CountingProp : public SimpleAnimationInteractible {
   void OnTouchStart(STTouch* touch) override { started.push_back(touch); }
 };
 
+// The game root with a player whose walk is `*walk`.
+inline Game* MakeGameWithPlayer(FakeWalk** walk) {
+  engine::GameObject* player = engine::GameObject::Create("player");
+  *walk = player->AddComponent<FakeWalk>();
+  player->AddComponent<Character>()->movement = *walk;
+  engine::GameObject* root = engine::GameObject::Create("game");
+  root->SetActive(false);
+  Game* game = root->AddComponent<Game>();
+  game->character = player->GetComponent<Character>();
+  root->SetActive(true);
+  return game;
+}
+
 class PropTest : public ::testing::Test {
  public:
   PropTest() {
     engine::Random::InitState(7);
-    engine::GameObject* player = engine::GameObject::Create("player");
-    walk = player->AddComponent<FakeWalk>();
-    player->AddComponent<Character>()->movement = walk;
-    engine::GameObject* root = engine::GameObject::Create("game");
-    root->SetActive(false);
-    game = root->AddComponent<Game>();
-    game->character = player->GetComponent<Character>();
-    root->SetActive(true);
-    dispatcher = touch_scene::MakeTouchScene();
+    game = MakeGameWithPlayer(&walk);
+    dispatcher = touch_scene::MakeTouchScene();  // after the root: its tick runs before the touches
   }
   ~PropTest() override { runtime.Shutdown(); }
 
