@@ -9,7 +9,13 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "kits/buttons/st_collider_button.h"
+#include "core/props/simple_lurker.h"
+#include "core/props/tap_pot_with_objects.h"
+#include "kits/interactibles/bowl_spin_on_tap_drag.h"
 #include "kits/interactibles/open_close_interactible.h"
+#include "kits/interactibles/simple_play_interactible.h"
+#include "kits/interactibles/simple_rotate_interactible.h"
+#include "kits/interactibles/tap_pot_with_lid.h"
 
 namespace app {
 
@@ -32,6 +38,12 @@ void DemoProbe::Start() {
     if (g == nullptr) continue;
     state_[i].loggedPosition = g->transform()->position();
     state_[i].door = g->GetComponent<zanthe::OpenCloseInteractible>();
+    state_[i].play = g->GetComponent<zanthe::SimplePlayInteractible>();
+    state_[i].spin = g->GetComponent<zanthe::SimpleRotateInteractible>();
+    state_[i].lidPot = g->GetComponent<zanthe::TapPotWithLid>();
+    state_[i].stewPot = g->GetComponent<zanthe::TapPotWithObjects>();
+    state_[i].bowl = g->GetComponent<zanthe::BowlSpinOnTapDrag>();
+    state_[i].lurker = g->GetComponent<zanthe::SimpleLurker>();
     HookButton(*g);
   }
 }
@@ -54,6 +66,8 @@ void DemoProbe::Update() {
     if (g == nullptr) continue;
     ReportMove(*g, state_[i]);
     ReportDoor(*g, state_[i]);
+    ReportProp(*g, state_[i]);
+    ReportLurker(*g, state_[i]);
   }
 }
 
@@ -72,6 +86,51 @@ void DemoProbe::ReportDoor(const engine::GameObject& g, Watched& w) {
   if (step == w.loggedOpenStep) return;
   w.loggedOpenStep = step;
   Debug::Log("probe: door '" + g.name() + "' open " + engine::FormatFixed(open, 2));
+}
+
+void DemoProbe::ReportProp(const engine::GameObject& g, Watched& w) {
+  const std::string name = "'" + g.name() + "'";
+  if (const zanthe::SimplePlayInteractible* play = w.play.Get()) {
+    const int n = play->animationPlays() + play->particlePlays() + play->soundPlays();
+    if (n != w.loggedCount) {
+      Debug::Log("probe: prop " + name + " plays: clip " + std::to_string(play->animationPlays()) + ", particles " +
+                 std::to_string(play->particlePlays()) + ", sound " + std::to_string(play->soundPlays()));
+    }
+    w.loggedCount = n;
+  }
+  if (const zanthe::SimpleRotateInteractible* spin = w.spin.Get()) ReportSpin("prop " + name, spin->_angularVelocity, w);
+  if (const zanthe::BowlSpinOnTapDrag* bowl = w.bowl.Get()) ReportSpin("bowl " + name, bowl->_angularSpinVelocity, w);
+  if (const zanthe::TapPotWithLid* pot = w.lidPot.Get()) {
+    if (pot->jumps() != w.loggedCount) Debug::Log("probe: pot " + name + " hops (" + std::to_string(pot->jumps()) + ")");
+    w.loggedCount = pot->jumps();
+  }
+  if (const zanthe::TapPotWithObjects* pot = w.stewPot.Get()) {
+    int flying = 0;
+    for (const auto& r : pot->_stewPool) flying += r.IsFlying() ? 1 : 0;
+    if (flying != w.loggedCount) Debug::Log("probe: pot " + name + " has " + std::to_string(flying) + " in the air");
+    w.loggedCount = flying;
+  }
+}
+
+void DemoProbe::ReportSpin(const std::string& what, float speed, Watched& w) {
+  const bool moving = speed != 0.0f;
+  if (moving && (!w.loggedMoving || speed > static_cast<float>(w.loggedCount))) {
+    Debug::Log("probe: " + what + " spins at " + engine::FormatFixed(speed, 0) + " degrees a second");
+  } else if (!moving && w.loggedMoving) {
+    Debug::Log("probe: " + what + " is at rest");
+  }
+  w.loggedMoving = moving;
+  w.loggedCount = static_cast<int>(speed);
+}
+
+void DemoProbe::ReportLurker(const engine::GameObject& g, Watched& w) {
+  const zanthe::SimpleLurker* lurker = w.lurker.Get();
+  if (lurker == nullptr) return;
+  static constexpr const char* kStates[] = {"none", "coming out", "hiding", "shown", "hidden"};
+  const int state = static_cast<int>(lurker->state());
+  if (state == w.loggedState || state < 0 || state > 4) return;
+  w.loggedState = state;
+  Debug::Log("probe: lurker '" + g.name() + "' " + kStates[state]);
 }
 
 bool WatchObjects(engine::Runtime& runtime, const std::vector<std::string>& names, std::string* error) {

@@ -14,6 +14,12 @@ class Runtime;
 }
 namespace zanthe {
 class OpenCloseInteractible;
+class SimpleLurker;
+class SimplePlayInteractible;
+class SimpleRotateInteractible;
+class TapPotWithLid;
+class TapPotWithObjects;
+class BowlSpinOnTapDrag;
 }
 
 namespace app {
@@ -42,10 +48,23 @@ class DemoProbe : public engine::Behaviour {
     engine::Vector3 loggedPosition;
     engine::Handle<zanthe::OpenCloseInteractible> door;
     int loggedOpenStep = 0;
+    // The props: what each did last, so that a line is written when it changes.
+    engine::Handle<zanthe::SimplePlayInteractible> play;
+    engine::Handle<zanthe::SimpleRotateInteractible> spin;
+    engine::Handle<zanthe::TapPotWithLid> lidPot;
+    engine::Handle<zanthe::TapPotWithObjects> stewPot;
+    engine::Handle<zanthe::BowlSpinOnTapDrag> bowl;
+    engine::Handle<zanthe::SimpleLurker> lurker;
+    int loggedCount = 0;
+    bool loggedMoving = false;
+    int loggedState = -1;
   };
   void HookButton(engine::GameObject& g);
   void ReportMove(engine::GameObject& g, Watched& w);
   void ReportDoor(const engine::GameObject& g, Watched& w);
+  void ReportProp(const engine::GameObject& g, Watched& w);
+  void ReportSpin(const std::string& what, float speed, Watched& w);
+  void ReportLurker(const engine::GameObject& g, Watched& w);
 
   std::vector<Watched> state_;
   std::vector<engine::Subscription> hooks_;  // the watched buttons' events, let go with the probe

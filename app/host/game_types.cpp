@@ -2,6 +2,7 @@
 
 #include "core/audio_controllers/register_audio_controller_types.h"
 #include "core/game/game_wiring.h"
+#include "core/props/register_prop_types.h"
 #include "core/register_types.h"
 #include "devtools/register_devtools_types.h"
 #include "effects/register_effects_types.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
   zanthe::RegisterInteractibleTypes();
   zanthe::RegisterCoreTypes();
   zanthe::RegisterAudioControllerTypes();
+  zanthe::RegisterPropTypes();
   zanthe::RegisterDevtoolsTypes();
   zanthe::RegisterKitchenTypes();
   zanthe::RegisterTopFloorTypes();

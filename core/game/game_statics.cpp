@@ -7,6 +7,7 @@
 #include "core/save/data_manager.h"
 #include "platform/platform_statics.h"
 #include "kits/audio/sound_statics.h"
+#include "kits/interactibles/simple_trigger_interactible.h"
 #include "kits/touch/scene_queries.h"
 
 namespace zanthe {
@@ -34,6 +35,7 @@ void ResetGameStatics() {
   ResetPlatformStatics();  // platform
   SceneQueries::Reset();  // kits_touch
   ResetSoundStatics();    // kits_audio
+  SimpleTriggerInteractibleAnim::ResetStatics();  // kits_interactibles
   ResetCoreStatics();
 }
 

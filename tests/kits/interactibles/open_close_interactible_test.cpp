@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "kits/interactibles/open_close_interactible.h"
 #include "tests/kits/buttons/touch_scene.h"
+#include "tests/kits/interactibles/prop_test_support.h"
 #include "tests/support/game_sandbox.h"
 
 using namespace zanthe;
@@ -28,24 +29,12 @@ constexpr float kFrame = 0.02f;
 constexpr engine::Vector2 kCentre{500, 500};
 constexpr engine::Vector2 kOutside{50, 50};
 
-class FakeWalk : public MovementController {
-  ENGINE_OBJECT(FakeWalk, MovementController)
- public:
-  std::vector<STTouch*> given;
-  void StartTouchFromElsewhere(STTouch* touch) override { given.push_back(touch); }
-};
+using prop_test::FakeWalk;
 
 class OpenCloseTest : public ::testing::Test {
  protected:
   OpenCloseTest() {
-    engine::GameObject* player = engine::GameObject::Create("player");
-    walk = player->AddComponent<FakeWalk>();
-    player->AddComponent<Character>()->movement = walk;
-    engine::GameObject* root = engine::GameObject::Create("game");
-    root->SetActive(false);
-    game = root->AddComponent<Game>();
-    game->character = player->GetComponent<Character>();
-    root->SetActive(true);
+    game = prop_test::MakeGameWithPlayer(&walk);
     dispatcher = touch_scene::MakeTouchScene();  // after the root: its tick runs before the touches
 
     engine::GameObject* d = engine::GameObject::Create("door");
