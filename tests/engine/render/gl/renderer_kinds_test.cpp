@@ -103,7 +103,7 @@ TEST_F(RendererKindsTest, ParticlesAreCameraFacingSquaresOfTheirSizeAndColour) {
 TEST_F(RendererKindsTest, AParticleTrailIsARibbonBehindTheParticle) {
   GameObject* g = GameObject::Create("Comet");
   auto* system = g->AddComponent<ParticleSystem>();
-  system->main.playOnAwake = false;
+  system->emission.enabled = false;  // it started playing when added: only the emitted one flies
   system->main.simulationSpace = ParticleSystemSimulationSpace::World;
   system->trails.enabled = true;
   system->trails.colorOverTrail = MinMaxGradient(Color::Yellow());
