@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,17 +40,18 @@ constexpr const char* kTile =
     R"({"image_url":"%streamingAssetsPath%/t.png?%streamingAssetsPath%","page_url":"https://p/%streamingAssetsPath%","campaign_id":"c","campaign_name":"n","promo_id":"p"})";
 
 // The service: each path answers what the test set, counts its requests and keeps their bodies.
+// The server's threads and the test share the answers under one lock.
 class FakeService {
  public:
   FakeService() {
+    answers_["/api/appList"].body = kApps;
+    answers_["/api/titleTile"].body = kTile;
     server_.set_keep_alive_max_count(1);
     for (const char* path : {"/api/appList", "/api/titleTile"}) {
       server_.Post(path, [this, path](const httplib::Request& req, httplib::Response& res) {
-        Answer& a = answers_[path];
-        a.bodies.push_back(req.body);
-        a.contentTypes.push_back(req.get_header_value("Content-Type"));
-        if (a.stall) {
-          for (int i = 0; i < 500 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const Answer a = Record(path, req);
+        for (int i = 0; i < 500 && !stopping_ && Stalls(path); ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         res.status = a.status;
         res.set_content(a.body, "application/json");
@@ -57,8 +60,6 @@ class FakeService {
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    answers_["/api/appList"].body = kApps;
-    answers_["/api/titleTile"].body = kTile;
   }
   ~FakeService() {
     stopping_ = true;
@@ -66,6 +67,23 @@ class FakeService {
     thread_.join();
   }
 
+  void SetStatus(const std::string& path, int status) {
+    std::lock_guard lock(mutex_);
+    answers_.at(path).status = status;
+  }
+  void SetBody(const std::string& path, const std::string& body) {
+    std::lock_guard lock(mutex_);
+    answers_.at(path).body = body;
+  }
+  void SetStall(const std::string& path, bool stall) {
+    std::lock_guard lock(mutex_);
+    answers_.at(path).stall = stall;
+  }
+  std::vector<std::string> Bodies(const std::string& path) { return Copy(path).bodies; }
+  std::vector<std::string> ContentTypes(const std::string& path) { return Copy(path).contentTypes; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
   struct Answer {
     int status = 200;
     std::string body;
@@ -73,11 +91,25 @@ class FakeService {
     std::vector<std::string> bodies;
     std::vector<std::string> contentTypes;
   };
-  Answer& at(const std::string& path) { return answers_[path]; }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
- private:
+  Answer Copy(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return answers_.at(path);
+  }
+  Answer Record(const std::string& path, const httplib::Request& req) {
+    std::lock_guard lock(mutex_);
+    Answer& a = answers_.at(path);
+    a.bodies.push_back(req.body);
+    a.contentTypes.push_back(req.get_header_value("Content-Type"));
+    return a;
+  }
+  bool Stalls(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return answers_.at(path).stall;
+  }
+
   httplib::Server server_;
+  std::mutex mutex_;
   std::map<std::string, Answer> answers_;
   std::atomic<bool> stopping_{false};
   int port_ = 0;
@@ -147,15 +179,15 @@ TEST_F(ServiceTest, LoadsBothAnswersAndReplacesTheAssetsFolder) {
   ASSERT_TRUE(service().PromoData);
   EXPECT_EQ(service().PromoData->ImageUrl, "/assets/t.png?/assets");
   EXPECT_EQ(service().PromoData->PageUrl, "https://p//assets");
-  EXPECT_EQ(server.at("/api/appList").contentTypes, std::vector<std::string>{"application/json"});
-  EXPECT_EQ(server.at("/api/appList").bodies,
+  EXPECT_EQ(server.ContentTypes("/api/appList"), std::vector<std::string>{"application/json"});
+  EXPECT_EQ(server.Bodies("/api/appList"),
             std::vector<std::string>{R"({"platform":"GooglePlay","ombrixvorlix_sdk_version":"2.3.1"})"});
 }
 
 TEST_F(ServiceTest, TheTitleTileBodyHasItsKeysInOrder) {
   StartLoad();
-  ASSERT_EQ(server.at("/api/titleTile").bodies.size(), 1u);
-  const auto body = engine::ParseJson(server.at("/api/titleTile").bodies[0]);
+  ASSERT_EQ(server.Bodies("/api/titleTile").size(), 1u);
+  const auto body = engine::ParseJson(server.Bodies("/api/titleTile")[0]);
   ASSERT_TRUE(body && body->is_object());
   std::vector<std::string> keys;
   for (auto it = body->begin(); it != body->end(); ++it) keys.push_back(it.key());
@@ -194,21 +226,21 @@ TEST_F(ServiceTest, AddressesThatAreNotHttpsOrThisMachineAreRefused) {
     StartLoad();
     EXPECT_EQ(service().Error, "Could not retrieve a valid ConfigUrl") << base;
   }
-  EXPECT_TRUE(server.at("/api/appList").bodies.empty());
+  EXPECT_TRUE(server.Bodies("/api/appList").empty());
 }
 
 TEST_F(ServiceTest, FailedAppListWithHeadersSkipsTheTitleTile) {
-  server.at("/api/appList").status = 500;
+  server.SetStatus("/api/appList", 500);
   StartLoad();
   ASSERT_EQ(service().State, ServiceState::Error);
   EXPECT_THAT(*service().Error, StartsWith("Could not download config data.\n-> Response Header: {\n\t"));
   EXPECT_THAT(*service().Error, HasSubstr("\tContent-Type = application/json\n"));
   EXPECT_THAT(*service().Error, HasSubstr("}\n\n->Actual Error: HTTP/1.1 500"));
-  EXPECT_TRUE(server.at("/api/titleTile").bodies.empty());
+  EXPECT_TRUE(server.Bodies("/api/titleTile").empty());
 }
 
 TEST_F(ServiceTest, FailedTitleTileNamesItsHeaders) {
-  server.at("/api/titleTile").status = 404;
+  server.SetStatus("/api/titleTile", 404);
   StartLoad();
   EXPECT_THAT(*service().Error, StartsWith("Could not download promo data.\n-> Response Header: {\n"));
   EXPECT_THAT(*service().Error, HasSubstr("}\n\n-> Actual Error: HTTP/1.1 404"));
@@ -223,7 +255,7 @@ TEST_F(ServiceTest, NoServerGivesTheNoHeadersForm) {
 
 TEST_F(ServiceTest, AStalledServerTimesOut) {
   ServiceEndpoints::Set({"", server.url(), 0.3f});
-  server.at("/api/appList").stall = true;
+  server.SetStall("/api/appList", true);
   StartLoad();
   EXPECT_THAT(service().Error.value_or(""), StartsWith("Could not download config data.\n-> No response headers."));
 }
@@ -238,8 +270,8 @@ TEST_F(ServiceTest, MalformedAnswersAreErrors) {
                         Case{"/api/appList", "[{", "Could not parse config data: "},
                         Case{"/api/titleTile", "[]", "Could not parse promo data: "},
                         Case{"/api/titleTile", R"({"image_url":5})", "Could not parse promo data: "}}) {
-    server.at("/api/appList").body = kApps;
-    server.at(c.path).body = c.answer;
+    server.SetBody("/api/appList", kApps);
+    server.SetBody(c.path, c.answer);
     StartLoad();
     EXPECT_EQ(service().State, ServiceState::Error) << c.answer;
     EXPECT_THAT(service().Error.value_or(""), StartsWith(c.error)) << c.answer;
@@ -258,26 +290,26 @@ TEST_F(ServiceTest, AFailingHostQueryEndsTheLoadInError) {
 }
 
 TEST_F(ServiceTest, LoadOnlyStartsFromUnknownAndClearAbortsTheRequest) {
-  server.at("/api/appList").stall = true;
+  server.SetStall("/api/appList", true);
   service().Load();
-  for (int i = 0; i < 200 && server.at("/api/appList").bodies.empty(); ++i) {
+  for (int i = 0; i < 200 && server.Bodies("/api/appList").empty(); ++i) {
     runtime_.Frame(kStep);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_EQ(service().State, ServiceState::Loading);
   EXPECT_EQ(engine::WebRequest::ActiveCount(), 1u);
   service().Load();  // a second load while one runs does nothing
-  EXPECT_EQ(server.at("/api/appList").bodies.size(), 1u);
+  EXPECT_EQ(server.Bodies("/api/appList").size(), 1u);
   service().Clear();
   runtime_.Frame(kStep);  // the stopped routine's frame, with its request, goes at a safe point
   EXPECT_EQ(engine::WebRequest::ActiveCount(), 0u);
   EXPECT_EQ(service().State, ServiceState::Unknown);
-  server.at("/api/appList").stall = false;
+  server.SetStall("/api/appList", false);
   StartLoad();
   ASSERT_EQ(service().State, ServiceState::Complete);
   service().Load();  // nor after it has finished
   runtime_.Frame(kStep);
-  EXPECT_EQ(server.at("/api/appList").bodies.size(), 2u);
+  EXPECT_EQ(server.Bodies("/api/appList").size(), 2u);
 }
 
 // The tile after a start of the library and a shown GUI.
@@ -296,7 +328,7 @@ TEST_F(ServiceTest, TheParentsSwitchDisablesTheTile) {
   Facade::ShowGUI(false, false);
   for (int i = 0; i < 20; ++i) runtime_.Frame(kStep);
   EXPECT_FALSE(promo().IsEnabled());
-  EXPECT_TRUE(server.at("/api/appList").bodies.empty());
+  EXPECT_TRUE(server.Bodies("/api/appList").empty());
   for (const std::string& t : PromoToggles()) EXPECT_EQ(t, "off");
 }
 
@@ -325,12 +357,12 @@ TEST_F(ServiceTest, ContentExpiresAfterTwoMinutes) {
   engine::WallClock::Set(start.AddSeconds(loadedAt + 119.0));
   root().ReloadPromoContent(false);
   EXPECT_EQ(service().State, ServiceState::Complete);
-  EXPECT_EQ(server.at("/api/appList").bodies.size(), 1u);
+  EXPECT_EQ(server.Bodies("/api/appList").size(), 1u);
   engine::WallClock::Set(start.AddSeconds(loadedAt + 121.0));
   root().ReloadPromoContent(false);
   EXPECT_EQ(service().State, ServiceState::Loading);
   LoadToEnd();
-  EXPECT_EQ(server.at("/api/appList").bodies.size(), 2u);
+  EXPECT_EQ(server.Bodies("/api/appList").size(), 2u);
 }
 
 TEST_F(ServiceTest, ARotationReloadsByForce) {
@@ -340,7 +372,7 @@ TEST_F(ServiceTest, ARotationReloadsByForce) {
   runtime_.Frame(kStep);
   EXPECT_NE(service().State, ServiceState::Complete);
   LoadToEnd();
-  EXPECT_EQ(server.at("/api/appList").bodies.size(), 2u);
+  EXPECT_EQ(server.Bodies("/api/appList").size(), 2u);
 }
 
 TEST_F(ServiceTest, APromoWebViewClosingWithErrorReloads) {
@@ -352,7 +384,7 @@ TEST_F(ServiceTest, APromoWebViewClosingWithErrorReloads) {
   runtime_.Frame(kStep);
   EXPECT_FALSE(root().native()->isPromoWebViewVisible);
   LoadToEnd();
-  EXPECT_EQ(server.at("/api/appList").bodies.size(), 2u);
+  EXPECT_EQ(server.Bodies("/api/appList").size(), 2u);
 }
 
 }  // namespace
