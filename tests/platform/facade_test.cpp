@@ -94,6 +94,18 @@ TEST_F(FacadeTest, TheCloseButtonListIsOnlyForPanasonic) {
   EXPECT_TRUE(Facade::RemoveOnCloseButtonClicked(token));
 }
 
+TEST_F(FacadeTest, ASubscriberMayLeaveWhileBeingCalled) {
+  int heard = 0;
+  Facade::Token token = 0;
+  token = Facade::AddOnWebViewDidDisappear([&] {
+    ++heard;
+    EXPECT_TRUE(Facade::RemoveOnWebViewDidDisappear(token));
+  });
+  Send("InvokeOnWebViewDidDisappear");
+  Send("InvokeOnWebViewDidDisappear");
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(FacadeTest, AnEmptyCallbackIsNotSubscribed) {
   EXPECT_EQ(Facade::AddOnWebViewDidDisappear({}), 0u);
   EXPECT_TRUE(Controller::Instance()->OnWebViewDidDisappear.empty());

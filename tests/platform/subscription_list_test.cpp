@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/subscription_list.h"
@@ -47,6 +48,25 @@ TEST(SubscriptionListTest, ChangesDuringACallTakeEffectOnTheNextCall) {
   list.Invoke();
   EXPECT_THAT(heard, ElementsAre("once", "stays", "stays", "late"));
   EXPECT_EQ(list.size(), 2u);
+}
+
+// Changes that race each other are all kept: each swap retries until it replaces the list it
+// copied.
+TEST(SubscriptionListTest, ConcurrentAddsAndRemovesAreAllKept) {
+  SubscriptionList<> list;
+  const auto keep = list.Add([] {});
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&list] {
+      for (int i = 0; i < 500; ++i) {
+        const auto token = list.Add([] {});
+        if (i % 2 == 0) list.Remove(token);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(list.size(), 1u + 4u * 250u);
+  EXPECT_TRUE(list.Remove(keep));
 }
 
 }  // namespace
