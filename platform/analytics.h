@@ -21,6 +21,10 @@ class Analytics : public engine::Behaviour {
   void TrackAdjustEvent(const std::string& token);
   void TrackAdjustPurchaseEvent(const std::string& token, double revenue, const std::string& currency);
 
+  // Whether the host reports this app installed: asked about the service's app list once it has
+  // loaded, else about this one app. A host failure answers false.
+  static bool IsAppInstalled(const std::string& bundleID);
+
   // The platform data's analytics mode.
   static PlatformData::Mode AnalyticsMode();
 };

@@ -1,5 +1,6 @@
 #include "platform/controller.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/base/log.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/game_object.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr const char* kParentsPrefsKey = "parents_enabled";
 constexpr const char* kPromoImpression = "X-Promo - Impression Icon on Home Screen";
 constexpr const char* kPromoClick = "X-Promo - Clicks Home Screen Icon";
+// A fade moves the listener volume by one step every 50 ms: a second from full to silent.
+constexpr int kFadeSteps = 20;
+constexpr float kFadeStepSeconds = 0.05f;
 
 // A web view that closed on an error, or one that was open while the game resumed, reloads its
 // tile once.
@@ -56,6 +60,15 @@ const char* ControllerStateName(ControllerState state) {
 }
 
 void Controller::DeclareMethods(engine::MethodTable<Controller>& t) {
+  t.Add("InvokeOnWebViewWillAppear", &Controller::InvokeOnWebViewWillAppear);
+  t.Add("InvokeOnWebViewDidDisappear", &Controller::InvokeOnWebViewDidDisappear);
+  t.Add("InvokeOnCloseButtonClicked", &Controller::InvokeOnCloseButtonClicked);
+  t.Add("disableGui", &Controller::disableGui);
+  t.Add("enableGui", &Controller::enableGui);
+  t.Add("OnAudioFocusChange", &Controller::OnAudioFocusChange);
+  t.Add("OnOpenURL", &Controller::OnOpenURL);
+  t.Add("OnParentsDeferred", &Controller::OnParentsDeferred);
+  t.Add("OnWebViewCustomLink", &Controller::OnWebViewCustomLink);
   t.Add("InvokeOnPromoWebViewWillAppear", &Controller::InvokeOnPromoWebViewWillAppear);
   t.Add("InvokeOnPromoWebViewDidDisappear", &Controller::InvokeOnPromoWebViewDidDisappear);
   t.Add("InvokeOnParentsWebViewWillAppear", &Controller::InvokeOnParentsWebViewWillAppear);
@@ -284,6 +297,7 @@ void Controller::OnPause() {
 }
 
 void Controller::OnResume() {
+  if (native()->isParentsWebViewVisible || native()->isPromoWebViewVisible) engine::AudioListener::SetVolume(0.0f);
   if (native()->isParentsWebViewVisible) {
     ShouldReloadParentsAfterWebViewClose = true;
   } else if (engine::PlayerPrefs::GetInt(kParentsPrefsKey, 1) != 0) {
@@ -304,34 +318,97 @@ void Controller::OnResume() {
   ReloadSettingsContent();
 }
 
-void Controller::InvokeOnPromoWebViewWillAppear(const std::string&) { native()->isPromoWebViewVisible = true; }
+engine::Routine Controller::PauseAudio() {
+  co_await engine::WaitForNextFrame{};
+  for (int step = kFadeSteps - 1; step >= 0; --step) {
+    engine::AudioListener::SetVolume(static_cast<float>(step) / kFadeSteps);
+    co_await engine::WaitForSeconds{kFadeStepSeconds};
+  }
+}
+
+engine::Routine Controller::ResumeAudio() {
+  co_await engine::WaitForNextFrame{};
+  for (int step = 1; step <= kFadeSteps; ++step) {
+    engine::AudioListener::SetVolume(static_cast<float>(step) / kFadeSteps);
+    co_await engine::WaitForSeconds{kFadeStepSeconds};
+  }
+}
+
+void Controller::InvokeOnWebViewWillAppear(const std::string&) {
+  OnWebViewDidAppear.Invoke();
+  StartRoutine(PauseAudio());
+}
+
+void Controller::InvokeOnWebViewDidDisappear(const std::string&) {
+  OnWebViewDidDisappear.Invoke();
+  StartRoutine(ResumeAudio());
+}
+
+void Controller::InvokeOnPromoWebViewWillAppear(const std::string& data) {
+  native()->isPromoWebViewVisible = true;
+  OnPromoWebViewWillAppear.Invoke();
+  InvokeOnWebViewWillAppear(data);
+}
 
 void Controller::InvokeOnPromoWebViewDidDisappear(const std::string& data) {
   if (TakeReloadAfterClose(ShouldReloadPromoAfterWebViewClose, data)) ReloadPromoContent(true);
   native()->isPromoWebViewVisible = false;
+  OnPromoWebViewDidDisappear.Invoke();
+  InvokeOnWebViewDidDisappear(data);
 }
 
-void Controller::InvokeOnParentsWebViewWillAppear(const std::string&) { native()->isParentsWebViewVisible = true; }
+void Controller::InvokeOnParentsWebViewWillAppear(const std::string& data) {
+  native()->isParentsWebViewVisible = true;
+  OnParentsWebViewWillAppear.Invoke();
+  InvokeOnWebViewWillAppear(data);
+}
 
 void Controller::InvokeOnParentsWebViewDidDisappear(const std::string& data) {
   if (TakeReloadAfterClose(ShouldReloadParentsAfterWebViewClose, data)) ReloadParentsContent(true);
   native()->isParentsWebViewVisible = false;
+  OnParentsWebViewDidDisappear.Invoke();
+  InvokeOnWebViewDidDisappear(data);
 }
 
 void Controller::InvokeOnVideoWillAppear() {
   IsVideoPlaying = true;
+  OnVideoDidAppear.Invoke();
   promo()->TurnContentOff(false);
   native()->HideParentsTile(false);
   settings()->TurnContentOff(false);
+  StartRoutine(PauseAudio());
 }
 
 void Controller::InvokeOnVideoDidDisappear(const std::string&) {
   IsVideoPlaying = false;
-  if (State != ControllerState::Visible) return;
-  ReloadParentsContent(false);
-  ReloadPromoContent(false);
-  ReloadSettingsContent();
+  OnVideoDidDisappear.Invoke();
+  if (State == ControllerState::Visible) {
+    ReloadParentsContent(false);
+    ReloadPromoContent(false);
+    ReloadSettingsContent();
+  }
+  StartRoutine(ResumeAudio());
 }
+
+void Controller::InvokeOnCloseButtonClicked(const std::string&) {
+  OnCloseButtonClicked.Invoke();
+  engine::Application::Quit();
+}
+
+void Controller::disableGui() {
+  if (Native* n = NativeOrNull()) n->SetGuiEnabled(false);
+}
+
+void Controller::enableGui() {
+  if (Native* n = NativeOrNull()) n->SetGuiEnabled(true);
+}
+
+void Controller::OnOpenURL(const std::string& url) { OnOpenURLEventHandler.Invoke(url); }
+
+// The host's link is not used: the deferred page is always the configured parents' page.
+void Controller::OnParentsDeferred(const std::string&) { DeferOpenWebView.Invoke(GetPlatformData().ParentsURL); }
+
+void Controller::OnWebViewCustomLink(const std::string& url) { OnWebNavigation.Invoke(url); }
 
 void Controller::OnPromoTap(const std::string&) {
   if (Analytics* a = analytics()) a->TrackEvent(kPromoClick);

@@ -7,7 +7,9 @@
 #include "engine/base/wall_clock.h"
 #include "engine/object/behaviour.h"
 #include "engine/platform/json_fwd.h"
+#include "engine/loop/routine.h"
 #include "platform/platform_data.h"
+#include "platform/subscription_list.h"
 
 namespace zanthe {
 
@@ -63,6 +65,14 @@ class Controller : public engine::Behaviour {
   bool ShouldReloadPromoAfterWebViewClose = false;
   bool ShouldReloadParentsAfterWebViewClose = false;
 
+  // What the host's web views, videos and links tell the game. The URL lists get one text.
+  using Notice = SubscriptionList<>;
+  using UrlNotice = SubscriptionList<const std::string&>;
+  Notice OnPromoWebViewWillAppear, OnPromoWebViewDidDisappear, OnParentsWebViewWillAppear,
+      OnParentsWebViewDidDisappear, OnWebViewDidAppear, OnWebViewDidDisappear, OnVideoDidAppear, OnVideoDidDisappear,
+      OnCloseButtonClicked;
+  UrlNotice OnOpenURLEventHandler, OnWebNavigation, DeferOpenWebView;
+
   void OnApplicationStart();
   void ShowGUI(bool animated, bool hidePromo);
   void HideGUI(bool animated);
@@ -100,7 +110,21 @@ class Controller : public engine::Behaviour {
   void OnPause();
   void OnResume();
 
+  // The whole game's sound fades out over a second while a web view or video covers it, and
+  // back in after.
+  engine::Routine PauseAudio();
+  engine::Routine ResumeAudio();
+
   // Host call-backs on "OmbrixVorlix".
+  void InvokeOnWebViewWillAppear(const std::string& data);
+  void InvokeOnWebViewDidDisappear(const std::string& data);
+  void InvokeOnCloseButtonClicked(const std::string& data);
+  void disableGui();
+  void enableGui();
+  void OnAudioFocusChange(const std::string&) {}
+  void OnOpenURL(const std::string& url);
+  void OnParentsDeferred(const std::string& url);
+  void OnWebViewCustomLink(const std::string& url);
   void InvokeOnPromoWebViewWillAppear(const std::string& data);
   void InvokeOnPromoWebViewDidDisappear(const std::string& data);
   void InvokeOnParentsWebViewWillAppear(const std::string& data);
