@@ -1,11 +1,13 @@
 #pragma once
 // A list of call-backs that any of them may change while it is being called: each change swaps
 // in a new copy, and a call runs over the copy it started with. So a subscriber added during a
-// call is first called on the next one, and one removed during a call still gets this one.
+// call is first called on the next one, and one removed during a call still gets this one. The
+// lock is held only to read or replace the list, never during a call.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -41,11 +43,11 @@ class SubscriptionList {
     });
   }
 
-  bool empty() const { return entries_.load()->empty(); }
-  std::size_t size() const { return entries_.load()->size(); }
+  bool empty() const { return Snapshot()->empty(); }
+  std::size_t size() const { return Snapshot()->size(); }
 
   void Invoke(Args... args) const {
-    const std::shared_ptr<const Entries> snapshot = entries_.load();
+    const std::shared_ptr<const Entries> snapshot = Snapshot();
     for (const Entry& e : *snapshot) e.callback(args...);
   }
 
@@ -56,18 +58,23 @@ class SubscriptionList {
   };
   using Entries = std::vector<Entry>;
 
-  // Compare-and-swap until the edited copy replaces the list it was made from.
-  template <class Edit>
-  bool Swap(Edit edit) {
-    std::shared_ptr<const Entries> current = entries_.load();
-    for (;;) {
-      auto next = std::make_shared<Entries>(*current);
-      if (!edit(*next)) return false;
-      if (entries_.compare_exchange_weak(current, std::shared_ptr<const Entries>(std::move(next)))) return true;
-    }
+  std::shared_ptr<const Entries> Snapshot() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
   }
 
-  std::atomic<std::shared_ptr<const Entries>> entries_{std::make_shared<const Entries>()};
+  // The edited copy replaces the list it was made from.
+  template <class Edit>
+  bool Swap(Edit edit) {
+    std::lock_guard lock(mutex_);
+    auto next = std::make_shared<Entries>(*entries_);
+    if (!edit(*next)) return false;
+    entries_ = std::move(next);
+    return true;
+  }
+
+  mutable std::mutex mutex_;
+  std::shared_ptr<const Entries> entries_ = std::make_shared<const Entries>();
   std::atomic<Token> next_{1};
 };
 
