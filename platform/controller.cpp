@@ -14,15 +14,19 @@
 #include "platform/android_settings.h"
 #include "platform/mixpanel_constants.h"
 #include "platform/native.h"
+#include "platform/parental_lock.h"
+#include "platform/parents.h"
 #include "platform/promo.h"
 #include "platform/service.h"
 
 namespace zanthe {
 namespace {
 
-constexpr const char* kParentsPrefsKey = "parents_enabled";
 constexpr const char* kPromoImpression = "X-Promo - Impression Icon on Home Screen";
 constexpr const char* kPromoClick = "X-Promo - Clicks Home Screen Icon";
+constexpr const char* kLockImpression = "Lock Screen - Impression";
+constexpr const char* kContextSettings = "settings";
+constexpr const char* kContextParents = "for parents";
 // A fade moves the listener volume by one step every 50 ms: a second from full to silent.
 constexpr int kFadeSteps = 20;
 constexpr float kFadeStepSeconds = 0.05f;
@@ -76,6 +80,8 @@ void Controller::DeclareMethods(engine::MethodTable<Controller>& t) {
   t.Add("InvokeOnVideoWillAppear", &Controller::InvokeOnVideoWillAppear);
   t.Add("InvokeOnVideoDidDisappear", &Controller::InvokeOnVideoDidDisappear);
   t.Add("OnPromoTap", &Controller::OnPromoTap);
+  t.Add("OnSettingsTap", &Controller::OnSettingsTap);
+  t.Add("OnParentsTap", &Controller::OnParentsTap);
 }
 
 Controller* Controller::Instance() {
@@ -87,7 +93,7 @@ Controller* Controller::Instance() {
   s_StartedAt = engine::WallClock::Now();
   c->m_Analytics = AddChild<Analytics>(*root, "Analytics");
   AddChild<void>(*root, "Lock");
-  AddChild<void>(*root, "Parents");
+  c->m_Parents = AddChild<Parents>(*root, "Parents");
   c->m_Promo = AddChild<Promo>(*root, "Promo");
   c->m_Native = AddChild<Native>(*root, "Native");
   c->m_Service = AddChild<Service>(*root, "Service");
@@ -99,6 +105,7 @@ Controller* Controller::Instance() {
 Analytics* Controller::analytics() const { return m_Analytics.Get(); }
 Native* Controller::native() const { return m_Native.Get(); }
 Settings* Controller::settings() const { return m_Settings.Get(); }
+Parents* Controller::parents() const { return m_Parents.Get(); }
 Promo* Controller::promo() const { return m_Promo.Get(); }
 Service* Controller::service() const { return m_Service.Get(); }
 
@@ -147,7 +154,7 @@ bool Controller::IsExpired() const {
 
 void Controller::RegisterSettings() {
   for (const OmbrixSetting& s : GetPlatformData().Settings) {
-    if (s.Key == kParentsPrefsKey && !ParentsEnabled()) continue;
+    if (s.Key == Parents::ParentsPrefsKey && !ParentsEnabled()) continue;
     if (s.Key == Promo::PromoPrefsKey && !PromoEnabled()) continue;
     AndroidSettings::RegisterSetting(ToAndroidSetting(s));
   }
@@ -204,10 +211,10 @@ void Controller::TurnSettingsContentOff(bool animated) {
 
 void Controller::TurnParentsContentOn(bool animated) {
   if (!ParentsEnabled() || !Shown()) return;
-  if (engine::PlayerPrefs::GetInt(kParentsPrefsKey, 1) != 0) native()->ShowParentsTile(animated);
+  parents()->TurnContentOn(animated);
 }
 
-void Controller::TurnParentsContentOff(bool animated) { native()->HideParentsTile(animated); }
+void Controller::TurnParentsContentOff(bool animated) { parents()->TurnContentOff(animated); }
 
 void Controller::TurnPromoContentOn(bool animated) {
   if (!PromoEnabled() || !promo()->IsEnabled()) {
@@ -237,9 +244,9 @@ void Controller::ReloadSettingsContent() {
   }
 }
 
-void Controller::ReloadParentsContent(bool) {
-  // The parents' tile has no loading of its own to restart.
+void Controller::ReloadParentsContent(bool forceReload) {
   if (Shown()) {
+    if (forceReload) parents()->Clear();
     TurnParentsContentOn(true);
   } else {
     TurnParentsContentOff(false);
@@ -300,7 +307,7 @@ void Controller::OnResume() {
   if (native()->isParentsWebViewVisible || native()->isPromoWebViewVisible) engine::AudioListener::SetVolume(0.0f);
   if (native()->isParentsWebViewVisible) {
     ShouldReloadParentsAfterWebViewClose = true;
-  } else if (engine::PlayerPrefs::GetInt(kParentsPrefsKey, 1) != 0) {
+  } else if (Parents::ForParentsEnabled()) {
     TurnParentsContentOn(false);
   } else {
     TurnParentsContentOff(false);
@@ -374,7 +381,7 @@ void Controller::InvokeOnVideoWillAppear() {
   IsVideoPlaying = true;
   OnVideoDidAppear.Invoke();
   promo()->TurnContentOff(false);
-  native()->HideParentsTile(false);
+  parents()->TurnContentOff(false);
   settings()->TurnContentOff(false);
   StartRoutine(PauseAudio());
 }
@@ -414,6 +421,47 @@ void Controller::OnPromoTap(const std::string&) {
   if (Analytics* a = analytics()) a->TrackEvent(kPromoClick);
   const Service* s = service();
   native()->OpenWebView(s->PromoData ? s->PromoData->PageUrl : std::string());
+}
+
+void Controller::OnSettingsTap() {
+  disableGui();
+  if (Analytics* a = analytics()) a->TrackEvent(MixpanelConstants::EventSettingsClicksHomeScreenIcon);
+  OpenGate(kContextSettings, [] {
+    if (Native* n = NativeOrNull()) n->ShowSettings(AndroidSettings::GetSettingsString());
+  });
+}
+
+void Controller::OnParentsTap() {
+  if (Analytics* a = analytics()) a->TrackEvent(MixpanelConstants::EventForParentsClicksHomeScreenIcon);
+  disableGui();
+  OpenGate(kContextParents, [] {
+    if (Native* n = NativeOrNull()) n->OpenParentsWebView(GetPlatformData().ParentsURL, false);
+  });
+}
+
+void Controller::OpenGate(const char* context, std::function<void()> onSuccess) {
+  // A gate may complete as the process ends: the root is then not made again.
+  ParentalLock::Show([context, onSuccess = std::move(onSuccess)](bool success) {
+    Controller* c = s_Instance.Get();
+    if (c == nullptr) return;
+    c->enableGui();
+    engine::Json properties = engine::Json::object();
+    properties["unlocks"] = success ? "yes" : "no";
+    properties["context"] = context;
+    if (Analytics* a = c->analytics()) a->TrackEvent(kLockImpression, &properties);
+    if (success) onSuccess();
+  });
+}
+
+void Controller::ShowParentalLock(std::function<void()> successAction, std::function<void()> canceledOrFailedAction) {
+  disableGui();
+  ParentalLock::Show([success = std::move(successAction), failed = std::move(canceledOrFailedAction)](bool unlocked) {
+    Controller* c = s_Instance.Get();
+    if (c == nullptr) return;
+    c->enableGui();
+    const std::function<void()>& action = unlocked ? success : failed;
+    if (action) action();
+  });
 }
 
 void Controller::Reset() {

@@ -3,6 +3,8 @@
 // children "Analytics", "Lock", "Parents", "Promo", "Native", "Service" and "Settings", made on
 // first use while the game plays. It keeps the home-screen GUI's state and decides when the
 // host's three tiles are shown, hidden or reloaded. None while quitting or outside play.
+#include <functional>
+
 #include "engine/base/object.h"
 #include "engine/base/wall_clock.h"
 #include "engine/object/behaviour.h"
@@ -15,6 +17,7 @@ namespace zanthe {
 
 class Analytics;
 class Native;
+class Parents;
 class Promo;
 class Service;
 class Settings;
@@ -41,6 +44,7 @@ class Controller : public engine::Behaviour {
   Analytics* analytics() const;
   Native* native() const;
   Settings* settings() const;
+  Parents* parents() const;
   Promo* promo() const;
   Service* service() const;
 
@@ -87,6 +91,11 @@ class Controller : public engine::Behaviour {
   void ReloadParentsContent(bool forceReload);
   void ReloadPromoContent(bool forceReload);
 
+  // Opens the parents' gate for a caller of the facade with the host GUI off, and switches the
+  // GUI back on when it closes; then `successAction` or `canceledOrFailedAction` (each may be
+  // empty).
+  void ShowParentalLock(std::function<void()> successAction, std::function<void()> canceledOrFailedAction);
+
   // The platform data's parent settings, in order, into AndroidSettings: "parents_enabled" and
   // "cross_promotion_enabled" only while those tiles exist; types the host does not show skipped.
   static void RegisterSettings();
@@ -132,6 +141,11 @@ class Controller : public engine::Behaviour {
   void InvokeOnVideoWillAppear();
   void InvokeOnVideoDidDisappear(const std::string& data);
   void OnPromoTap(const std::string& data);
+  // The settings and for-parents tiles open their screen only behind the parents' gate.
+  void OnSettingsTap();
+  void OnParentsTap();
+  // The host GUI goes off while a gate is open; `context` names the tile in the analytics event.
+  void OpenGate(const char* context, std::function<void()> onSuccess);
 
   static inline bool IsQuitting = false;
   static inline bool s_LocalService = false;
@@ -141,6 +155,7 @@ class Controller : public engine::Behaviour {
   engine::Handle<Analytics> m_Analytics;
   engine::Handle<Native> m_Native;
   engine::Handle<Settings> m_Settings;
+  engine::Handle<Parents> m_Parents;
   engine::Handle<Promo> m_Promo;
   engine::Handle<Service> m_Service;
   int _previousScreenWidth = 0;

@@ -8,8 +8,10 @@
 #include "platform/platform_data.h"
 
 #include "platform/analytics.h"
+#include "platform/android_settings.h"
 #include "platform/controller.h"
 #include "platform/native.h"
+#include "platform/parental_lock.h"
 #include "platform/promo.h"
 
 namespace zanthe {
@@ -115,7 +117,25 @@ void Facade::Reset() { HeldDeviceInfo().reset(); }
 
 bool Facade::IsParentalLockVisible() {
   Controller::NativeOrNull();  // the root is made here, as for every call
-  return false;
+  return ParentalLock::visible;
+}
+
+void Facade::ShowParentalLock(std::function<void()> successAction, std::function<void()> canceledOrFailedAction) {
+  if (Controller* c = Controller::Instance()) c->ShowParentalLock(std::move(successAction), std::move(canceledOrFailedAction));
+}
+
+// The parents' pages and the settings screen (which can wipe the child's progress) are for
+// grown-ups: both open only when the parents' gate lets the player through.
+void Facade::OpenParentalLockedWebView(const std::string& url) {
+  ShowParentalLock([url] {
+    if (Native* n = Controller::NativeOrNull()) n->OpenParentsWebView(url, false);
+  }, nullptr);
+}
+
+void Facade::ShowSettings() {
+  ShowParentalLock([] {
+    if (Native* n = Controller::NativeOrNull()) n->ShowSettings(AndroidSettings::GetSettingsString());
+  }, nullptr);
 }
 
 bool Facade::IsModalOpen() {

@@ -27,7 +27,7 @@ class Facade {
   // A fresh process: no record yet.
   static void Reset();
 
-  // The parents' gate does not exist yet, so it is never visible.
+  // A parents' gate is open.
   static bool IsParentalLockVisible();
   static bool IsModalOpen();
   // eventInfo: the properties in order, or null; addInAppPrefix puts InAppPrefix before the name.
@@ -53,6 +53,11 @@ class Facade {
                                       bool closeOnFinish, bool showMediaControls);
   static void OpenWebView(const std::string& url);
   static void OpenNativeWebView(const std::string& url);
+  // Both open only behind the parents' gate, and only when it lets the player through.
+  static void OpenParentalLockedWebView(const std::string& url);
+  static void ShowSettings();
+  // The parents' gate, with the host GUI off while it is open; either action may be empty.
+  static void ShowParentalLock(std::function<void()> successAction, std::function<void()> canceledOrFailedAction);
   static void CloseWebView() {}
   static bool IsCrossPromoEnabled();
   static bool IsAppInstalled(const std::string& bundleID);

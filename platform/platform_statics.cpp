@@ -3,6 +3,7 @@
 #include "platform/android_settings.h"
 #include "platform/controller.h"
 #include "platform/facade.h"
+#include "platform/parental_lock.h"
 #include "platform/platform_data.h"
 #include "platform/service.h"
 #include "platform/tracking.h"
@@ -17,6 +18,7 @@ void ResetPlatformStatics() {
   ServiceDebug::Reset();
   AndroidSettings::Reset();
   Tracking::Reset();
+  ParentalLock::visible = false;
 }
 
 }  // namespace zanthe

@@ -7,11 +7,13 @@
 #include "devtools/register_devtools_types.h"
 #include "effects/register_effects_types.h"
 #include "engine/register_engine_types.h"
+#include "engine/render/gl/png_texture.h"
 #include "kits/audio/register_sound_types.h"
 #include "kits/buttons/register_button_types.h"
 #include "kits/drag/register_drag_types.h"
 #include "kits/interactibles/register_interactible_types.h"
 #include "kits/touch/register_touch_types.h"
+#include "platform/register_platform_types.h"
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/kitchen/kitchen_rooms.h"
 #include "rooms/topfloor/topfloor_rooms.h"
@@ -20,6 +22,8 @@ namespace app {
 
 void RegisterGameTypes() {
   engine::RegisterEngineTypes();
+  engine::RegisterPngTextures();
+  zanthe::RegisterPlatformTypes();
   zanthe::RegisterEffectsTypes();
   zanthe::RegisterTouchTypes();
   zanthe::RegisterSoundTypes();

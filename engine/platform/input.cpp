@@ -145,6 +145,14 @@ void ApplyAll(InputState& s, const std::vector<RawEvent>& events) {
   }
 }
 
+void PostScripted(const HostCallback& c) {
+  if (c.argument) {
+    HostCallbacks::Post(c.object, c.method, *c.argument);
+  } else {
+    HostCallbacks::Post(c.object, c.method);
+  }
+}
+
 }  // namespace
 
 int Input::touchCount() { return static_cast<int>(State().touches.size()); }
@@ -229,6 +237,10 @@ void Input::BeginFrame(float gameTime) {
   for (; s.scriptCursor < s.script.size(); ++s.scriptCursor) {
     const ScriptedEvent& se = s.script[s.scriptCursor];
     if (se.time + s.scriptOffset > gameTime) break;
+    if (se.host) {
+      PostScripted(*se.host);
+      continue;
+    }
     events.push_back(RawEvent{se.isKey, se.touch, se.key, se.down});
   }
   ApplyAll(s, events);

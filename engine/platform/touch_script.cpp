@@ -55,6 +55,12 @@ std::string ParseEvent(const std::vector<std::string_view>& t, ScriptedEvent* ev
     event->down = t[3] == "down";
     return {};
   }
+  if (t.size() > 1 && t[1] == "host") {
+    if (t.size() != 4 && t.size() != 5) return "expected \"time host OBJECT METHOD [ARGUMENT]\"";
+    event->host = HostCallback{std::string(t[2]), std::string(t[3]), std::nullopt};
+    if (t.size() == 5) event->host->argument = std::string(t[4]);
+    return {};
+  }
   if (t.size() != 5) return "expected \"time finger phase x y\"";
   if (!ParseInt(t[1], &event->touch.fingerId) || event->touch.fingerId < 0) {
     return "bad finger id " + Quoted(t[1]);

@@ -2,6 +2,9 @@
 // A scripted feed of touches and keys for headless runs. Text format, one event a line:
 //   time finger phase x y      e.g. "0.5 0 began 100 200"
 //   time key NAME down|up      e.g. "2 key Escape down"
+//   time host OBJECT METHOD [ARGUMENT]   e.g. "1 host OmbrixVorlix OnParentsTap": a call-back
+//                              from the host, as when the player taps one of its tiles (posted
+//                              then, delivered at the next frame start; the argument is one word)
 // time: seconds of game time (>= 0, never decreasing down the file); finger: an id >= 0;
 // phase: began|moved|stationary|ended|canceled; x, y: pixels, origin bottom-left. "#" starts a
 // comment; blank lines are skipped. Input::BeginFrame applies, in file order, every event whose
@@ -12,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/host_callbacks.h"
 #include "engine/platform/key_code.h"
 #include "engine/platform/touch.h"
 
@@ -24,6 +28,7 @@ struct ScriptedEvent {
   TouchEvent touch;             // when !isKey
   KeyCode key = KeyCode::None;  // when isKey
   bool down = false;            // when isKey
+  std::optional<HostCallback> host;  // a host line: neither touch nor key
 };
 
 class TouchScript {

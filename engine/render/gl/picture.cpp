@@ -37,4 +37,24 @@ bool WritePng(const std::string& path, const Picture& image, std::string* error)
   return ok ? true : fail(why.empty() ? "unknown libpng error" : why);
 }
 
+Picture ReadPng(const std::string& path, std::size_t maxPixels, std::string* error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = "cannot read the picture '" + path + "': " + why;
+    png_image_free(&png);
+    return Picture{};
+  };
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return fail(png.message);
+  const auto w = static_cast<std::size_t>(png.width), h = static_cast<std::size_t>(png.height);
+  if (w == 0 || h == 0 || w * h > maxPixels) return fail("it is " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
+  png.format = PNG_FORMAT_RGBA;
+  Picture picture{static_cast<int>(w), static_cast<int>(h), std::vector<std::uint8_t>(w * h * 4)};
+  // A negative row stride writes the file's top row last: bottom row first, as a picture keeps it.
+  const auto stride = -static_cast<png_int_32>(w * 4);
+  if (png_image_finish_read(&png, nullptr, picture.rgba.data(), stride, nullptr) == 0) return fail(png.message);
+  png_image_free(&png);
+  return picture;
+}
+
 }  // namespace engine
