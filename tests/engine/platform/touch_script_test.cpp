@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/files.h"
+#include "engine/platform/host_callbacks.h"
+#include "engine/platform/input.h"
 #include "tests/engine/platform/test_support.h"
 
 namespace engine {
@@ -39,6 +42,35 @@ TEST(TouchScriptTest, ParsesTouchesKeysCommentsAndBlankLines) {
   EXPECT_FLOAT_EQ(script->duration(), 1.5f);
 }
 
+TEST(TouchScriptTest, HostLinesPostTheirCallBackWhenTheirTimeComes) {
+  auto script = TouchScript::Parse(
+      "0.5 host OmbrixVorlix OnParentsTap\n"
+      "0.5 0 began 10 20\n"
+      "1 host Native OnPromoTap https://example.org/page");
+  ASSERT_TRUE(script.has_value());
+  ASSERT_EQ(script->events().size(), 3u);
+  EXPECT_EQ(script->events()[0].host, (HostCallback{"OmbrixVorlix", "OnParentsTap", std::nullopt}));
+  EXPECT_FALSE(script->events()[1].host.has_value());
+  EXPECT_EQ(script->events()[2].host, (HostCallback{"Native", "OnPromoTap", "https://example.org/page"}));
+
+  Input::Reset();
+  HostCallbacks::Clear();
+  Input::PlayScript(std::move(*script));
+  Input::BeginFrame(0.25f);
+  EXPECT_EQ(HostCallbacks::QueuedCount(), 0u);
+  Input::BeginFrame(0.5f);
+  EXPECT_EQ(Input::touchCount(), 1);  // the touch beside it still goes to Input
+  Input::BeginFrame(1.0f);
+  std::vector<HostCallback> posted;
+  HostCallbacks::DeliverQueued([&](const HostCallback& c) {
+    posted.push_back(c);
+    return HostDelivery::Delivered;
+  });
+  EXPECT_EQ(posted, (std::vector<HostCallback>{{"OmbrixVorlix", "OnParentsTap", std::nullopt},
+                                               {"Native", "OnPromoTap", "https://example.org/page"}}));
+  Input::Reset();
+}
+
 TEST(TouchScriptTest, EmptyOrCommentOnlyTextIsAnEmptyScript) {
   for (const char* text : {"", "\n\n", "# nothing\n   # more\n"}) {
     const auto script = TouchScript::Parse(text);
@@ -66,6 +98,8 @@ TEST(TouchScriptTest, ErrorsNameTheLine) {
       {"0 key None down", "line 1: unknown key"},
       {"0 key Escape pressed", "line 1: expected down or up"},
       {"1 0 began 1 2\n0.5 0 ended 1 2", "line 2: time goes back"},
+      {"0 host OmbrixVorlix", "line 1: expected \"time host OBJECT METHOD [ARGUMENT]\""},
+      {"0 host OmbrixVorlix OnPromoTap one two", "line 1: expected \"time host"},
   };
   for (const auto& [text, expected] : cases) {
     std::string error;
