@@ -94,7 +94,7 @@ TEST_F(ParentalLockTest, ALargeScreenDrawsTheLargePanelOverADimmedScreen) {
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.front()->text.text, "For grown-ups");
   EXPECT_EQ(texts.front()->text.fontSize, 80);
-  EXPECT_EQ(texts.front()->color, engine::Color::White());
+  EXPECT_EQ(texts.front()->color, engine::Color(0x3a / 255.0f, 0x44 / 255.0f, 0x5c / 255.0f, 1.0f));
   EXPECT_EQ(texts.front()->text.font->familyName(), "DejaVu Sans");
 }
 
@@ -109,7 +109,7 @@ TEST_F(ParentalLockTest, TheMessageShowsTheDirectionWordInGreen) {
     if (c.kind == engine::GuiDrawKind::Text && c.text.fontSize == gate->MessageFontSize()) runs.emplace_back(c.text.text, c.color);
   }
   const engine::Color green(5 / 255.0f, 200 / 255.0f, 5 / 255.0f, 1.0f);
-  EXPECT_THAT(runs, ElementsAre(std::pair{std::string("Swipe with two fingers to the"), engine::Color::Black()},
+  EXPECT_THAT(runs, ElementsAre(std::pair{std::string("Swipe two fingers"), engine::Color::Black()},
                                 std::pair{std::string("left"), green}));
 }
 
@@ -131,17 +131,17 @@ TEST_P(MessageTable, FormatsTheDirectionsMessageWithItsColours) {
 INSTANTIATE_TEST_SUITE_P(
     Directions, MessageTable,
     ::testing::Values(
-        MessageCase{SwipeDirection::Right, "#000000ffSwipe with two fingers to the #05c805ffright#000000ff"},
-        MessageCase{SwipeDirection::Left, "#000000ffSwipe with two fingers to the #05c805ffleft#000000ff"},
-        MessageCase{SwipeDirection::Up, "#000000ffSwipe with two fingers #05c805ffup#000000ff"},
-        MessageCase{SwipeDirection::Down, "#000000ffSwipe with two fingers #05c805ffdown#000000ff"},
+        MessageCase{SwipeDirection::Right, "#000000ffSwipe two fingers #05c805ffright#000000ff"},
+        MessageCase{SwipeDirection::Left, "#000000ffSwipe two fingers #05c805ffleft#000000ff"},
+        MessageCase{SwipeDirection::Up, "#000000ffSwipe two fingers #05c805ffup#000000ff"},
+        MessageCase{SwipeDirection::Down, "#000000ffSwipe two fingers #05c805ffdown#000000ff"},
         MessageCase{SwipeDirection::None, ""}));
 
 TEST_F(ParentalLockTest, TheDevicesLanguageChoosesTheTexts) {
   host().SetAnswer(zanthe::Native::kDeviceInfoClass, "getLanguage", std::string("de"));
   Open();
   ASSERT_NE(Gate(), nullptr);
-  EXPECT_EQ(zanthe::Localization::Get(Gate()->language, "parental-lock-title"), "Für Erwachsene");
+  EXPECT_EQ(zanthe::Localization::Get(Gate()->language, "parental-lock-title"), "#3a445cffFür Erwachsene");
   EXPECT_EQ(Gate()->fontPadding, 2);
   EXPECT_FALSE(Logged("No language found for de"));
 }
@@ -150,7 +150,7 @@ TEST_F(ParentalLockTest, ALanguageWithoutTextsFallsBackToTheDefault) {
   host().SetAnswer(zanthe::Native::kDeviceInfoClass, "getLanguage", std::string("xx"));
   Open();
   ASSERT_NE(Gate(), nullptr);
-  EXPECT_EQ(zanthe::Localization::Get(Gate()->language, "parental-lock-title"), "For grown-ups");
+  EXPECT_EQ(zanthe::Localization::Get(Gate()->language, "parental-lock-title"), "#3a445cffFor grown-ups");
   EXPECT_TRUE(Logged("No language found for xx"));
 }
 

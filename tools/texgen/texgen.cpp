@@ -91,7 +91,7 @@ void DrawHead(Canvas& c, float tx, float ty, float dx, float dy, float size) {
 }
 
 void DrawFourWayArrow(Canvas& c, float cx, float cy, float s) {
-  const float halfX = 22.0f * s, halfY = 9.0f * s, t = 1.0f * s, head = 5.0f * s;
+  const float halfX = 22.0f * s, halfY = 8.0f * s, t = 1.0f * s, head = 5.0f * s;
   c.Fill(cx - halfX + head, cy - t, cx + halfX - head, cy + t, kArrow);
   c.Fill(cx - t, cy - halfY + head * 0.6f, cx + t, cy + halfY - head * 0.6f, kArrow);
   DrawHead(c, cx + halfX, cy, 1.0f, 0.0f, head);
@@ -124,8 +124,9 @@ int main(int argc, char** argv) {
     Canvas canvas(p.width, p.height);
     const auto s = static_cast<float>(p.scale);
     DrawPanel(canvas, s);
-    // Between the title (to 0.18 h + 20 s from the top) and the message (from 0.5 h + 6 s).
-    DrawFourWayArrow(canvas, static_cast<float>(p.width) / 2.0f, 0.5f * static_cast<float>(p.height) - 6.0f * s, s);
+    // Between the title's text (its line ends about 0.18 h + 23 s from the top) and the
+    // message (from 0.5 h + 6 s).
+    DrawFourWayArrow(canvas, static_cast<float>(p.width) / 2.0f, 0.34f * static_cast<float>(p.height) + 14.5f * s, s);
     if (!canvas.Write((out / p.file).string())) return 1;
     std::printf("%s\n", (out / p.file).string().c_str());
   }
