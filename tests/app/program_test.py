@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The program as a user meets it: the README's examples, paths as typed, a quit by signal, a
-run with no sound device, failed saves, --help, an installed copy, the analytics file, and the
-cross-promotion tile with and without its service. Each class is one CTest test:
+run with no sound device, failed saves, --help, an installed copy, the analytics file, the
+cross-promotion tile with and without its service, and the parents' gate. Each class is one CTest test:
     program_test.py ClassName
 Environment: ZANTHE_PROGRAM (the built program), ZANTHE_SOURCE_DIR, ZANTHE_BUILD_DIR, CMAKE_COMMAND.
 """
@@ -274,6 +274,44 @@ class PromotionWithoutService(ProgramCase):
         # The run's address is not stored for later runs.
         with open(os.path.join(data, "settings.json"), encoding="utf-8") as f:
             self.assertNotIn("OmbrixVorlixBaseUrl", json.load(f))
+
+
+class ParentsGate(ProgramCase):
+    """The for-parents tile tapped (a host call-back in the touch script), then a two-finger swipe."""
+
+    STEP = {"right": (1, 0), "left": (-1, 0), "up": (0, 1), "down": (0, -1)}
+
+    def swipe_script(self, direction):
+        dx, dy = self.STEP[direction]
+        lines = ["0.5 host OmbrixVorlix OnParentsTap", "1.0 0 began 900 500", "1.0 1 began 1000 500"]
+        for i in range(1, 6):
+            t = 1.0 + 0.05 * i
+            for finger, x in ((0, 900), (1, 1000)):
+                lines.append(f"{t:.2f} {finger} moved {x + 30 * i * dx} {500 + 30 * i * dy}")
+        for finger, x in ((0, 900), (1, 1000)):
+            lines.append(f"1.30 {finger} ended {x + 150 * dx} {500 + 150 * dy}")
+        path = self.path(f"{direction}.touches")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+        return path
+
+    def test_only_the_named_direction_opens_the_parents_page(self):
+        # One seed, so every run's gate names the same direction: exactly one swipe gets through.
+        opened = {}
+        for direction in self.STEP:
+            lines = self.expect_clean_run(self.run_program(
+                ["--seed", "7", "--seconds", "2.5", "--touch-script", self.swipe_script(direction),
+                 "--data-dir", self.path("data-" + direction)]), direction)
+            journal = "\n".join(lines)
+            self.assertIn('"event":"For Parents - Clicks Home Screen Icon"', journal)
+            self.assertEqual(journal.count("host: GUI disabled"), 1, journal)
+            self.assertEqual(journal.count("host: GUI enabled"), 1, journal)
+            unlocked = '"unlocks":"yes","context":"for parents"' in journal
+            self.assertNotEqual(unlocked, '"unlocks":"no","context":"for parents"' in journal, journal)
+            page = "host: web view 'https://www.ombrixvale.com/for-parents/zanthe' opened" in journal
+            self.assertEqual(page, unlocked, journal)
+            opened[direction] = page
+        self.assertEqual(sum(opened.values()), 1, opened)
 
 
 if __name__ == "__main__":
