@@ -108,7 +108,8 @@ TEST(HexStringToInt, ReadsHexadecimalInEitherCase) {
   };
   for (const Case& c : {Case{"", 0}, Case{"0", 0}, Case{"9", 9}, Case{"a", 10}, Case{"F", 15}, Case{"ff", 255},
                         Case{"FF", 255}, Case{"c8", 200}, Case{"05", 5}, Case{"1A2b", 0x1a2b},
-                        Case{"7fffffff", 0x7fffffff}, Case{"g", -1}, Case{"-1", -1}, Case{" 1", -1},
+                        Case{"7fffffff", 0x7fffffff}, Case{"123456789", 0x23456789} /* wraps, no overflow */,
+                        Case{"g", -1}, Case{"-1", -1}, Case{" 1", -1},
                         Case{"0x1", -1}}) {
     EXPECT_EQ(FancyLabel::HexStringToInt(c.text), c.value) << '"' << c.text << '"';
   }

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/player_prefs.h"
 #include "engine/platform/recording_host.h"
 #include "platform/android_settings.h"
 #include "platform/controller.h"
 #include "platform/facade.h"
 #include "platform/parental_lock.h"
+#include "platform/parents.h"
 #include "tests/platform/gate_fixture.h"
 
 namespace {
@@ -153,6 +155,24 @@ TEST_F(ParentsGateTest, ShowParentalLockRunsTheActionForTheOutcome) {
   BackKey();
   EXPECT_THAT(*said, ElementsAre("success", "failed"));
   EXPECT_THAT(GuiToggles(), ElementsAre(false, true, false, true, false, true));
+}
+
+TEST_F(ParentsGateTest, TheForParentsTileIsShownOnlyWhileTheStoredSettingAllowsIt) {
+  auto shown = [this] {
+    std::vector<bool> toggles;
+    for (const auto& call : host().CallsTo("ToggleGrownups")) toggles.push_back(std::get<bool>(call.args[0]));
+    return toggles;
+  };
+  engine::PlayerPrefs::SetInt(Parents::ParentsPrefsKey, 0);
+  Facade::ShowGUI(false, false);
+  Step();
+  EXPECT_THAT(shown(), IsEmpty());
+  Facade::HideGUI(false);
+  engine::PlayerPrefs::SetInt(Parents::ParentsPrefsKey, 1);
+  host().ClearCalls();
+  Facade::ShowGUI(false, false);
+  Step();
+  EXPECT_THAT(shown(), ElementsAre(true));
 }
 
 }  // namespace
