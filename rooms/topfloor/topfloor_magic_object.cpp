@@ -191,11 +191,14 @@ void TopFloorMagicObject::SetDisappearMaterials() {
   }
   // Rebuilt on every run: a second run must not list a renderer twice, or the restore would
   // end on a flag saved while the renderer was already hidden.
+  // The flags start as the renderers are now, so a reset before any disappearance changes none.
   _disappearDisabledRenderers.clear();
+  _disappearDisabledRenderersOriginalValue.clear();
   for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>()) {
-    if (!Contains(disappearRenderers, r)) _disappearDisabledRenderers.emplace_back(r);
+    if (Contains(disappearRenderers, r)) continue;
+    _disappearDisabledRenderers.emplace_back(r);
+    _disappearDisabledRenderersOriginalValue.push_back(r->enabled());
   }
-  _disappearDisabledRenderersOriginalValue.assign(_disappearDisabledRenderers.size(), true);
 }
 
 void TopFloorMagicObject::SetMainMaterialsForDisappearance() {

@@ -5,6 +5,9 @@
 // loaded from a file and driven frame by frame with touches queued through the engine's input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -104,6 +107,14 @@ struct HostEvent {
   std::string properties;
   bool operator==(const HostEvent&) const = default;
 };
+// "#RRGGBBAA", for readable colour comparisons.
+inline std::string Hex(const engine::Color& c) {
+  char text[10];
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  return text;
+}
+
 inline std::ostream& operator<<(std::ostream& os, const HostEvent& e) { return os << e.name << " " << e.properties; }
 
 // The analytics properties of a solved step, as the host receives them.
@@ -132,7 +143,9 @@ class TopFloorFixture : public ::testing::Test {
   }
 
   // `puzzleFields` and `roomFields` are extra JSON members of the puzzle and the room.
-  void Load(const std::string& puzzleFields = "", const std::string& roomFields = "", const std::string& extra = "") {
+  // `puzzleObject` adds members to the puzzle's object (its children); `extra` adds objects.
+  void Load(const std::string& puzzleFields = "", const std::string& roomFields = "", const std::string& extra = "",
+            const std::string& puzzleObject = "") {
     const std::string path = (sandbox.dataDir() / "topfloor.scene.json").string();
     std::ofstream(path) << R"({"type": "Scene", "objects": [
       {"id": 1, "name": "Game", "components": [{"type": "Game", "currentRoom": {"ref": 20}, "mainCamera": {"ref": 31}}]},
@@ -144,12 +157,12 @@ class TopFloorFixture : public ::testing::Test {
          "guiCamera": {"ref": 31}, "teaMachine": {"ref": 60})" + roomFields + R"(},
         {"type": "TopFloorMusicSequencer", "id": 41},
         {"type": "TopFloorSaveDataController", "id": 42}]},
-      {"id": 5, "name": "Sky", "components": [{"type": "topFloorBackgroundColor", "id": 43}]},
+      )" + skyObject + R"(,
       {"id": 6, "name": "Stand-ins", "components": [{"type": "StandInWindow", "id": 51},
         {"type": "StandInSelector", "id": 52, "selected": {"ref": 60}}]},
       {"id": 7, "name": "Puzzle", "components": [
         {"type": "RecordingPuzzle", "id": 60, "magicObjectType": "TeaMachine", "shadowSize": [0, 0, 0],
-         "windowType": 2, "closeWindowType": 1)" + puzzleFields + R"(}]})" + extra + "]}";
+         "windowType": 2, "closeWindowType": 1)" + puzzleFields + R"(}])" + puzzleObject + "}" + extra + "]}";
     const std::string error = engine::SceneManager::LoadSceneFileNow(path, "topfloor-test");
     ASSERT_EQ(error, "");
     Frames(3);  // the dispatcher starts two frames after the scene
@@ -182,6 +195,9 @@ class TopFloorFixture : public ::testing::Test {
     sandbox.host().ClearCalls();
     Journal().clear();
   }
+
+  // The sky's object (component id 43); a test may set its own before loading.
+  std::string skyObject = R"({"id": 5, "name": "Sky", "components": [{"type": "topFloorBackgroundColor", "id": 43}]})";
 
   static constexpr float kFrame = 1.0f / 50.0f;  // exact steps of the sky's and the stems' ramps
 
