@@ -155,7 +155,7 @@ class TopFloorFixture : public ::testing::Test {
         {"type": "TopFloor", "id": 20, "musicSequencer": {"ref": 41}, "saveDataController": {"ref": 42},
          "backgroundColor": {"ref": 43}, "window": {"ref": 51}, "magicObjectSelector": {"ref": 52},
          "guiCamera": {"ref": 31}, "teaMachine": {"ref": 60})" + roomFields + R"(},
-        {"type": "TopFloorMusicSequencer", "id": 41},
+        {"type": "TopFloorMusicSequencer", "id": 41)" + sequencerFields + R"(},
         {"type": "TopFloorSaveDataController", "id": 42}]},
       )" + skyObject + R"(,
       {"id": 6, "name": "Stand-ins", "components": [{"type": "StandInWindow", "id": 51},
@@ -196,6 +196,8 @@ class TopFloorFixture : public ::testing::Test {
     Journal().clear();
   }
 
+  // Extra JSON members of the music sequencer.
+  std::string sequencerFields;
   // The sky's object (component id 43); a test may set its own before loading.
   std::string skyObject = R"({"id": 5, "name": "Sky", "components": [{"type": "topFloorBackgroundColor", "id": 43}]})";
 
