@@ -6,6 +6,7 @@
 #include "core/level/level_data.h"
 #include "core/level/level_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "kits/audio/music_player.h"
 
@@ -20,7 +21,23 @@ engine::AudioSource* SourceOf(const TopFloorInstrument& instrument) {
   return instrument.musicLoopRef != nullptr ? instrument.musicLoopRef->source.Get() : nullptr;
 }
 
+// "Synth01+Drums"; "none" for an empty mask.
+std::string MaskNames(std::int32_t mask) {
+  std::string names;
+  for (const auto& entry : engine::EnumNames<TopFloorInstrumentType>::Entries()) {
+    if ((mask & static_cast<std::int32_t>(entry.value)) == 0) continue;
+    names += (names.empty() ? "" : "+") + std::string(entry.name);
+  }
+  return names.empty() ? "none" : names;
+}
+
 }  // namespace
+
+void TopFloorMusicSequencer::SelectMask(std::int32_t mask) {
+  if (mask == currentInstrumentsPlaying) return;
+  currentInstrumentsPlaying = mask;
+  engine::Debug::Log("music: the top floor's stems now " + MaskNames(mask));
+}
 
 void TopFloorInstrument::SetAudioMarkersToAudioSample(std::int32_t sample) {
   if (AudioMarkerData* markers = audioMarkerData.Get()) markers->SetAudioMarkersToAudioSample(sample);
@@ -86,7 +103,7 @@ void TopFloorMusicSequencer::SetPuzzleTracks(TopFloorPuzzleMusicTrack* puzzleTra
   if (inDebugMode) return;
   _currentPuzzleMusicTrack = puzzleTrack;
   if (puzzleTrack != nullptr && !puzzleTrack->puzzleMusic.empty()) {
-    currentInstrumentsPlaying = puzzleTrack->puzzleMusic.front().trackType;
+    SelectMask(puzzleTrack->puzzleMusic.front().trackType);
   }
   _currentPuzzleTrackIndex = -1;
 }
@@ -97,13 +114,13 @@ void TopFloorMusicSequencer::NextPuzzleTrackSequence() {
   TopFloorPuzzleMusicTrack* track = _currentPuzzleMusicTrack.Get();
   if (track == nullptr || _currentPuzzleTrackIndex >= static_cast<int>(track->puzzleMusic.size())) return;
   track->currentIndex = _currentPuzzleTrackIndex;
-  currentInstrumentsPlaying = track->puzzleMusic[static_cast<std::size_t>(_currentPuzzleTrackIndex)].trackType;
+  SelectMask(track->puzzleMusic[static_cast<std::size_t>(_currentPuzzleTrackIndex)].trackType);
 }
 
 void TopFloorMusicSequencer::ResetPuzzleTracks() {
   if (inDebugMode) return;
   _currentPuzzleMusicTrack = nullptr;
-  currentInstrumentsPlaying = initialInstrumentsPlaying;
+  SelectMask(initialInstrumentsPlaying);
 }
 
 void TopFloorMusicSequencer::SyncToCorridor() {

@@ -120,6 +120,8 @@ class TopFloorMusicSequencer : public MasterBehaviour {
   bool allTracksLoaded() const { return _allTracksLoaded; }
 
  private:
+  // Changes the mask and journals the stems it lets sound.
+  void SelectMask(std::int32_t mask);
   bool IsCorridorClip(const TopFloorInstrument& instrument) const;
   void SyncToCorridor();
   void FadeOutForLeaving(float alpha);
