@@ -162,8 +162,11 @@ float TopFloorCorridorAudioController::KeepAlive(SALoop* loop, SASourceHandle& s
 
 void TopFloorCorridorAudioController::Tick() {
   TopFloorCorridor* corridor = corridor_.Get();
+  if (corridor == nullptr) return;
+  // The corridor may take the player's walk after this controller's setup.
+  if (!_playerMovement) _playerMovement = corridor->movementControllerRail;
   const MovementControllerRail* movement = _playerMovement.Get();
-  if (corridor == nullptr || movement == nullptr) return;
+  if (movement == nullptr) return;
   TopFloorCorridorAudioHub* bank = AudioHub::topFloorCorridorAudioHub.Get();
   const float s = movement->GetPlayerSplineTime();
   const LevelManager* levels = levelManager.Get();

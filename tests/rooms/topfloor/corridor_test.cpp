@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/host/game_types.h"
+#include "engine/audio/audio_source.h"
 #include "core/game/game.h"
 #include "engine/loop/runtime.h"
 #include "engine/platform/input.h"
@@ -162,6 +163,40 @@ TEST_F(CorridorTest, OneTouchOnTwoMoonsTurnsTheCaseOnce) {
   Frames(60);
   EXPECT_NEAR(a->moonTransform->localEulerAngles().y, 315.0f, 0.5f);
   EXPECT_NEAR(b->moonTransform->localEulerAngles().y, 315.0f, 0.5f) << "turned after its 0.2 s wait";
+}
+
+// The corridor's sound: the wind along the walk, and a creaking wall only while the player moves.
+constexpr const char* kSoundFields = R"(, "audioHub": "audio/banks/topfloor_corridor.hub.json", "audioController": {"ref": 22},
+    "windAmbienceVolumeCurve": {"ref": 23}, "creakingWallVolumeCurve": {"ref": 24})";
+constexpr const char* kSound = R"(,
+  {"id": 9, "name": "Sound", "components": [{"type": "SimplyAudio", "EffectSrcCount": 4, "LoopSrcCount": 4}]},
+  {"id": 10, "name": "Corridor sound", "components": [{"type": "TopFloorCorridorAudioController", "id": 22},
+    {"type": "SplineExtensionValueCurve", "id": 23, "valueCurve": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 1}]}},
+    {"type": "SplineExtensionValueCurve", "id": 24, "valueCurve": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 1}]}}]})";
+
+class CorridorSoundTest : public CorridorTest {
+ protected:
+  // Whether a source plays the clip of that file.
+  bool Sounds(const std::string& file) const {
+    for (engine::AudioSource* s : runtime.FindObjectsOfType<engine::AudioSource>()) {
+      if (s->isPlaying() && s->clip() != nullptr && s->clip()->path().find(file) != std::string::npos) return true;
+    }
+    return false;
+  }
+  void Walk(float from, float to, int frames) {
+    for (int i = 1; i <= frames; ++i) StandAt(from + (to - from) * static_cast<float>(i) / static_cast<float>(frames), 1);
+  }
+};
+
+TEST_F(CorridorSoundTest, TheWallCreaksOnlyWhileThePlayerWalks) {
+  Load(kSound, kSoundFields);
+  StandAt(0.5f, 30);
+  EXPECT_TRUE(Sounds("wind_ambience")) << "the wind blows along the walk";
+  EXPECT_FALSE(Sounds("creaking_wall")) << "standing still";
+  Walk(0.5f, 0.6f, 20);
+  EXPECT_TRUE(Sounds("creaking_wall")) << "walking";
+  StandAt(0.6f, 60);
+  EXPECT_FALSE(Sounds("creaking_wall")) << "standing again";
 }
 
 }  // namespace
