@@ -123,6 +123,14 @@ inline std::string Solved(const std::string& level, const std::string& puzzle, i
          std::to_string(step) + "\"}";
 }
 
+// A release build with analytics on, so that events reach the recording host.
+inline void TurnAnalyticsOn() {
+  PlatformData data;
+  data.IsTrackingEnabled = true;
+  data.AnalyticsMode = PlatformData::Mode::Release;
+  PlatformAPI::Instance().SetData(data);
+}
+
 class TopFloorFixture : public ::testing::Test {
  protected:
   TopFloorFixture() {
@@ -130,10 +138,7 @@ class TopFloorFixture : public ::testing::Test {
     engine::RegisterComponent<RecordingPuzzle>("RecordingPuzzle");
     engine::RegisterComponent<StandInWindow>("StandInWindow");
     engine::RegisterComponent<StandInSelector>("StandInSelector");
-    PlatformData data;
-    data.IsTrackingEnabled = true;
-    data.AnalyticsMode = PlatformData::Mode::Release;
-    PlatformAPI::Instance().SetData(data);
+    TurnAnalyticsOn();
     engine::Input::Reset();
     Journal().clear();
   }

@@ -6,7 +6,6 @@
 #include "core/game/game.h"
 #include "core/save/application_data_manager.h"
 #include "kits/audio/music_player.h"
-#include "platform/platform_data.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 #include "tests/rooms/topfloor/topfloor_fixture.h"
 
@@ -20,10 +19,7 @@ class TopFloorLevelTest : public ::testing::Test {
  protected:
   TopFloorLevelTest() {
     app::RegisterGameTypes();
-    PlatformData data;
-    data.IsTrackingEnabled = true;
-    data.AnalyticsMode = PlatformData::Mode::Release;
-    PlatformAPI::Instance().SetData(data);
+    topfloor_tests::TurnAnalyticsOn();
     engine::Input::Reset();
   }
   ~TopFloorLevelTest() override {
