@@ -165,6 +165,22 @@ TEST_F(CorridorTest, OneTouchOnTwoMoonsTurnsTheCaseOnce) {
   EXPECT_NEAR(b->moonTransform->localEulerAngles().y, 315.0f, 0.5f) << "turned after its 0.2 s wait";
 }
 
+TEST_F(CorridorTest, TheCorridorPropsTemplateBuildsItsPlanksAndSkyToys) {
+  Load(R"(, {"template": "templates/topfloor_corridor_props.template.json", "id": 99})");
+  EXPECT_EQ(runtime.FindObjectsOfType<TopFloorCorridorMoonCaseMoon>().size(), 2u);
+  EXPECT_EQ(runtime.FindObjectsOfType<TopFloorCorridorMoonCase>().size(), 1u);
+  EXPECT_EQ(runtime.FindObjectsOfType<TopFloorCorridorStarScope>().size(), 1u);
+  EXPECT_EQ(runtime.FindObjectsOfType<TopFloorCorridorFallingStar>().size(), 1u);
+  auto constellations = runtime.FindObjectsOfType<TopFloorCorridorStarConstellation>();
+  ASSERT_EQ(constellations.size(), 1u);
+  EXPECT_EQ(constellations[0]->starColliders.size(), 4u);
+  ASSERT_EQ(constellations[0]->constellations.size(), 1u);
+  EXPECT_NE(constellations[0]->constellations[0].lineRenderer.Get(), nullptr);
+  for (const char* group : {"Inside Planks", "Outside Up Planks", "Outside Down Planks", "Boarded Parts"}) {
+    EXPECT_GT(Find<engine::Transform>(group)->childCount(), 0) << group;
+  }
+}
+
 // The corridor's sound: the wind along the walk, and a creaking wall only while the player moves.
 constexpr const char* kSoundFields = R"(, "audioHub": "audio/banks/topfloor_corridor.hub.json", "audioController": {"ref": 22},
     "windAmbienceVolumeCurve": {"ref": 23}, "creakingWallVolumeCurve": {"ref": 24})";
