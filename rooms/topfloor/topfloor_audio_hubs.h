@@ -1,17 +1,77 @@
 #pragma once
-// The sound banks of the top floor and the top-floor corridor. Only their identity is here yet, so
-// that the rooms' code finds its bank through the audio front's typed references; their sound slots
-// come with the rooms.
+// The sound banks of the top floor and the top-floor corridor.
 #include "kits/audio/audio_hub.h"
+#include "kits/audio/sa_effect.h"
+#include "kits/audio/sa_loop.h"
 
 namespace zanthe {
 
 class TopFloorAudioHub : public SceneAudioHub {
   ENGINE_OBJECT(TopFloorAudioHub, SceneAudioHub)
+
+ public:
+  using Effect = engine::Handle<SAEffect>;
+  using Loop = engine::Handle<SALoop>;
+
+  Effect selectorChangeShapeEffect, selectorSpinClickEffect, selectorAppearEffect;
+  Loop selectorSpinLoop;
+  Effect selectorTouchPressEffect, selectorTouchReleaseEffect, selectorSelectShapeEffect, selectorSelectGoingDown;
+  Loop selectorShapeRibbonAppearLoop;
+  Effect room_windowOpenWhenSelectingObjectEffect, room_windowOpenAtStartOfEndingSequenceEffect, room_windowCloseEffect;
+  Effect plate_activateDueToWaitingForObjectPlacementEffect, plate_activateDueToObjectPlacementEffect;
+  Effect plate_deactivateDueToObjectRemovalEffect, plate_touchPressEffect, plate_touchReleaseEffect;
+  Loop traveler_eatingLoop;
+  Effect traveler_eyesOutEffect, traveler_eyesInEffect, traveler_patternAppear;
+  Effect confettiEffect;
+  Loop confettiLoop;
+
+  template <class V>
+  void Visit(V& v) {
+    SceneAudioHub::Visit(v);
+    v("selectorChangeShapeEffect", selectorChangeShapeEffect);
+    v("selectorSpinClickEffect", selectorSpinClickEffect);
+    v("selectorAppearEffect", selectorAppearEffect);
+    v("selectorSpinLoop", selectorSpinLoop);
+    v("selectorTouchPressEffect", selectorTouchPressEffect);
+    v("selectorTouchReleaseEffect", selectorTouchReleaseEffect);
+    v("selectorSelectShapeEffect", selectorSelectShapeEffect);
+    v("selectorSelectGoingDown", selectorSelectGoingDown);
+    v("selectorShapeRibbonAppearLoop", selectorShapeRibbonAppearLoop);
+    v("room_windowOpenWhenSelectingObjectEffect", room_windowOpenWhenSelectingObjectEffect);
+    v("room_windowOpenAtStartOfEndingSequenceEffect", room_windowOpenAtStartOfEndingSequenceEffect);
+    v("room_windowCloseEffect", room_windowCloseEffect);
+    v("plate_activateDueToWaitingForObjectPlacementEffect", plate_activateDueToWaitingForObjectPlacementEffect);
+    v("plate_activateDueToObjectPlacementEffect", plate_activateDueToObjectPlacementEffect);
+    v("plate_deactivateDueToObjectRemovalEffect", plate_deactivateDueToObjectRemovalEffect);
+    v("plate_touchPressEffect", plate_touchPressEffect);
+    v("plate_touchReleaseEffect", plate_touchReleaseEffect);
+    v("traveler_eatingLoop", traveler_eatingLoop);
+    v("traveler_eyesOutEffect", traveler_eyesOutEffect);
+    v("traveler_eyesInEffect", traveler_eyesInEffect);
+    v("traveler_patternAppear", traveler_patternAppear);
+    v("confettiEffect", confettiEffect);
+    v("confettiLoop", confettiLoop);
+  }
 };
 
 class TopFloorCorridorAudioHub : public SceneAudioHub {
   ENGINE_OBJECT(TopFloorCorridorAudioHub, SceneAudioHub)
+
+ public:
+  engine::Handle<SALoop> windAmbience, downstairsAmbience, creakingWallLoop;
+  engine::Handle<SAEffect> starScopeUp, starScopeDown, moonCaseTouch, starSignTouch;
+
+  template <class V>
+  void Visit(V& v) {
+    SceneAudioHub::Visit(v);
+    v("windAmbience", windAmbience);
+    v("downstairsAmbience", downstairsAmbience);
+    v("creakingWallLoop", creakingWallLoop);
+    v("starScopeUp", starScopeUp);
+    v("starScopeDown", starScopeDown);
+    v("moonCaseTouch", moonCaseTouch);
+    v("starSignTouch", starSignTouch);
+  }
 };
 
 }  // namespace zanthe

@@ -1,0 +1,37 @@
+#include "rooms/topfloor/topfloor_placeholder_puzzle.h"
+
+#include <algorithm>
+
+#include "engine/object/game_object.h"
+#include "rooms/topfloor/topfloor_hit_test.h"
+
+namespace zanthe {
+
+namespace {
+constexpr int kMostTapSteps = 10;  // with the ending, the eleven steps an object may have
+}
+
+void TopFloorPlaceholderTapStep::OnTouchStart(STTouch& touch) {
+  auto* puzzle = dynamic_cast<TopFloorPlaceholderPuzzle*>(magicObject.Get());
+  if (!IsActive() || puzzle == nullptr || !BoundsMeetRay(puzzle->tapCollider(), touch.ToRay())) return;
+  SetState(TopFloorSequenceState::Completed);
+}
+
+void TopFloorPlaceholderPuzzle::Init() {
+  taps_.assign(static_cast<std::size_t>(std::clamp(tapSteps, 0, kMostTapSteps)), nullptr);
+  for (TopFloorPlaceholderTapStep*& step : taps_) InitSubComponent(step);
+  InitSubComponent(ending_);
+  ending_->duration = endingDuration;
+}
+
+void TopFloorPlaceholderPuzzle::LateSetup() { StartSequence(); }
+
+TopFloorMagicObject* TopFloorPlaceholderPuzzle::GetSelectedObject() const {
+  return const_cast<TopFloorPlaceholderPuzzle*>(this);
+}
+
+engine::Collider* TopFloorPlaceholderPuzzle::tapCollider() const {
+  return gameObject()->GetComponent<engine::Collider>();
+}
+
+}  // namespace zanthe
