@@ -196,7 +196,8 @@ class InstalledProgram(ProgramCase):
                                  capture_output=True, text=True)
         self.assertEqual(install.returncode, 0, install.stdout + install.stderr)
         program = os.path.join(prefix, "bin", "zanthe")
-        lines = self.expect_clean_run(self.run_program(["--frames", "60"], program=program, cwd=self.folder("any")),
+        lines = self.expect_clean_run(self.run_program(["--level", "2", "--frames", "60"], program=program,
+                                                       cwd=self.folder("any")),
                                       "installed program")
         self.assertIn("level: 'Lobby' starts", "\n".join(lines))
         help_text = self.run_program(["--help"], program=program).stdout
@@ -263,8 +264,10 @@ class PromotionWithoutService(ProgramCase):
             s.bind(("127.0.0.1", 0))
             port = s.getsockname()[1]
         data = self.path("data")
-        lines = self.expect_clean_run(self.run_program(["--promo-url", f"http://127.0.0.1:{port}", "--real-time",
-                                                        "--seconds", "3", "--data-dir", data]), "run without the service")
+        # In the lobby: after the start-up scene the intro movie's end reloads the tiles, a second request.
+        lines = self.expect_clean_run(self.run_program(["--level", "2", "--promo-url", f"http://127.0.0.1:{port}",
+                                                        "--real-time", "--seconds", "3", "--data-dir", data]),
+                                      "run without the service")
         failures = [i for i, line in enumerate(lines) if "Controller.OnServiceError: Could not download config data." in line]
         self.assertEqual(len(failures), 1, "\n".join(lines))
         # Played on: the run went its whole length, frames on from the failure.
