@@ -189,10 +189,4 @@ void TitleScene::SetCrosspromoVisibility() {
   }
 }
 
-void TitleScene::ResetStatics() {
-  _renderPlayButton = true;
-  _renderTitle = true;
-  _renderCrosspromo = true;
-}
-
 }  // namespace zanthe

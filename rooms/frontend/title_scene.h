@@ -95,7 +95,6 @@ class TitleScene : public Room {
   float timeInState() const { return _timeInState; }
   bool isPlayingMusic() const { return _isPlayingMusic; }
   bool logoAppearSoundHasPlayed() const { return _logoAppearSoundHasPlayed; }
-  static void ResetStatics();
 
  private:
   void StateTick(float t0);

@@ -96,6 +96,30 @@ class ReadmeExamples(ProgramCase):
         self.assertTrue(os.path.isfile(os.path.join(clone, "lobby.wav")))
 
 
+class MainRoad(ProgramCase):
+    """The run with no arguments: start-up, the intro movie, the title's play button, the lobby."""
+
+    def test_the_default_run_goes_from_the_start_up_scene_into_the_lobby(self):
+        lines = self.expect_clean_run(self.run_program([]), "the default run")
+        text = "\n".join(lines)
+        order = ["host: intro movie 'Zanthe_Intro_HD.mp4' playing for 3.0 s; the game pauses",
+                 "host: intro movie 'Zanthe_Intro_HD.mp4' ended; the game resumes",
+                 "IntroController: loading 'TitleScene'", "level: 'Title' starts",
+                 "TitleScene: play button pressed", "level: leaving for 'Lobby'", "level: 'Lobby' starts"]
+        at = [text.find(line) for line in order]
+        self.assertNotIn(-1, at, text)
+        self.assertEqual(at, sorted(at), text)
+        self.assertRegex(lines[-1], r"^ *600 +10\.000 ran 600 frames; the game saved$")
+
+    def test_without_the_script_the_title_waits_and_the_intro_can_be_skipped(self):
+        lines = self.expect_clean_run(self.run_program(["--no-touch-script", "--skip-intro", "--seconds", "4"]),
+                                      "a run without the script")
+        text = "\n".join(lines)
+        self.assertIn("host: intro movie 'Zanthe_Intro_HD.mp4' skipped", text)
+        self.assertIn("level: 'Title' starts", text)
+        self.assertNotIn("play button pressed", text)
+
+
 class PathsAsTyped(ProgramCase):
     def test_relative_paths_are_the_callers(self):
         elsewhere = self.folder("elsewhere")
