@@ -6,7 +6,9 @@
 #include "rooms/frontend/front_door.h"
 #include "rooms/frontend/intro_controller.h"
 #include "rooms/frontend/logo.h"
+#include "rooms/frontend/title_audio_controller.h"
 #include "rooms/frontend/title_camera.h"
+#include "rooms/frontend/title_props.h"
 #include "rooms/frontend/title_scene.h"
 
 namespace zanthe {
@@ -18,6 +20,9 @@ void RegisterFrontendTypes() {
   engine::RegisterComponent<Logo>("Logo");
   engine::RegisterComponent<FrontDoor>("FrontDoor");
   engine::RegisterComponent<FrontDoorSingle>("FrontDoorSingle");
+  engine::RegisterComponent<TitleEyes>("TitleEyes");
+  engine::RegisterComponent<TitleSceneHangingLight>("TitleSceneHangingLight");
+  engine::RegisterComponent<TitleAudioController>("TitleAudioController");
   engine::RegisterDataAsset<TitleAudioHub>("TitleAudioHub");
   engine::RegisterComponent<AchievementObject>("AchievementObject");
   engine::RegisterComponent<AchievementBlobBobAndBlink>("AchievementBlobBobAndBlink");
