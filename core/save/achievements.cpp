@@ -1,6 +1,7 @@
 #include "core/save/achievements.h"
 
 #include "core/save/character_data.h"
+#include "engine/object/game_object.h"
 #include "platform/tracking.h"
 
 namespace zanthe {
@@ -115,6 +116,21 @@ void Achievements::CheckBlobUsage(BlobType blob, bool eyePoked, bool blobSpitted
     if (!usage.IsBlobDone()) return;
   }
   SetAchievementCompleted(AchievementsList::blobMania);
+}
+
+void Achievements::SetAchievementObjectStatus(AchievementsList achievement,
+                                              const std::vector<engine::Handle<engine::Transform>>& enabledObjects,
+                                              const std::vector<engine::Handle<engine::Transform>>& disabledObjects,
+                                              engine::Collider* interactionCollider) {
+  const bool completed = IsAchievementCompleted(achievement);
+  if (completed) SetAchievLobbyStatus(achievement, true);
+  for (const auto& object : enabledObjects) {
+    if (object) object->gameObject()->SetActive(completed);
+  }
+  for (const auto& object : disabledObjects) {
+    if (object) object->gameObject()->SetActive(!completed);
+  }
+  if (interactionCollider != nullptr) interactionCollider->SetEnabled(completed);
 }
 
 void Achievements::ResetForTests() {

@@ -5,9 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/save/top_floor_save_data.h"
 #include "engine/base/text.h"
+#include "engine/object/transform.h"
+#include "engine/physics3d/collider.h"
 
 namespace zanthe {
 
@@ -79,6 +82,14 @@ class Achievements {
   // Marks a kitchen blob's eye as poked and/or the blob as blown out; blobMania once all three
   // blobs have both.
   static void CheckBlobUsage(BlobType blob, bool eyePoked, bool blobSpitted);
+
+  // A lobby trophy: its "enabled" objects shown exactly when the achievement is completed, its
+  // "disabled" ones otherwise, the collider on only when completed; a completed one is marked
+  // as on the wall.
+  static void SetAchievementObjectStatus(AchievementsList achievement,
+                                         const std::vector<engine::Handle<engine::Transform>>& enabledObjects,
+                                         const std::vector<engine::Handle<engine::Transform>>& disabledObjects,
+                                         engine::Collider* interactionCollider);
 
   // Not stored: [0] puzzleCube, [1] puzzleFruit, [2] puzzleTea.
   static inline bool PuzzlesCompleted[TOTAL_PUZZLES_COUNT] = {false, false, false};

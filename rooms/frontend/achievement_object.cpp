@@ -9,23 +9,8 @@
 
 namespace zanthe {
 
-void SetAchievementObjectStatus(Achievements::AchievementsList achievement,
-                                const std::vector<engine::Handle<engine::Transform>>& enabledObjects,
-                                const std::vector<engine::Handle<engine::Transform>>& disabledObjects,
-                                engine::Collider* interactionCollider) {
-  const bool completed = Achievements::IsAchievementCompleted(achievement);
-  if (completed) Achievements::SetAchievLobbyStatus(achievement, true);
-  for (const auto& object : enabledObjects) {
-    if (object) object->gameObject()->SetActive(completed);
-  }
-  for (const auto& object : disabledObjects) {
-    if (object) object->gameObject()->SetActive(!completed);
-  }
-  if (interactionCollider != nullptr) interactionCollider->SetEnabled(completed);
-}
-
 void AchievementObject::Start() {
-  SetAchievementObjectStatus(achievementType, onAchievementEnabledObjects, onAchievementDisabledObjects,
+  Achievements::SetAchievementObjectStatus(achievementType, onAchievementEnabledObjects, onAchievementDisabledObjects,
                              toggleInteractionCollider.Get());
 }
 

@@ -15,13 +15,6 @@
 
 namespace zanthe {
 
-// Shows the objects that say whether the achievement is completed; marks a completed one as
-// shown on the wall.
-void SetAchievementObjectStatus(Achievements::AchievementsList achievement,
-                                const std::vector<engine::Handle<engine::Transform>>& enabledObjects,
-                                const std::vector<engine::Handle<engine::Transform>>& disabledObjects,
-                                engine::Collider* interactionCollider);
-
 class AchievementObject : public engine::Behaviour {
   ENGINE_OBJECT(AchievementObject, engine::Behaviour)
 
