@@ -98,13 +98,18 @@ int main(int argc, char** argv) {
   // one command always gives the same journal and renders the same sound.
   app::GameProcess process({.inlineJobs = !options->realTime});
   if (!process.UseDataFolder(options->dataDir, &error)) return Fail(error);
-  app::DesktopHost host(app::DesktopHostOptions::ForProgram(options->dataDir));
+  app::DesktopHostOptions hostOptions = app::DesktopHostOptions::ForProgram(options->dataDir);
+  hostOptions.introMovieSeconds = options->skipIntro ? 0.0f : app::DesktopHost::kIntroMovieSeconds;
+  app::DesktopHost host(hostOptions);
   engine::ScopedHost installedHost(host);
   if (!options->deviceProfile.empty() && !engine::SystemInfo::LoadProfile(options->deviceProfile, &error)) {
     return Fail(error);
   }
   const auto frameHost = app::FrameHost::Open(*options, &error);
   if (!frameHost) return Fail(error);
+  // The main road in a window plays on with the mouse until the window closes.
+  if (options->mainRoad && options->window && !options->lengthGiven) options->frames = options->seconds = -1;
+  if (options->mainRoad) options->touchScript = assetsDir + "/" + app::kMainRoadScript;
   if (!options->touchScript.empty()) {
     auto script = engine::TouchScript::Load(options->touchScript, &error);
     if (!script) return Fail(error);
@@ -157,10 +162,13 @@ int main(int argc, char** argv) {
                               frameHost->window());
   std::string pictureError;
   app::CatchQuitSignals();
-  const auto frames = frameHost->Run(runtime, drive, [&](std::int64_t frame) {
-    app::ActOnQuitSignal();
-    if (!pictures.AfterFrame(frame, &pictureError)) runtime.Shutdown();
-  });
+  const auto frames = frameHost->Run(
+      runtime, drive,
+      [&](std::int64_t frame) {
+        app::ActOnQuitSignal();
+        if (!pictures.AfterFrame(frame, &pictureError)) runtime.Shutdown();
+      },
+      [&host](float dt) { return host.HoldFrame(dt); });
   if (!pictureError.empty() || !pictures.Finish(&pictureError)) return Fail(pictureError);
   runtime.Shutdown();
   if (!frameHost->Finish(&error)) return Fail(error);

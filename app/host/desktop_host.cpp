@@ -4,6 +4,7 @@
 
 #include "app/host/machine_facts.h"
 #include "engine/base/log.h"
+#include "engine/loop/runtime.h"
 #include "engine/platform/application.h"
 #include "engine/platform/host_callbacks.h"
 #include "engine/platform/json.h"
@@ -77,6 +78,17 @@ DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(option
   AddAnalytics();
 }
 
+bool DesktopHost::HoldFrame(float deltaTime) {
+  if (movieLeft_ <= 0.0f) return false;
+  movieLeft_ -= deltaTime;
+  if (movieLeft_ > 0.0f) return true;
+  movieLeft_ = 0.0f;
+  Journal("intro movie '" + movie_ + "' ended; the game resumes");
+  engine::HostCallbacks::Post(kRootObject, "InvokeOnVideoDidDisappear", movie_);
+  if (engine::Runtime::Exists()) engine::Runtime::Current().PostApplicationPause(false);
+  return false;
+}
+
 std::string DesktopHost::analyticsPath() const {
   return options_.dataDir.empty() ? std::string() : options_.dataDir + "/" + kAnalyticsFile;
 }
@@ -93,10 +105,20 @@ void DesktopHost::AddBridge() {
     return Nothing(Flag(a, 0) ? "GUI enabled" : "GUI disabled");
   });
   Add(b, "ShowFlightCloseButton", false, kVoid, {}, [](const HostArgs&) { return Nothing("close button shown"); });
-  Add(b, "PlayIntroMovie", false, kVoid, {kString}, [](const HostArgs& a) {
-    Journal("intro movie '" + Text(a, 0) + "' played");
+  Add(b, "PlayIntroMovie", false, kVoid, {kString}, [this](const HostArgs& a) {
     engine::HostCallbacks::Post(kRootObject, "InvokeOnVideoWillAppear");
-    engine::HostCallbacks::Post(kRootObject, "InvokeOnVideoDidDisappear", Text(a, 0));
+    if (options_.introMovieSeconds <= 0.0f) {
+      Journal("intro movie '" + Text(a, 0) + "' skipped");
+      engine::HostCallbacks::Post(kRootObject, "InvokeOnVideoDidDisappear", Text(a, 0));
+      return HostValue{};
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "intro movie '%s' playing for %.1f s; the game pauses", Text(a, 0).c_str(),
+                  static_cast<double>(options_.introMovieSeconds));
+    Journal(line);
+    movie_ = Text(a, 0);
+    movieLeft_ = options_.introMovieSeconds;
+    if (engine::Runtime::Exists()) engine::Runtime::Current().PostApplicationPause(true);
     return HostValue{};
   });
   Add(b, "OpenWebView", false, kVoid, {kString, kString, kString, kBool, kBool, kBool}, [](const HostArgs& a) {

@@ -3,9 +3,11 @@
 // has the same classes and methods (names, parameter and result types) as that host:
 //  - device and application queries are answered from this machine (machine_facts.h);
 //  - the tiles, web views, movies and the settings screen exist only as journal lines ("host: "),
-//    followed by the call-backs the Android host sends: a movie plays and ends at once
-//    (InvokeOnVideoWillAppear, then InvokeOnVideoDidDisappear with its name), a web view opens and
-//    closes at once (the two call-backs named in the call, with its address);
+//    followed by the call-backs the Android host sends: a web view opens and closes at once (the
+//    two call-backs named in the call, with its address); a movie plays and ends at once
+//    (InvokeOnVideoWillAppear, then InvokeOnVideoDidDisappear with its name), except the intro
+//    movie, which pauses the game and holds its frames for the movie's length (HoldFrame), then
+//    ends and resumes it, as a phone does; with no length it ends at once;
 //  - analytics events are appended as JSON lines to analytics.jsonl in the data folder.
 // A call the Android host would not take (unknown class or method, other parameter or result
 // types) throws HostError, as there.
@@ -25,6 +27,7 @@ struct DesktopHostOptions {
   std::string appVersionName;
   std::int32_t appVersionCode = 0;
   std::string appDisplayName;
+  float introMovieSeconds = 0.0f;  // how long the intro movie holds the game; 0: it ends at once
 
   // This program's own name and version.
   static DesktopHostOptions ForProgram(std::string dataDir);
@@ -38,6 +41,14 @@ class DesktopHost : public engine::HostBridge {
 
   explicit DesktopHost(DesktopHostOptions options);
   std::string analyticsPath() const;
+  // Called before each frame with its elapsed time: true while the intro movie covers the game,
+  // so that frame does not run; the frame after the movie runs with the movie's end call-back
+  // and the resume.
+  bool HoldFrame(float deltaTime);
+  bool isShowingMovie() const { return movieLeft_ > 0.0f; }
+
+  // The length of the intro movies on this machine.
+  static constexpr float kIntroMovieSeconds = 3.0f;
 
  protected:
   engine::HostValue DoGetStaticField(std::string_view className, std::string_view field, engine::HostType type) override;
@@ -71,6 +82,8 @@ class DesktopHost : public engine::HostBridge {
   std::map<std::string, engine::HostObject> singletons_;  // classes with a static "INSTANCE"
   engine::HostObject activity_;
   bool debugLogging_ = false;
+  std::string movie_;       // the intro movie showing
+  float movieLeft_ = 0.0f;  // seconds of it still to show
 };
 
 }  // namespace app

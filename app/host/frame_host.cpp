@@ -44,14 +44,17 @@ std::unique_ptr<FrameHost> FrameHost::Open(Options& options, std::string* error)
 FrameHost::~FrameHost() = default;
 
 std::int64_t FrameHost::Run(engine::Runtime& runtime, const engine::DriverOptions& drive,
-                            const std::function<void(std::int64_t)>& afterFrame) {
+                            const std::function<void(std::int64_t)>& afterFrame,
+                            const std::function<bool(float)>& holdFrame) {
   if (!window_) {
     engine::HeadlessDriver driver(runtime, drive);
     if (afterFrame) driver.onFrameEnd = [&] { afterFrame(driver.framesRun()); };
+    driver.holdFrame = holdFrame;
     return driver.Run();
   }
   engine::WindowDriver driver(runtime, *window_, drive);
   if (afterFrame) driver.onFrameEnd = [&] { afterFrame(driver.framesRun()); };
+  driver.SetHoldFrame(holdFrame);
   // A window's touches are the user's own input: the journal shows them, as a touch script does.
   driver.onTouch = [](const engine::TouchEvent& t) {
     char line[96];

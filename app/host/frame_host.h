@@ -30,9 +30,11 @@ class FrameHost {
   ~FrameHost();
 
   // Runs frames until the run's limit or a quit; returns the frames run. `afterFrame` (may be
-  // empty) hears the count of frames run at the end of each frame, before a window shows it.
+  // empty) hears the count of frames run at the end of each frame, before a window shows it;
+  // `holdFrame` (may be empty) holds the game still, as HeadlessDriver::holdFrame.
   std::int64_t Run(engine::Runtime& runtime, const engine::DriverOptions& drive,
-                   const std::function<void(std::int64_t)>& afterFrame);
+                   const std::function<void(std::int64_t)>& afterFrame,
+                   const std::function<bool(float)>& holdFrame = {});
   // Writes the touch recording when one was asked for; false with *error when it cannot.
   bool Finish(std::string* error);
   // The window the frames run in; null in a headless run.

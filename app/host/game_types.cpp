@@ -15,6 +15,7 @@
 #include "kits/touch/register_touch_types.h"
 #include "platform/register_platform_types.h"
 #include "rooms/basement/basement_rooms.h"
+#include "rooms/frontend/frontend_types.h"
 #include "rooms/kitchen/kitchen_rooms.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 
@@ -34,6 +35,7 @@ void RegisterGameTypes() {
   zanthe::RegisterAudioControllerTypes();
   zanthe::RegisterPropTypes();
   zanthe::RegisterDevtoolsTypes();
+  zanthe::RegisterFrontendTypes();
   zanthe::RegisterKitchenTypes();
   zanthe::RegisterTopFloorTypes();
   zanthe::RegisterBasementTypes();

@@ -116,7 +116,8 @@ std::string UsageText(const HelpFacts& facts) {
       "otherwise, and prints a journal of what happened, one line per event: frame, game time,\n"
       "message.\n"
       "\n"
-      "  --frames N          run N frames (default 120 when no --seconds is given)\n"
+      "  --frames N          run N frames (default: 120 when no --seconds is given; the main road\n"
+      "                      runs 10 seconds headless, and until the window closes in a window)\n"
       "  --seconds S         run S seconds of game time\n"
       "  --frame-time S      seconds per frame in fixed-time mode, above 0 and at most " +
       Seconds(engine::Time::kMaximumDeltaTime) +
@@ -124,14 +125,25 @@ std::string UsageText(const HelpFacts& facts) {
       "                      (the longest frame the game clock takes; default 0.0167)\n"
       "  --real-time         pace frames by the wall clock instead of a fixed frame time\n"
       "  --touch-script F    feed touches from F: lines of 'time finger phase x y'\n"
-      "                      (phase: began, moved, stationary, ended, canceled; '#' comments),\n"
-      "                      'time key NAME down|up' and 'time host OBJECT METHOD [ARG]' (a\n"
-      "                      call-back from the host, as a tap on one of its tiles)\n"
+      "                      (phase: began, moved, stationary, ended, canceled; '#' comments),
+"
+      "                      'time key NAME down|up' and 'time host OBJECT METHOD [ARG]' (a
+"
+      "                      call-back from the host, as a tap on one of its tiles).
+"
+      "                      A run from the start-up scene with no script plays the main road,
+"
+      "                      assets/scripts/main_road.touches: a tap on the title's play button
+"
+      "  --no-touch-script   no script at all: play with the mouse or fingers yourself
+"
+      "  --skip-intro        the intro movie ends at once (it holds the game 3 s otherwise)
+"
       "  --seed N            seed of the global random generator (default 0)\n"
       "  --clock HH:MM       start the game's local time of day at HH:MM (then it moves with game\n"
       "                      time, so runs repeat); default: this machine's clock\n"
-      "  --level N           start the game at the level of build index N (default 2, the lobby;\n"
-      "                      the levels are listed below)\n"
+      "  --level N           start the game at the level of build index N (default 0, the start-up\n"
+      "                      scene; the levels are listed below)\n"
       "  --data-dir D        folder for the save file and stored settings (see below)\n"
       "  --assets-dir D      the game's assets folder (default: the one installed with the program)\n"
       "  --device-profile F  JSON file describing the device (screen, memory, GPU)\n"
@@ -194,6 +206,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--developer") {
       o.developer = true;
+    } else if (a == "--skip-intro") {
+      o.skipIntro = true;
+    } else if (a == "--no-touch-script") {
+      o.noTouchScript = true;
     } else if (auto flag = ValueFlags().find(a); flag != ValueFlags().end()) {
       if (i + 1 >= args.size()) return fail(a + " needs a value");
       const std::string& v = args[++i];
@@ -204,6 +220,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return fail("unknown option '" + a + "' (see --help)");
     }
   }
+  if (o.noTouchScript && !o.touchScript.empty()) return fail("--no-touch-script and --touch-script do not go together");
+  o.mainRoad = o.touchScript.empty() && !o.noTouchScript && o.scene.empty() && o.demo.empty() && o.level == 0;
+  o.lengthGiven = o.frames >= 0 || o.seconds >= 0;
+  if (!o.lengthGiven && o.mainRoad) o.seconds = kMainRoadSeconds;
   if (o.frames < 0 && o.seconds < 0) o.frames = 120;
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   return o;

@@ -28,7 +28,7 @@ struct Options {
   std::string demo;      // a built-in demo scene to run instead of the default one
   std::string scene;     // a scene file to load and run instead of a demo
   std::vector<std::string> watch;  // objects whose moves, presses and openings go to the journal
-  int level = 2;         // build index the game starts at (the lobby)
+  int level = 0;         // build index the game starts at (the start-up scene)
   int seed = 0;
   // --clock HH:MM: the local time of day the game's clock starts at (then moves with game time).
   std::optional<engine::ClockReading> clock;
@@ -37,10 +37,21 @@ struct Options {
   bool developer = kDeveloperBuild;  // the developer tools (HUD, log console, FPS counter)
   std::string recordTouches;  // write the window's touches to this touch script
   std::string promoUrl;       // a stand-in of the cross-promotion service at this address
+  bool skipIntro = false;     // the intro movie ends at once
+  bool noTouchScript = false;  // no script, not even the main road's
+  // The default run: the game from the start-up scene with no script named, so the main road's
+  // script taps the title's play button; and no length named.
+  bool mainRoad = false;
+  bool lengthGiven = false;
   bool window = false;       // set by FrameHost::Open when the run has a window
   bool help = false;
   bool version = false;
 };
+
+// The script of the default run, in the assets folder.
+inline constexpr const char* kMainRoadScript = "scripts/main_road.touches";
+// How long the default run lasts headless: start-up, title and into the lobby.
+inline constexpr float kMainRoadSeconds = 10.0f;
 
 // Parses argv; on a bad flag returns nullopt and puts a one-line reason in `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);

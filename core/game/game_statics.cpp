@@ -3,6 +3,7 @@
 #include "core/device/screen_resolution_manager.h"
 #include "core/game/room.h"
 #include "core/level/level_manager.h"
+#include "core/save/achievements.h"
 #include "core/save/application_data_manager.h"
 #include "core/save/data_manager.h"
 #include "platform/platform_statics.h"
@@ -15,6 +16,7 @@ namespace {
 
 void ResetSaveStatics() {
   ApplicationDataManager::ReleaseInstance();
+  Achievements::ResetForTests();
   ApplicationDataManager::reloadActiveScene = nullptr;
   OmbrixStorage::DataManager::SetWriteStepHook(nullptr);
   OmbrixStorage::DataManager::fileStreamPool().ReleaseAll();

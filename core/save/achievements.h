@@ -5,8 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/save/top_floor_save_data.h"
 #include "engine/base/text.h"
+#include "engine/object/transform.h"
+#include "engine/physics3d/collider.h"
 
 namespace zanthe {
 
@@ -61,6 +65,37 @@ class Achievements {
 
   // Set once a record list was created in this process; never cleared.
   static bool IsInitialized() { return _isInitialized; }
+
+  // The one way to unlock: once per achievement, with the analytics event; sets the player
+  // record's all-completed flag when this was the last one. Nothing before the records exist.
+  static void SetAchievementCompleted(AchievementsList achievement);
+  // False without a player record or without that achievement's record.
+  static bool IsAchievementCompleted(AchievementsList achievement);
+  static bool IsAchievementActive(AchievementsList achievement);
+  // Every record completed (true for an empty list); false without a player record.
+  static bool IsAllCompleted();
+  static void SetAchievLobbyStatus(AchievementsList achievement, bool active);
+
+  // After each completed puzzle step: the cube's and tea machine's sixth step (index 5) and the
+  // fruit pot's seventh (index 6) complete their achievements.
+  static void CheckPuzzleCompletion(TopFloorMagicObjectType type, int sequence);
+  // Marks a kitchen blob's eye as poked and/or the blob as blown out; blobMania once all three
+  // blobs have both.
+  static void CheckBlobUsage(BlobType blob, bool eyePoked, bool blobSpitted);
+
+  // A lobby trophy: its "enabled" objects shown exactly when the achievement is completed, its
+  // "disabled" ones otherwise, the collider on only when completed; a completed one is marked
+  // as on the wall.
+  static void SetAchievementObjectStatus(AchievementsList achievement,
+                                         const std::vector<engine::Handle<engine::Transform>>& enabledObjects,
+                                         const std::vector<engine::Handle<engine::Transform>>& disabledObjects,
+                                         engine::Collider* interactionCollider);
+
+  // Not stored: [0] puzzleCube, [1] puzzleFruit, [2] puzzleTea.
+  static inline bool PuzzlesCompleted[TOTAL_PUZZLES_COUNT] = {false, false, false};
+
+  // A fresh process: no records created yet and the puzzle cache clear.
+  static void ResetForTests();
 
   // Member from a stored id: achievements ignore case, blob types do not.
   static std::optional<AchievementsList> ParseAchievement(std::string_view id);

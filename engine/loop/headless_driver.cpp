@@ -44,6 +44,7 @@ bool HeadlessDriver::Step() {
     lastFrame_ = after;
   }
   if (onFrameStart) onFrameStart();
+  if (holdFrame && holdFrame(dt)) return true;
   runtime_.Frame(dt);
   ++frames_;
   if (onFrameEnd) onFrameEnd();

@@ -29,6 +29,10 @@ class HeadlessDriver {
   // Called in each frame right before it runs (after the pacing wait), and right after it.
   std::function<void()> onFrameStart;
   std::function<void()> onFrameEnd;
+  // Asked after onFrameStart with the frame's elapsed time: true holds the game still for that
+  // time (the frame does not run and is not counted), as a phone stops the game while another
+  // screen covers it.
+  std::function<bool(float)> holdFrame;
 
  private:
   bool LimitReached() const;

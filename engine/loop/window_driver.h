@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/loop/headless_driver.h"
 #include "engine/platform/touch_recorder.h"
@@ -29,6 +30,8 @@ class WindowDriver {
 
   // Called at the end of each frame, before the window shows it.
   std::function<void()> onFrameEnd;
+  // As HeadlessDriver::holdFrame; the window's events are still pumped.
+  void SetHoldFrame(std::function<bool(float)> hold) { driver_.holdFrame = std::move(hold); }
   // Hears every touch the window reports, as Input gets it.
   std::function<void(const TouchEvent&)> onTouch;
 

@@ -73,7 +73,40 @@ TEST(OptionsTest, TheAssetsFolderAndVersionFlagsAreRead) {
   ASSERT_TRUE(options.has_value());
   EXPECT_EQ(options->assetsDir, "here/assets");
   EXPECT_TRUE(options->version);
-  EXPECT_EQ(options->frames, 120);
+}
+
+TEST(OptionsTest, TheDefaultRunIsTheMainRoadAndAnyChoiceLeavesIt) {
+  const auto road = app::ParseOptions({}, nullptr);
+  ASSERT_TRUE(road.has_value());
+  EXPECT_EQ(road->level, 0);
+  EXPECT_TRUE(road->mainRoad);
+  EXPECT_FALSE(road->lengthGiven);
+  EXPECT_EQ(road->seconds, app::kMainRoadSeconds);
+  EXPECT_EQ(road->frames, -1);
+  struct Case {
+    std::vector<std::string> args;
+    bool mainRoad;
+    std::int64_t frames;
+  };
+  const Case cases[] = {
+      {{"--frames", "30"}, true, 30},
+      {{"--level", "2"}, false, 120},
+      {{"--no-touch-script"}, false, 120},
+      {{"--touch-script", "mine.touches"}, false, 120},
+      {{"--scene", "a.scene.json"}, false, 120},
+      {{"--demo", "audio"}, false, 120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const auto o = app::ParseOptions(c.args, nullptr);
+    ASSERT_TRUE(o.has_value());
+    EXPECT_EQ(o->mainRoad, c.mainRoad);
+    EXPECT_EQ(o->frames, c.frames);
+  }
+  EXPECT_TRUE(app::ParseOptions({"--skip-intro"}, nullptr)->skipIntro);
+  std::string why;
+  EXPECT_FALSE(app::ParseOptions({"--no-touch-script", "--touch-script", "a.touches"}, &why).has_value());
+  EXPECT_EQ(why, "--no-touch-script and --touch-script do not go together");
 }
 
 }  // namespace

@@ -96,6 +96,30 @@ class ReadmeExamples(ProgramCase):
         self.assertTrue(os.path.isfile(os.path.join(clone, "lobby.wav")))
 
 
+class MainRoad(ProgramCase):
+    """The run with no arguments: start-up, the intro movie, the title's play button, the lobby."""
+
+    def test_the_default_run_goes_from_the_start_up_scene_into_the_lobby(self):
+        lines = self.expect_clean_run(self.run_program([]), "the default run")
+        text = "\n".join(lines)
+        order = ["host: intro movie 'Zanthe_Intro_HD.mp4' playing for 3.0 s; the game pauses",
+                 "host: intro movie 'Zanthe_Intro_HD.mp4' ended; the game resumes",
+                 "IntroController: loading 'TitleScene'", "level: 'Title' starts",
+                 "TitleScene: play button pressed", "level: leaving for 'Lobby'", "level: 'Lobby' starts"]
+        at = [text.find(line) for line in order]
+        self.assertNotIn(-1, at, text)
+        self.assertEqual(at, sorted(at), text)
+        self.assertRegex(lines[-1], r"^ *600 +10\.000 ran 600 frames; the game saved$")
+
+    def test_without_the_script_the_title_waits_and_the_intro_can_be_skipped(self):
+        lines = self.expect_clean_run(self.run_program(["--no-touch-script", "--skip-intro", "--seconds", "4"]),
+                                      "a run without the script")
+        text = "\n".join(lines)
+        self.assertIn("host: intro movie 'Zanthe_Intro_HD.mp4' skipped", text)
+        self.assertIn("level: 'Title' starts", text)
+        self.assertNotIn("play button pressed", text)
+
+
 class PathsAsTyped(ProgramCase):
     def test_relative_paths_are_the_callers(self):
         elsewhere = self.folder("elsewhere")
@@ -196,7 +220,8 @@ class InstalledProgram(ProgramCase):
                                  capture_output=True, text=True)
         self.assertEqual(install.returncode, 0, install.stdout + install.stderr)
         program = os.path.join(prefix, "bin", "zanthe")
-        lines = self.expect_clean_run(self.run_program(["--frames", "60"], program=program, cwd=self.folder("any")),
+        lines = self.expect_clean_run(self.run_program(["--level", "2", "--frames", "60"], program=program,
+                                                       cwd=self.folder("any")),
                                       "installed program")
         self.assertIn("level: 'Lobby' starts", "\n".join(lines))
         help_text = self.run_program(["--help"], program=program).stdout
@@ -263,8 +288,10 @@ class PromotionWithoutService(ProgramCase):
             s.bind(("127.0.0.1", 0))
             port = s.getsockname()[1]
         data = self.path("data")
-        lines = self.expect_clean_run(self.run_program(["--promo-url", f"http://127.0.0.1:{port}", "--real-time",
-                                                        "--seconds", "3", "--data-dir", data]), "run without the service")
+        # In the lobby: after the start-up scene the intro movie's end reloads the tiles, a second request.
+        lines = self.expect_clean_run(self.run_program(["--level", "2", "--promo-url", f"http://127.0.0.1:{port}",
+                                                        "--real-time", "--seconds", "3", "--data-dir", data]),
+                                      "run without the service")
         failures = [i for i, line in enumerate(lines) if "Controller.OnServiceError: Could not download config data." in line]
         self.assertEqual(len(failures), 1, "\n".join(lines))
         # Played on: the run went its whole length, frames on from the failure.

@@ -8,6 +8,7 @@
 
 #include "app/host/desktop_host.h"
 #include "app/host/machine_facts.h"
+#include "engine/base/time.h"
 #include "engine/loop/headless_driver.h"
 #include "engine/loop/runtime.h"
 #include "engine/object/behaviour.h"
@@ -40,6 +41,7 @@ class RootReceiver : public Behaviour {
     t.Add("InvokeOnPromoWebViewWillAppear", &RootReceiver::PromoWillAppear);
     t.Add("InvokeOnPromoWebViewDidDisappear", &RootReceiver::PromoDidDisappear);
   }
+  void OnApplicationPause(bool paused) override { received.push_back(paused ? "pause" : "resume"); }
   void VideoWillAppear() { received.push_back("InvokeOnVideoWillAppear"); }
   void VideoDidDisappear(std::string data) { received.push_back("InvokeOnVideoDidDisappear " + data); }
   void PromoWillAppear(std::string data) { received.push_back("InvokeOnPromoWebViewWillAppear " + data); }
@@ -97,13 +99,38 @@ class DesktopHostTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(DesktopHostTest, TheIntroMoviePlaysAndEndsWithTheVideoCallbacks) {
+TEST_F(DesktopHostTest, WithoutAMovieLengthTheIntroMovieEndsAtOnce) {
   RootReceiver* root = MakeRoot();
   host.Call(Bridge(), "PlayIntroMovie", HostType::Void, {std::string("intro_hd")});
-  EXPECT_THAT(journal.lines(), Contains("host: intro movie 'intro_hd' played"));
+  EXPECT_THAT(journal.lines(), Contains("host: intro movie 'intro_hd' skipped"));
   EXPECT_TRUE(root->received.empty());
+  EXPECT_FALSE(host.isShowingMovie());
   driver.Step();
   EXPECT_EQ(root->received, (Lines{"InvokeOnVideoWillAppear", "InvokeOnVideoDidDisappear intro_hd"}));
+}
+
+TEST_F(DesktopHostTest, TheIntroMovieHoldsTheGameForItsLengthThenEndsAndResumesIt) {
+  app::DesktopHostOptions options = app::DesktopHostOptions::ForProgram("");
+  options.introMovieSeconds = 0.5f;
+  DesktopHost movieHost(options);
+  ScopedHost installed(movieHost);
+  RootReceiver* root = MakeRoot();
+  driver.holdFrame = [&movieHost](float dt) { return movieHost.HoldFrame(dt); };
+  const std::int64_t frame = Time::frameCount();
+  const std::int64_t counted = driver.framesRun();
+  movieHost.Call(Bridge(), "PlayIntroMovie", HostType::Void, {std::string("intro_hd")});
+  EXPECT_THAT(journal.lines(), Contains("host: intro movie 'intro_hd' playing for 0.5 s; the game pauses"));
+  int held = 0;
+  for (; movieHost.isShowingMovie() && held < 100; ++held) {
+    EXPECT_EQ(Time::frameCount(), frame) << "no frame runs while the movie covers the game";
+    EXPECT_TRUE(root->received.empty());
+    driver.Step();
+  }
+  EXPECT_NEAR(held, 30, 1) << "0.5 s of 1/60 s frames";
+  EXPECT_EQ(Time::frameCount(), frame + 1) << "the frame the movie ends in runs";
+  EXPECT_EQ(driver.framesRun(), counted + 1) << "held frames are not counted";
+  EXPECT_EQ(root->received, (Lines{"pause", "resume", "InvokeOnVideoWillAppear", "InvokeOnVideoDidDisappear intro_hd"}));
+  EXPECT_THAT(journal.lines(), Contains("host: intro movie 'intro_hd' ended; the game resumes"));
 }
 
 TEST_F(DesktopHostTest, AWebViewOpensAndClosesWithTheCallbacksNamedInTheCall) {

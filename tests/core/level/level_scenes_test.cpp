@@ -57,7 +57,7 @@ class LevelScenesTest : public ::testing::Test {
   void LoadFresh(int buildIndex) {
     LevelManager::ResetForTests();
     ASSERT_TRUE(engine::SceneManager::LoadScene(buildIndex));
-    Frames(40);
+    Frames(70);  // past the longest fade-in: the title's, 1 s
     ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), buildIndex);
   }
   template <class T>
@@ -120,6 +120,7 @@ TEST_F(LevelScenesTest, EveryLevelSceneTakesTheSharedPartsFromTheTemplate) {
   std::set<int> levelScenes;
   for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i) {
     SCOPED_TRACE("build index " + std::to_string(i));
+    if (i == kStartUpScene) continue;  // it hands over to the title by itself (its own tests)
     LoadFresh(i);
     if (LevelManager::Instance() == nullptr) continue;
     levelScenes.insert(i);
@@ -169,6 +170,7 @@ TEST_F(LevelScenesTest, EveryBackButtonLeadsToTheConnectedLevel) {
   int withBackButton = 0;  // in the level table, the same in every scene
   for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i) {
     SCOPED_TRACE("build index " + std::to_string(i));
+    if (i == kStartUpScene) continue;  // it hands over to the title by itself (its own tests)
     LoadFresh(i);
     if (LevelManager* manager = LevelManager::Instance()) {
       withBackButton = 0;

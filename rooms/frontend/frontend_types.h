@@ -1,0 +1,7 @@
+#pragma once
+// The front end's types: start-up, title, lobby wall trophies.
+namespace zanthe {
+
+void RegisterFrontendTypes();
+
+}  // namespace zanthe
