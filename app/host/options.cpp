@@ -125,20 +125,13 @@ std::string UsageText(const HelpFacts& facts) {
       "                      (the longest frame the game clock takes; default 0.0167)\n"
       "  --real-time         pace frames by the wall clock instead of a fixed frame time\n"
       "  --touch-script F    feed touches from F: lines of 'time finger phase x y'\n"
-      "                      (phase: began, moved, stationary, ended, canceled; '#' comments),
-"
-      "                      'time key NAME down|up' and 'time host OBJECT METHOD [ARG]' (a
-"
-      "                      call-back from the host, as a tap on one of its tiles).
-"
-      "                      A run from the start-up scene with no script plays the main road,
-"
-      "                      assets/scripts/main_road.touches: a tap on the title's play button
-"
-      "  --no-touch-script   no script at all: play with the mouse or fingers yourself
-"
-      "  --skip-intro        the intro movie ends at once (it holds the game 3 s otherwise)
-"
+      "                      (phase: began, moved, stationary, ended, canceled; '#' comments),\n"
+      "                      'time key NAME down|up' and 'time host OBJECT METHOD [ARG]' (a\n"
+      "                      call-back from the host, as a tap on one of its tiles).\n"
+      "                      A run from the start-up scene with no script plays the main road,\n"
+      "                      assets/scripts/main_road.touches: a tap on the title's play button\n"
+      "  --no-touch-script   no script at all: play with the mouse or fingers yourself\n"
+      "  --skip-intro        the intro movie ends at once (it holds the game 3 s otherwise)\n"
       "  --seed N            seed of the global random generator (default 0)\n"
       "  --clock HH:MM       start the game's local time of day at HH:MM (then it moves with game\n"
       "                      time, so runs repeat); default: this machine's clock\n"
