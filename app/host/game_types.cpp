@@ -13,6 +13,7 @@
 #include "kits/interactibles/register_interactible_types.h"
 #include "kits/touch/register_touch_types.h"
 #include "rooms/basement/basement_rooms.h"
+#include "rooms/frontend/frontend_types.h"
 #include "rooms/kitchen/kitchen_rooms.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 
@@ -30,6 +31,7 @@ void RegisterGameTypes() {
   zanthe::RegisterAudioControllerTypes();
   zanthe::RegisterPropTypes();
   zanthe::RegisterDevtoolsTypes();
+  zanthe::RegisterFrontendTypes();
   zanthe::RegisterKitchenTypes();
   zanthe::RegisterTopFloorTypes();
   zanthe::RegisterBasementTypes();

@@ -1,0 +1,29 @@
+#include "rooms/frontend/frontend_types.h"
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/data_asset_type.h"
+#include "rooms/frontend/door.h"
+#include "rooms/frontend/door_squeaking.h"
+#include "rooms/frontend/entrance_door_lobby.h"
+#include "rooms/frontend/level_load_door_on_open.h"
+#include "rooms/frontend/lobby.h"
+#include "rooms/frontend/lobby_audio_controller.h"
+#include "rooms/frontend/lobby_audio_hub.h"
+#include "rooms/frontend/lobby_clock.h"
+#include "rooms/frontend/sliding_door.h"
+
+namespace zanthe {
+
+void RegisterFrontendTypes() {
+  engine::RegisterComponent<Door>("Door");
+  engine::RegisterComponent<LevelLoadDoorOnOpen>("LevelLoadDoorOnOpen");
+  engine::RegisterComponent<EntranceDoorLobby>("EntranceDoorLobby");
+  engine::RegisterComponent<SlidingDoor>("SlidingDoor");
+  engine::RegisterComponent<DoorSqueaking>("DoorSqueaking");
+  engine::RegisterComponent<Lobby>("Lobby");
+  engine::RegisterComponent<LobbyAudioController>("LobbyAudioController");
+  engine::RegisterComponent<LobbyClock>("LobbyClock");
+  engine::RegisterDataAsset<LobbyAudioHub>("LobbyAudioHub");
+}
+
+}  // namespace zanthe
