@@ -3,14 +3,19 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/data_asset_type.h"
 #include "rooms/frontend/door.h"
+#include "rooms/frontend/door_sign.h"
 #include "rooms/frontend/door_squeaking.h"
 #include "rooms/frontend/entrance_door_lobby.h"
+#include "rooms/frontend/fluorecescent_light.h"
+#include "rooms/frontend/jungle_flower.h"
 #include "rooms/frontend/level_load_door_on_open.h"
 #include "rooms/frontend/lobby.h"
 #include "rooms/frontend/lobby_audio_controller.h"
 #include "rooms/frontend/lobby_audio_hub.h"
 #include "rooms/frontend/lobby_clock.h"
+#include "rooms/frontend/neat_grid.h"
 #include "rooms/frontend/sliding_door.h"
+#include "rooms/frontend/station_switch_handle.h"
 
 namespace zanthe {
 
@@ -24,6 +29,12 @@ void RegisterFrontendTypes() {
   engine::RegisterComponent<LobbyAudioController>("LobbyAudioController");
   engine::RegisterComponent<LobbyClock>("LobbyClock");
   engine::RegisterDataAsset<LobbyAudioHub>("LobbyAudioHub");
+  engine::RegisterComponent<DoorSign>("DoorSign");
+  engine::RegisterComponent<JungleFlower>("JungleFlower");
+  engine::RegisterComponent<JungleFlowerManager>("JungleFlowerManager");
+  engine::RegisterComponent<FluorecescentLight>("FluorecescentLight");
+  engine::RegisterComponent<NeatGrid>("NeatGrid");
+  engine::RegisterComponent<StationSwitchHandle>("StationSwitchHandle");
 }
 
 }  // namespace zanthe
