@@ -4,7 +4,7 @@
 #include "engine/math/mathf.h"
 #include "kits/audio/audio_hub.h"
 #include "kits/audio/audio_manager.h"
-#include "rooms/frontend/door_sounds.h"
+#include "rooms/frontend/kitchen_corridor_sounds.h"
 #include "rooms/frontend/door_squeaking.h"
 
 namespace zanthe {
@@ -14,8 +14,6 @@ bool LevelIsLoading() {
   const LevelManager* manager = LevelManager::Instance();
   return manager != nullptr && manager->IsLoadingScene();
 }
-
-const FridgeDoorSounds* FridgeSounds() { return dynamic_cast<const FridgeDoorSounds*>(SceneAudioHub::current()); }
 
 SAEffect* GeneralSound(engine::Handle<SAEffect> AudioHub::*slot) {
   AudioHub* hub = AudioHub::generalHub.Get();
@@ -56,14 +54,14 @@ void Door::PlayDoorSounds(float amount) {
   const bool fridge = doorType == DoorType::FRIDGEDOOR;
   if (amount < 0.5f && amount > lastDoorPosition && !_hasPlayedOpen) {
     if (fridge) {
-      const FridgeDoorSounds* sounds = FridgeSounds();
+      const KitchenCorridorSounds* sounds = KitchenCorridorSounds::Current();
       AudioManager::PlayEffect(sounds != nullptr ? sounds->FridgeOpen() : nullptr, 0.0f);
     } else {
       AudioManager::PlayEffect(GeneralSound(&AudioHub::doorOpenInit), _touch.Get());
     }
     _hasPlayedOpen = true;
   } else if (amount == 0.0f && lastDoorPosition > 0.0f && _hasPlayedOpen) {
-    const FridgeDoorSounds* sounds = fridge ? FridgeSounds() : nullptr;
+    const KitchenCorridorSounds* sounds = fridge ? KitchenCorridorSounds::Current() : nullptr;
     SAEffect* close = fridge ? (sounds != nullptr ? sounds->FridgeClose() : nullptr) : GeneralSound(&AudioHub::doorClose);
     AudioManager::PlayEffect(close, 0.0f);
     _hasPlayedOpen = false;

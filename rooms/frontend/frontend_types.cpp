@@ -7,6 +7,7 @@
 #include "rooms/frontend/door_squeaking.h"
 #include "rooms/frontend/entrance_door_lobby.h"
 #include "rooms/frontend/fluorecescent_light.h"
+#include "rooms/frontend/hanging_phys_objects.h"
 #include "rooms/frontend/jungle_flower.h"
 #include "rooms/frontend/level_load_door_on_open.h"
 #include "rooms/frontend/lobby.h"
@@ -34,6 +35,9 @@ void RegisterFrontendTypes() {
   engine::RegisterComponent<JungleFlowerManager>("JungleFlowerManager");
   engine::RegisterComponent<FluorecescentLight>("FluorecescentLight");
   engine::RegisterComponent<NeatGrid>("NeatGrid");
+  engine::RegisterComponent<HangingPhysObjectsGroup>("HangingPhysObjectsGroup");
+  engine::RegisterComponent<HangingPhysObj>("HangingPhysObj");
+  engine::RegisterComponent<HangingPhysObjCollision>("HangingPhysObjCollision");
   engine::RegisterComponent<StationSwitchHandle>("StationSwitchHandle");
 }
 

@@ -81,13 +81,12 @@ void LobbyClock::Update() {
 void LobbyClock::TickTock(float swing) {
   const float volume = _pendingBells > 0 ? _tickTockVolume * 0.5f : _tickTockVolume;
   const engine::Vector3 at = pendant ? pendant->position() : transform()->position();
-  if (swing < -0.95f && _isTick) {
-    AudioManager::PlayEffect(Sound(&LobbyAudioHub::clockTick), at, volume, 1.0f);
-    _isTick = false;
-  } else if (swing > 0.95f && !_isTick) {
-    AudioManager::PlayEffect(Sound(&LobbyAudioHub::clockTock), at, volume, 1.0f);
-    _isTick = true;
-  }
+  const bool tick = swing < -0.95f && _isTick;
+  const bool tock = swing > 0.95f && !_isTick;
+  if (!tick && !tock) return;
+  _isTick = !tick;
+  // Far from the clock it is silent (the audio front would take a volume of 0 as the asset's).
+  if (volume > 0.0f) AudioManager::PlayEffect(Sound(tick ? &LobbyAudioHub::clockTick : &LobbyAudioHub::clockTock), at, volume, 1.0f);
 }
 
 void LobbyClock::StartStrikeOnNewHour(int hour, int minute) {

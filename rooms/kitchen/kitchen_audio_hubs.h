@@ -3,7 +3,7 @@
 // the rooms' code finds its bank through the audio front's typed references; their sound slots come
 // with the rooms.
 #include "kits/audio/audio_hub.h"
-#include "rooms/frontend/door_sounds.h"
+#include "rooms/frontend/kitchen_corridor_sounds.h"
 
 namespace zanthe {
 
@@ -12,7 +12,7 @@ class KitchenAudioHub : public SceneAudioHub {
 };
 
 // The fridge door's sounds and the hanging utensils' clatter.
-class KitchenCorridorAudioHub : public SceneAudioHub, public FridgeDoorSounds {
+class KitchenCorridorAudioHub : public SceneAudioHub, public KitchenCorridorSounds {
   ENGINE_OBJECT(KitchenCorridorAudioHub, SceneAudioHub)
 
  public:
@@ -30,6 +30,7 @@ class KitchenCorridorAudioHub : public SceneAudioHub, public FridgeDoorSounds {
 
   SAEffect* FridgeOpen() const override { return fridgeOpen.Get(); }
   SAEffect* FridgeClose() const override { return fridgeClose.Get(); }
+  SAEffect* CuttleryEffect() const override { return cuttleryEffect.Get(); }
 };
 
 }  // namespace zanthe

@@ -3,6 +3,9 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/physics3d/sphere_collider.h"
+#include "engine/physics3d/box_collider.h"
+#include "engine/physics3d/rigidbody.h"
+#include "rooms/frontend/hanging_phys_objects.h"
 #include "rooms/frontend/jungle_flower.h"
 #include "rooms/frontend/neat_grid.h"
 #include "rooms/frontend/sliding_door.h"
@@ -113,4 +116,54 @@ TEST(NeatGridTest, EveryPointOfACellAnswersThatCellAndPointsOutsideAnswerNone) {
   EXPECT_EQ(grid->gridX, 1);
   EXPECT_EQ(grid->gridY, 100);
   runtime.Shutdown();
+}
+
+namespace {
+
+class HangingObjectsTest : public door_test::DoorScene {
+ protected:
+  HangingObjectsTest() {
+    engine::GameObject* area = engine::GameObject::Create("utensils");
+    area->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 1});
+    engine::GameObject* pusher = engine::GameObject::Create("pusher");
+    auto* sphere = pusher->AddComponent<engine::SphereCollider>();
+    pusher->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    group = area->AddComponent<HangingPhysObjectsGroup>();
+    group->touchAreaCollider = area->GetComponent<engine::BoxCollider>();
+    group->touchMover = pusher->transform();
+    group->touchMoveCollider = sphere;
+    Start();
+  }
+  float Radius() const { return group->touchMoveCollider->radius(); }
+
+  HangingPhysObjectsGroup* group = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HangingObjectsTest, AFastSwipeWalksThePlayerAndASlowPushMovesTheUtensils) {
+  engine::Vector2 at{500, 500};
+  Press(at);
+  ASSERT_TRUE(group->Holds());
+  EXPECT_TRUE(group->touchMoveCollider->enabled());
+  at.x += 30;  // 3% of the screen in the first frame: past a threshold that starts at 0
+  Touch(engine::TouchPhase::Moved, at);
+  EXPECT_FALSE(group->Holds());
+  EXPECT_EQ(walk->given.size(), 1u);
+  EXPECT_FALSE(group->touchMoveCollider->enabled());
+  Release(at);
+
+  at = {500, 500};
+  Press(at);
+  Run(25);  // half a second: the threshold has grown to a quarter of the screen
+  for (int i = 0; i < 10; ++i) {
+    at.x += 15;  // 15% in all
+    Touch(engine::TouchPhase::Moved, at);
+  }
+  EXPECT_TRUE(group->Holds()) << "a slow push stays with the utensils";
+  EXPECT_EQ(walk->given.size(), 1u);
+  EXPECT_FLOAT_EQ(Radius(), HangingPhysObjectsGroup::kMaxPushRadius) << "the pusher has grown to its full size";
+  Release(at);
+  EXPECT_FALSE(group->Holds());
+  EXPECT_FLOAT_EQ(Radius(), 0.0f);
 }

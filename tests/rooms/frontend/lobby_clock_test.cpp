@@ -171,3 +171,10 @@ TEST_F(LobbyClockTest, DuringALevelTransitionTheHandsMoveButTheStrikeWaits) {
   EXPECT_LT(engine::Quaternion::Angle(minutes->localRotation(), AboutZ(2.0f / 60.0f * 6.0f)), 0.05f)
       << "two seconds past twelve";
 }
+
+TEST_F(LobbyClockTest, FarFromTheClockTheTickTockIsSilent) {
+  StartAt(10, 20, 0.0);
+  clock->SetTickTockVolume(0.0f);
+  RunSeconds(4.0f);
+  EXPECT_TRUE(sounds.empty()) << "a volume of 0 is no sound, not the sound's own volume";
+}
