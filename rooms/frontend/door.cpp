@@ -47,7 +47,7 @@ void Door::Tick() {
   }
   _velocity = amount - lastDoorPosition;
   lastDoorPosition = amount;
-  _visualOpenAmount = maxOpenAngle != 0.0f ? _currentOpenAngle / maxOpenAngle : 0.0f;
+  _visualOpenAmount = OpenShare();
 }
 
 void Door::PlayDoorSounds(float amount) {
@@ -68,7 +68,9 @@ void Door::PlayDoorSounds(float amount) {
   }
 }
 
-bool Door::IsOpen() const { return maxOpenAngle != 0.0f && _currentOpenAngle / maxOpenAngle > 0.2f; }
+float Door::OpenShare() const { return maxOpenAngle != 0.0f ? _currentOpenAngle / maxOpenAngle : 0.0f; }
+
+bool Door::IsOpen() const { return OpenShare() > 0.2f; }
 
 bool Door::IsClosed() const { return engine::Mathf::Approximately(_currentOpenT, 0.0f); }
 
@@ -76,7 +78,7 @@ void Door::SetAsOpenAndClose(float openAmount, float waitBeforeClose) {
   _currentOpenT = _smoothedOpenT = openAmount;
   lastDoorPosition = openAmount;  // no squeak or opening sound for the jump itself
   PoseHinge();
-  _visualOpenAmount = maxOpenAngle != 0.0f ? _currentOpenAngle / maxOpenAngle : 0.0f;
+  _visualOpenAmount = OpenShare();
   _playerWantsOpen = false;
   _waitBeforeClose = waitBeforeClose;
   _hasPlayedOpen = true;

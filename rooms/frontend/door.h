@@ -49,6 +49,8 @@ class Door : public DoorBase {
  protected:
   // Turns the hinge to the opening curve at the smoothed amount.
   void PoseHinge();
+  // The hinge's angle as a share of its full angle.
+  float OpenShare() const;
 
  private:
   void PlayDoorSounds(float amount);

@@ -6,10 +6,10 @@
 #include "engine/math/mathf.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/application.h"
-#include "engine/platform/screen.h"
 #include "kits/audio/audio_manager.h"
 #include "kits/touch/scene_queries.h"
 #include "kits/touch/touch_hand_over.h"
+#include "rooms/frontend/screen_share.h"
 #include "rooms/frontend/kitchen_corridor_sounds.h"
 
 namespace zanthe {
@@ -88,10 +88,7 @@ void HangingPhysObjectsGroup::StartTouch(STTouch* touch) {
 void HangingPhysObjectsGroup::UpdateTouch(STTouch* touch) {
   const float dt = engine::Time::deltaTime();
   _touchTime += dt;
-  const float w = static_cast<float>(std::max(engine::Screen::width(), 1));
-  const float h = static_cast<float>(std::max(engine::Screen::height(), 1));
-  const engine::Vector2 moved{(touch->Position.x - touch->StartPosition.x) / w,
-                              (touch->Position.y - touch->StartPosition.y) / h};
+  const engine::Vector2 moved = MovedScreenShare(*touch);
   // Soon after the press any move is a swipe; a finger that stays a while pushes instead.
   if (moved.Magnitude() > Mathf::Clamp01(_touchTime * 4.0f) * 0.25f) {
     if (ITouchHandOver* walk = SceneQueries::PlayerWalk()) walk->StartTouchFromElsewhere(touch);

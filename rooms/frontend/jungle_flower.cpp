@@ -6,11 +6,11 @@
 #include "engine/base/time.h"
 #include "engine/math/min_max_curve.h"
 #include "engine/platform/application.h"
-#include "engine/platform/screen.h"
 #include "kits/audio/audio_manager.h"
 #include "kits/audio/note_sequence.h"
 #include "kits/touch/scene_queries.h"
 #include "kits/touch/touch_hand_over.h"
+#include "rooms/frontend/screen_share.h"
 
 namespace zanthe {
 
@@ -103,11 +103,7 @@ void JungleFlowerManager::StartTouch(STTouch* touch, const JungleFlowerTouchInde
 }
 
 bool JungleFlowerManager::UpdateTouch(STTouch* touch) {
-  const float w = static_cast<float>(std::max(engine::Screen::width(), 1));
-  const float h = static_cast<float>(std::max(engine::Screen::height(), 1));
-  const engine::Vector2 moved{(touch->Position.x - touch->StartPosition.x) / w,
-                              (touch->Position.y - touch->StartPosition.y) / h};
-  if (moved.Magnitude() <= 0.05f) return true;
+  if (MovedScreenShare(*touch).Magnitude() <= 0.05f) return true;
   if (ITouchHandOver* walk = SceneQueries::PlayerWalk()) walk->StartTouchFromElsewhere(touch);
   return false;
 }
