@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "engine/math/quaternion.h"
+#include "core/level/level_loader_collider.h"
 #include "rooms/frontend/door.h"
+#include "rooms/frontend/door_sign.h"
+#include "rooms/frontend/entrance_door_lobby.h"
 #include "rooms/frontend/sliding_door.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
 #include "tests/rooms/frontend/door_test_support.h"
@@ -174,4 +177,64 @@ TEST_F(SlidingDoorTest, ATapSlidesItAlongItsDirectionByItsSlideLength) {
   EXPECT_TRUE(window->IsOpen());
   EXPECT_NEAR(window->GetOpenAmount(), 1.001f, 1e-6f);
   EXPECT_TRUE(scene.sounds.empty()) << "a sliding door has no door sounds of its own";
+}
+
+namespace {
+
+class EntranceDoorTest : public DoorScene {
+ protected:
+  EntranceDoorTest() {
+    target.levelName = "Outside";
+    LevelLoaderCollider* loader = engine::GameObject::Create("loader")->AddComponent<LevelLoaderCollider>();
+    loader->levelToLoad = &target;
+    secondary = engine::GameObject::Create("second leaf")->transform();
+    door = MakeDoor<EntranceDoorLobby>();
+    door->connectedLevelLoader = loader;
+    door->secondaryHingeTransform = secondary;
+    Start();
+  }
+  bool Loading() const { return levels->GetLoadingLevelData() == &target; }
+
+  LevelData target;
+  engine::Transform* secondary = nullptr;
+  EntranceDoorLobby* door = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EntranceDoorTest, ATapOnTheOpenDoorLoadsTheLevelAndATapWhenHalfOpenClosesIt) {
+  door->SetAsOpenAndClose(0.3f, 5.0f);  // held at 0.3
+  Run(2);
+  Tap(kOnDoor);
+  EXPECT_FALSE(Loading());
+  EXPECT_FALSE(door->_playerWantsOpen) << "closes";
+  door->SetAsOpenAndClose(1.0f, 5.0f);
+  Run(2);
+  Tap(kOnDoor);
+  EXPECT_TRUE(Loading());
+  EXPECT_TRUE(door->_playerWantsOpen);
+  EXPECT_NEAR(engine::Quaternion::Angle(engine::Quaternion::Identity(), secondary->localRotation()),
+              door->secondaryMaxOpenAngle, 0.5f) << "both leaves open";
+  const float angle = door->maxOpenAngle;
+  Run(10);
+  EXPECT_GT(door->maxOpenAngle, angle) << "the leaves keep swinging wider while the level is prepared";
+  Tap(kOnDoor);
+  EXPECT_GT(door->maxOpenAngle, angle) << "and touches are ignored";
+}
+
+TEST_F(DoorTest, ASignOnTheDoorRestartsItsSwingWhenTheDoorTurnsBack) {
+  engine::GameObject* s = engine::GameObject::Create("sign");
+  DoorSign* sign = s->AddComponent<DoorSign>();
+  sign->doorRef = door;
+  Run(2);
+  Tap(kOnDoor);
+  Run(10);
+  EXPECT_GT(sign->_vel, 0.0f) << "the opening kicks the sign";
+  EXPECT_NE(sign->_currentRotationAngle, 0.0f);
+  const float firstPhase = sign->_timeOnDoorOpenDiff;
+  Tap(kOnDoor);  // back the other way
+  Run(5);
+  EXPECT_GT(sign->_timeOnDoorOpenDiff, firstPhase) << "the pendulum's phase starts over";
+  Run(400);
+  EXPECT_NEAR(sign->_vel, 0.0f, 0.05f) << "and the swing dies down";
 }
