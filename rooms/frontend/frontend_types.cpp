@@ -17,6 +17,7 @@
 #include "rooms/frontend/neat_grid.h"
 #include "rooms/frontend/sliding_door.h"
 #include "rooms/frontend/station_switch_handle.h"
+#include "rooms/frontend/tree_monster.h"
 
 namespace zanthe {
 
@@ -39,6 +40,8 @@ void RegisterFrontendTypes() {
   engine::RegisterComponent<HangingPhysObj>("HangingPhysObj");
   engine::RegisterComponent<HangingPhysObjCollision>("HangingPhysObjCollision");
   engine::RegisterComponent<StationSwitchHandle>("StationSwitchHandle");
+  engine::RegisterComponent<TreeMonster>("TreeMonster");
+  engine::RegisterComponent<TreeMonsterAnimation>("TreeMonsterAnimation");
 }
 
 }  // namespace zanthe

@@ -9,6 +9,9 @@
 #include "rooms/frontend/jungle_flower.h"
 #include "rooms/frontend/neat_grid.h"
 #include "rooms/frontend/sliding_door.h"
+#include "rooms/frontend/tree_monster.h"
+#include "engine/animation/animation.h"
+#include "engine/base/time.h"
 #include "tests/rooms/frontend/door_test_support.h"
 
 using namespace zanthe;
@@ -166,4 +169,42 @@ TEST_F(HangingObjectsTest, AFastSwipeWalksThePlayerAndASlowPushMovesTheUtensils)
   Release(at);
   EXPECT_FALSE(group->Holds());
   EXPECT_FLOAT_EQ(Radius(), 0.0f);
+}
+
+using TreeMonsterTest = door_test::DoorScene;
+
+TEST_F(TreeMonsterTest, TheTreeMonsterReactsToATapOnceThenClimbsAwayAndLooksBackBeforeItCanBeTappedAgain) {
+  engine::GameObject* m = engine::GameObject::Create("tree monster");
+  m->transform()->SetPosition({0, 0, -1});  // in front of the utensils
+  m->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 1});
+  auto* anim = m->AddComponent<engine::Animation>();
+  m->AddComponent<TreeMonster>();
+  auto* tree = m->AddComponent<TreeMonsterAnimation>();
+  tree->animationRef = anim;
+  tree->animOnTouch = Clip("onTouch", 1.0f);
+  tree->animClimb = Clip("climb", 2.0f);
+  tree->animIdle = Clip("idle", 1.0f);
+  for (auto* c : {tree->animOnTouch.Get(), tree->animClimb.Get(), tree->animIdle.Get()}) anim->AddClip(c, c->name());
+  tree->_soundEffect = Effect("treeTouch");
+  Start();
+  Tap();
+  NewSounds();
+  EXPECT_EQ(sounds, (Sounds{"treeTouch"}));
+  EXPECT_TRUE(anim->IsPlaying("onTouch"));
+  const float again = tree->_timeToTouchAgain;
+  EXPECT_GE(again - engine::Time::time(), 1.0f + 1.0f + 2.0f - 0.1f);
+  EXPECT_LE(again - engine::Time::time(), 1.0f + 4.0f + 2.0f + 0.1f);
+  Run(5);
+  Tap();
+  NewSounds();
+  EXPECT_EQ(sounds.size(), 1u) << "a second tap before it is back runs only the prop's own reaction";
+  EXPECT_EQ(tree->_timeToTouchAgain, again);
+  Run(50);
+  EXPECT_LT(tree->_lookAtT, 1.0f) << "it looks away while it is busy";
+  StepTo(again - 0.05f);
+  EXPECT_GT(tree->_lookAtT, 0.0f) << "and back from a second before it can be tapped";
+  Run(10);
+  Tap();
+  NewSounds();
+  EXPECT_EQ(sounds.size(), 2u) << "and then it reacts again";
 }
