@@ -6,11 +6,13 @@
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/platform/player_prefs.h"
+#include "rooms/frontend/lobby.h"
 
 namespace app {
 
 GameProcess::GameProcess(engine::ProcessOptions options) : services_(options) {
   zanthe::ResetGameStatics();
+  zanthe::ResetFrontendStatics();
   zanthe::ResetDevtoolsStatics();
   RegisterGameTypes();
 }
@@ -18,6 +20,7 @@ GameProcess::GameProcess(engine::ProcessOptions options) : services_(options) {
 // The game's values, then the engine's services (as the member goes): the start-up reversed.
 GameProcess::~GameProcess() {
   zanthe::ResetDevtoolsStatics();
+  zanthe::ResetFrontendStatics();
   zanthe::ResetGameStatics();
 }
 

@@ -10,6 +10,22 @@
 #include "rooms/frontend/title_camera.h"
 #include "rooms/frontend/title_props.h"
 #include "rooms/frontend/title_scene.h"
+#include "rooms/frontend/door.h"
+#include "rooms/frontend/door_sign.h"
+#include "rooms/frontend/door_squeaking.h"
+#include "rooms/frontend/entrance_door_lobby.h"
+#include "rooms/frontend/fluorecescent_light.h"
+#include "rooms/frontend/hanging_phys_objects.h"
+#include "rooms/frontend/jungle_flower.h"
+#include "rooms/frontend/level_load_door_on_open.h"
+#include "rooms/frontend/lobby.h"
+#include "rooms/frontend/lobby_audio_controller.h"
+#include "rooms/frontend/lobby_audio_hub.h"
+#include "rooms/frontend/lobby_clock.h"
+#include "rooms/frontend/neat_grid.h"
+#include "rooms/frontend/sliding_door.h"
+#include "rooms/frontend/station_switch_handle.h"
+#include "rooms/frontend/tree_monster.h"
 
 namespace zanthe {
 
@@ -28,6 +44,26 @@ void RegisterFrontendTypes() {
   engine::RegisterComponent<AchievementBlobBobAndBlink>("AchievementBlobBobAndBlink");
   engine::RegisterComponent<AchievementFruitVisuals>("AchievementFruitVisuals");
   engine::RegisterComponent<AchievementGhostShaderAnimator>("AchievementGhostShaderAnimator");
+  engine::RegisterComponent<Door>("Door");
+  engine::RegisterComponent<LevelLoadDoorOnOpen>("LevelLoadDoorOnOpen");
+  engine::RegisterComponent<EntranceDoorLobby>("EntranceDoorLobby");
+  engine::RegisterComponent<SlidingDoor>("SlidingDoor");
+  engine::RegisterComponent<DoorSqueaking>("DoorSqueaking");
+  engine::RegisterComponent<Lobby>("Lobby");
+  engine::RegisterComponent<LobbyAudioController>("LobbyAudioController");
+  engine::RegisterComponent<LobbyClock>("LobbyClock");
+  engine::RegisterDataAsset<LobbyAudioHub>("LobbyAudioHub");
+  engine::RegisterComponent<DoorSign>("DoorSign");
+  engine::RegisterComponent<JungleFlower>("JungleFlower");
+  engine::RegisterComponent<JungleFlowerManager>("JungleFlowerManager");
+  engine::RegisterComponent<FluorecescentLight>("FluorecescentLight");
+  engine::RegisterComponent<NeatGrid>("NeatGrid");
+  engine::RegisterComponent<HangingPhysObjectsGroup>("HangingPhysObjectsGroup");
+  engine::RegisterComponent<HangingPhysObj>("HangingPhysObj");
+  engine::RegisterComponent<HangingPhysObjCollision>("HangingPhysObjCollision");
+  engine::RegisterComponent<StationSwitchHandle>("StationSwitchHandle");
+  engine::RegisterComponent<TreeMonster>("TreeMonster");
+  engine::RegisterComponent<TreeMonsterAnimation>("TreeMonsterAnimation");
 }
 
 }  // namespace zanthe

@@ -1,7 +1,8 @@
 #pragma once
-// The front end's types: start-up, title, lobby wall trophies.
+
 namespace zanthe {
 
+// Registers the front end's types under the names the scene files use.
 void RegisterFrontendTypes();
 
 }  // namespace zanthe

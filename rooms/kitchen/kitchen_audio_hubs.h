@@ -3,6 +3,7 @@
 // the rooms' code finds its bank through the audio front's typed references; their sound slots come
 // with the rooms.
 #include "kits/audio/audio_hub.h"
+#include "rooms/frontend/kitchen_corridor_sounds.h"
 
 namespace zanthe {
 
@@ -10,8 +11,26 @@ class KitchenAudioHub : public SceneAudioHub {
   ENGINE_OBJECT(KitchenAudioHub, SceneAudioHub)
 };
 
-class KitchenCorridorAudioHub : public SceneAudioHub {
+// The fridge door's sounds and the hanging utensils' clatter.
+class KitchenCorridorAudioHub : public SceneAudioHub, public KitchenCorridorSounds {
   ENGINE_OBJECT(KitchenCorridorAudioHub, SceneAudioHub)
+
+ public:
+  engine::Handle<SAEffect> fridgeOpen;
+  engine::Handle<SAEffect> fridgeClose;
+  engine::Handle<SAEffect> cuttleryEffect;
+
+  template <class V>
+  void Visit(V& v) {
+    SceneAudioHub::Visit(v);
+    v("fridgeOpen", fridgeOpen);
+    v("fridgeClose", fridgeClose);
+    v("cuttleryEffect", cuttleryEffect);
+  }
+
+  SAEffect* FridgeOpen() const override { return fridgeOpen.Get(); }
+  SAEffect* FridgeClose() const override { return fridgeClose.Get(); }
+  SAEffect* CuttleryEffect() const override { return cuttleryEffect.Get(); }
 };
 
 }  // namespace zanthe

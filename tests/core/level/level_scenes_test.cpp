@@ -73,9 +73,18 @@ class LevelScenesTest : public ::testing::Test {
 };
 
 // The scene's own main camera: the root object tagged "MainCamera".
+// The camera tagged "MainCamera" at or below `object` (a walkable room carries it on its player).
+engine::Camera* TaggedMainCamera(engine::GameObject* object) {
+  if (object->tag() == "MainCamera") return object->GetComponent<engine::Camera>();
+  for (int i = 0; i < object->transform()->childCount(); ++i) {
+    if (engine::Camera* camera = TaggedMainCamera(object->transform()->GetChild(i)->gameObject())) return camera;
+  }
+  return nullptr;
+}
+
 engine::Camera* OwnMainCamera(const engine::Scene& scene) {
   for (engine::GameObject* root : scene.GetRootGameObjects()) {
-    if (root->tag() == "MainCamera") return root->GetComponent<engine::Camera>();
+    if (engine::Camera* camera = TaggedMainCamera(root)) return camera;
   }
   return nullptr;
 }

@@ -62,8 +62,8 @@ class MusicInRoomsTest : public music_test::MusicTest {
 
 }  // namespace
 
-TEST_F(MusicInRoomsTest, TheLobbyPlaysItsSongThroughTheMusicMixer) {
-  ASSERT_TRUE(engine::SceneManager::LoadScene(kLobby));
+TEST_F(MusicInRoomsTest, ACorridorPlaysItsSongThroughTheMusicMixer) {
+  ASSERT_TRUE(engine::SceneManager::LoadScene(kLaboratoryCorridor));
   Frames(180);
   MusicPlayer* player = MusicPlayer::Instance();
   ASSERT_NE(player, nullptr) << "the game root made the player from its template";
@@ -97,7 +97,7 @@ TEST_F(MusicInRoomsTest, MusicCarriesAcrossALevelChangeWithTheDoorLoop) {
   })) << "the journal shows the loop sounding";
   EXPECT_TRUE(loopSounded) << "the door loop is heard over the transition";
   EXPECT_FALSE(player->isTransitioningLoopPlaying()) << "and let go once the lobby has faded in";
-  EXPECT_TRUE(player->IsPlaying()) << "the lobby's song plays on";
+  EXPECT_FALSE(player->IsPlaying()) << "the lobby has no music of its own: the corridor's song stops";
   EXPECT_EQ(std::count(log.begin(), log.end(), std::string("music: the song's tracks start together")), 1)
-      << "the corridor and the lobby share their song: it carries on and is not started again";
+      << "the lobby starts no song";
 }

@@ -126,7 +126,7 @@ TEST_F(LobbySoundTest, TheLobbyCarriesTheSoundEngineAndItsBanks) {
   SimplyAudio* audio = SimplyAudio::Instance();
   ASSERT_NE(audio, nullptr);
   EXPECT_EQ(audio->effectSrcPool.size(), 10u);
-  EXPECT_EQ(audio->loopSrcPool.size(), 5u);
+  EXPECT_EQ(audio->loopSrcPool.size(), 4u) << "five, one of them lent to the lobby's ambience";
   ASSERT_TRUE(AudioHub::generalHub) << "the game root's setup filled the references";
   ASSERT_NE(AudioHub::sceneHub(), nullptr);
   EXPECT_EQ(AudioHub::sceneHub()->path(), "audio/banks/lobby.hub.json");
