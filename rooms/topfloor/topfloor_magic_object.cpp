@@ -6,6 +6,7 @@
 #include "core/game/game.h"
 #include "core/level/level_data.h"
 #include "core/level/level_manager.h"
+#include "core/save/achievements.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "platform/tracking.h"
@@ -88,6 +89,7 @@ void TopFloorMagicObject::_Tick() {
   step->SequenceTick();
   if (step->IsCompleted()) {
     ReportSolvedStep(i);
+    Achievements::CheckPuzzleCompletion(magicObjectType, i);
     NextSequence();
   }
   OnBackgroundChangeTick();

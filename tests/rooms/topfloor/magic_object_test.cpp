@@ -3,6 +3,7 @@
 // the last step and the finish is saved, all in the frames the rules name.
 #include <gtest/gtest.h>
 
+#include "core/save/achievements.h"
 #include "tests/rooms/topfloor/topfloor_fixture.h"
 
 using namespace topfloor_tests;
@@ -15,6 +16,13 @@ class MagicObjectTest : public TopFloorFixture {
   void Complete(int step) { Puzzle()->steps[static_cast<std::size_t>(step)]->SetState(TopFloorSequenceState::Completed); }
   bool Finished() const { return Record()->GetInfo(TopFloorMagicObjectType::TeaMachine)->isFinished; }
   int MusicIndex() const { return Room()->musicSequencer->currentPuzzleTrackIndex(); }
+  std::vector<std::string> AchievementsSent() {
+    std::vector<std::string> sent;
+    for (const auto& call : sandbox.host().CallsTo("trackEventWithProperties")) {
+      if (std::get<std::string>(call.args[0]) == "Achievement Completed") sent.push_back(std::get<std::string>(call.args[1]));
+    }
+    return sent;
+  }
 };
 
 TEST_F(MagicObjectTest, EachSelfCompletedStepIsReportedAndTheNextActivatedInThatFrame) {
@@ -48,6 +56,18 @@ TEST_F(MagicObjectTest, EachSelfCompletedStepIsReportedAndTheNextActivatedInThat
   Frames(5);
   EXPECT_TRUE(Solves().empty()) << "a finished object ticks no step";
   EXPECT_TRUE(Finished());
+}
+
+TEST_F(MagicObjectTest, TheTeaMachinesEndingStepUnlocksItsAchievementOnce) {
+  Load(R"(, "stepCount": 6)");
+  Puzzle()->StartSequence();
+  for (int step = 0; step < 6; ++step) {
+    EXPECT_TRUE(AchievementsSent().empty()) << "before step " << step;
+    Complete(step);
+    Frames(1);
+  }
+  EXPECT_EQ(AchievementsSent(), (std::vector<std::string>{R"({"Achievement":"puzzleTea"})"}));
+  EXPECT_TRUE(Achievements::IsAchievementCompleted(Achievements::AchievementsList::puzzleTea));
 }
 
 TEST_F(MagicObjectTest, AStepThatCompletesAsItStartsIsReportedInTheNextFrame) {
