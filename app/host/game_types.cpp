@@ -14,6 +14,7 @@
 #include "kits/touch/register_touch_types.h"
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/kitchen/kitchen_rooms.h"
+#include "rooms/laboratory/register_laboratory_types.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 
 namespace app {
@@ -33,6 +34,7 @@ void RegisterGameTypes() {
   zanthe::RegisterKitchenTypes();
   zanthe::RegisterTopFloorTypes();
   zanthe::RegisterBasementTypes();
+  zanthe::RegisterLaboratoryTypes();
   zanthe::WireKitsToGame();
 }
 
