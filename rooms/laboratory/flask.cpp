@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/render/material.h"
-#include "kits/audio/audio_manager.h"
-#include "rooms/laboratory/lab_audio_hub.h"
 #include "rooms/laboratory/lab_flask_reaction_controller.h"
+#include "rooms/laboratory/lab_sounds.h"
 #include "rooms/laboratory/laboratory.h"
 #include "rooms/laboratory/vial.h"
 
@@ -17,12 +18,6 @@ namespace zanthe {
 namespace {
 
 using engine::Vector3;
-
-void PlayLab(engine::Handle<SAEffect> LabAudioHub::*slot) {
-  if (LabAudioHub* bank = AudioHub::lab.Get()) {
-    if (SAEffect* effect = (bank->*slot).Get()) AudioManager::PlayEffect(effect, 0.0f);
-  }
-}
 
 float Horizontal(Vector3 a, Vector3 b) {
   const float dx = a.x - b.x;
@@ -37,7 +32,8 @@ Vector3 FlaskOpening::position() const { return openingTransform ? openingTransf
 Vector3 FlaskOpening::up() const { return openingTransform ? openingTransform->up() : Vector3::Up(); }
 
 void Flask::Init() {
-  if (liquidRenderer) _originalScale = liquidRenderer->transform()->localScale();
+  if (liquidRenderer && !_scaleKnown) _originalScale = liquidRenderer->transform()->localScale();
+  _scaleKnown = true;
   _rigidbody = gameObject()->GetComponent<engine::Rigidbody>();
   if (liquidRenderer && fluidFollowsShape) {
     if (engine::Material* m = liquidRenderer->material()) m->SetFloat("_FitContainerWeight", 1.0f);
@@ -58,12 +54,21 @@ void Flask::Reset() {
     _rigidbody->SetAngularVelocity(Vector3());
   }
   SetLevel(std::min(startingLiquid * liquidCapacity, liquidCapacity));
-  if (liquidRenderer) liquidRenderer->transform()->SetLocalScale(_originalScale);
+  // A copy reset before it has woken keeps the scale it was made with.
+  if (liquidRenderer && _scaleKnown) liquidRenderer->transform()->SetLocalScale(_originalScale);
 }
 
 void Flask::Tick() {
+  const bool flowing = queuedLiquid() > 0.0f;
   LiquidContainer::Tick();
+  if (flowing && queuedLiquid() <= 0.0f) NoteLiquid();
   UpdateLiquidBody();
+}
+
+void Flask::NoteLiquid() const {
+  char level[16];
+  std::snprintf(level, sizeof(level), "%.2f", GetNormalizedLiquidLevel());
+  engine::Debug::Log("laboratory: " + gameObject()->name() + " holds " + level + " of liquid " + ColorText(liquid.color));
 }
 
 void Flask::UpdateLiquidBody() {
@@ -87,19 +92,19 @@ void Flask::UpdateLiquidBody() {
 
 void Flask::MixItem(const LabMixItem& item) {
   switch (item.componentType) {
-    case LabFluidComponentType::Salt: PlayLab(&LabAudioHub::ingredientSkullSaltPutMixInFlask); break;
-    case LabFluidComponentType::Flower: PlayLab(&LabAudioHub::ingredientFlowerPutInMixingFlask); break;
-    case LabFluidComponentType::Eye: PlayLab(&LabAudioHub::ingredientJarEyesPutInMixingFlask); break;
-    default: PlayLab(&LabAudioHub::ingredientPutDefaultInFlask); break;
+    case LabFluidComponentType::Salt: PlayLabEffect(&LabAudioHub::ingredientSkullSaltPutMixInFlask, "ingredientSkullSaltPutMixInFlask"); break;
+    case LabFluidComponentType::Flower: PlayLabEffect(&LabAudioHub::ingredientFlowerPutInMixingFlask, "ingredientFlowerPutInMixingFlask"); break;
+    case LabFluidComponentType::Eye: PlayLabEffect(&LabAudioHub::ingredientJarEyesPutInMixingFlask, "ingredientJarEyesPutInMixingFlask"); break;
+    default: PlayLabEffect(&LabAudioHub::ingredientPutDefaultInFlask, "ingredientPutDefaultInFlask"); break;
   }
-  PlayLab(&LabAudioHub::ingredientPutSmokeEffect);
+  PlayLabEffect(&LabAudioHub::ingredientPutSmokeEffect, "ingredientPutSmokeEffect");
   LiquidContainer::MixItem(item);
   CheckOverfill();
 }
 
 void Flask::MixItem(LiquidContainer& other) {
-  PlayLab(&LabAudioHub::vialPour);
-  PlayLab(&LabAudioHub::ingredientPutSmokeEffect);
+  PlayLabEffect(&LabAudioHub::vialPour, "vialPour");
+  PlayLabEffect(&LabAudioHub::ingredientPutSmokeEffect, "ingredientPutSmokeEffect");
   LiquidContainer::MixItem(other);
   CheckOverfill();
 }

@@ -81,12 +81,15 @@ class Flask : public LiquidContainer {
   void AddForce(const engine::Vector3& force);
 
   engine::Color liquidColor() const { return liquid.color; }
+  // Level and colour to the log.
+  void NoteLiquid() const;
 
  private:
   void UpdateLiquidBody();
   void SetLiquidMaterialColor();
 
   engine::Vector3 _originalScale{1, 1, 1};
+  bool _scaleKnown = false;
   engine::Handle<engine::Rigidbody> _rigidbody;
   float _emptyingStartTime = -1.0f;
   std::int64_t _lastSuctionFrameCount = -100;

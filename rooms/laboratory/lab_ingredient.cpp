@@ -12,8 +12,8 @@
 #include "kits/drag/object_dragger.h"
 #include "kits/touch/st_touch.h"
 #include "rooms/laboratory/flask.h"
-#include "rooms/laboratory/lab_audio_hub.h"
 #include "rooms/laboratory/lab_ingredient_container.h"
+#include "rooms/laboratory/lab_sounds.h"
 #include "rooms/laboratory/laboratory.h"
 
 namespace zanthe {
@@ -21,17 +21,6 @@ namespace zanthe {
 namespace {
 
 using engine::Vector3;
-using Slot = engine::Handle<SAEffect> LabAudioHub::*;
-
-SAEffect* LabEffect(Slot slot) {
-  LabAudioHub* bank = AudioHub::lab.Get();
-  return bank != nullptr ? (bank->*slot).Get() : nullptr;
-}
-
-void Play(Slot slot, float volume = AudioManager::kDefaultVolume, float pitch = AudioManager::kAssetPitch) {
-  if (SAEffect* effect = LabEffect(slot)) AudioManager::PlayEffect(effect, 0.0f, volume, pitch);
-}
-
 // A bounced-off ingredient falls through everything: it goes back to its pool after this long.
 constexpr float kBounceRecycleTime = 5.0f;
 
@@ -153,11 +142,11 @@ void LabIngredient::OnDragStart(Vector3 /*dragPosition*/, ObjectDragger* objectD
   SetState(StateEnum::Dragging);
   _dragStartTime = engine::Time::time();
   switch (mixItem.componentType) {
-    case LabFluidComponentType::Salt: Play(&LabAudioHub::ingredientSkullSaltShot); break;
-    case LabFluidComponentType::Flower: Play(&LabAudioHub::ingredientFlowerShot); break;
-    case LabFluidComponentType::Eye: Play(&LabAudioHub::ingredientJarEyesShot); break;
+    case LabFluidComponentType::Salt: PlayLabEffect(&LabAudioHub::ingredientSkullSaltShot, "ingredientSkullSaltShot"); break;
+    case LabFluidComponentType::Flower: PlayLabEffect(&LabAudioHub::ingredientFlowerShot, "ingredientFlowerShot"); break;
+    case LabFluidComponentType::Eye: PlayLabEffect(&LabAudioHub::ingredientJarEyesShot, "ingredientJarEyesShot"); break;
     default:
-      Play(&LabAudioHub::ingredientBounce, AudioManager::kDefaultVolume,
+      PlayLabEffect(&LabAudioHub::ingredientBounce, "ingredientBounce", AudioManager::kDefaultVolume,
            std::pow(1.05946f, static_cast<float>(_pressPitch)));
       break;
   }
@@ -173,9 +162,9 @@ void LabIngredient::OnDragEnd(Vector3 /*dragPosition*/, ObjectDragger* /*objectD
     const float s = velocityToSound.Evaluate(std::fabs(body->velocity().x)) * throwSound->GetPitch();
     if (s > 0.4f) {
       if (mixItem.componentType == LabFluidComponentType::Salt) {
-        Play(&LabAudioHub::ingredientSkullSaltThrow, AudioManager::kDefaultVolume, s);
+        PlayLabEffect(&LabAudioHub::ingredientSkullSaltThrow, "ingredientSkullSaltThrow", AudioManager::kDefaultVolume, s);
       } else if (mixItem.componentType == LabFluidComponentType::Flower || mixItem.componentType == LabFluidComponentType::Eye) {
-        Play(&LabAudioHub::ingredientFlowerThrow, AudioManager::kDefaultVolume, s);
+        PlayLabEffect(&LabAudioHub::ingredientFlowerThrow, "ingredientFlowerThrow", AudioManager::kDefaultVolume, s);
       }
     }
   }
@@ -233,16 +222,15 @@ void LabIngredient::Break() {
 
 void LabIngredient::PlayContactSound(float speed) {
   if (_dragedFromContainerTime < 0.2f) return;
-  Slot slot = nullptr;
+  LabEffectSlot slot = nullptr;
+  const char* name = "";
   switch (mixItem.componentType) {
-    case LabFluidComponentType::Salt: slot = &LabAudioHub::ingredientSkullSaltCollide; break;
-    case LabFluidComponentType::Flower: slot = &LabAudioHub::ingredientFlowerCollide; break;
-    case LabFluidComponentType::Eye: slot = &LabAudioHub::ingredientJarEyesCollide; break;
+    case LabFluidComponentType::Salt: slot = &LabAudioHub::ingredientSkullSaltCollide; name = "ingredientSkullSaltCollide"; break;
+    case LabFluidComponentType::Flower: slot = &LabAudioHub::ingredientFlowerCollide; name = "ingredientFlowerCollide"; break;
+    case LabFluidComponentType::Eye: slot = &LabAudioHub::ingredientJarEyesCollide; name = "ingredientJarEyesCollide"; break;
     default: return;
   }
-  if (SAEffect* effect = LabEffect(slot)) {
-    AudioManager::PlayEffect(effect, 0.0f, velocityToSound.Evaluate(speed) * effect->GetVolume());
-  }
+  if (SAEffect* effect = LabEffect(slot)) PlayLabEffect(slot, name, velocityToSound.Evaluate(speed) * effect->GetVolume());
 }
 
 void LabIngredient::GoingInsideFlaskStart() {

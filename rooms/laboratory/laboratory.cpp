@@ -1,6 +1,7 @@
 #include "rooms/laboratory/laboratory.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/game/game.h"
 #include "core/save/application_data_manager.h"
@@ -10,6 +11,7 @@
 #include "engine/math/mathf.h"
 #include "rooms/laboratory/flask.h"
 #include "rooms/laboratory/lab_ingredient_container.h"
+#include "rooms/laboratory/lab_sounds.h"
 #include "rooms/laboratory/vial.h"
 
 namespace zanthe {
@@ -153,6 +155,10 @@ void Laboratory::UpdateSaveData() {
 }
 
 void Laboratory::OnMixItemAdded(const LabMixItem& item) {
+  if (const Flask* flask = mainFlask.Get()) {
+    engine::Debug::Log("laboratory: the flask's mix is [" + flask->labMix.ToString() + "] (id " +
+                       std::to_string(flask->labMix.id()) + ")");
+  }
   if (MixPanel* panel = mixPanel.Get()) panel->AddIngredient(item.componentType);
   if (LabFlaskReactionController* reactions = flaskReactionController.Get()) reactions->DoEffectReaction(item.flaskEffectReaction);
   if (LabLightingController* lighting = labLightingController.Get()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/scene/instantiate.h"
@@ -241,6 +242,7 @@ void MixPanel::StartAddNewIngredient(engine::Sprite* newIngredientSymbol, LabFlu
     if (_newIngredientTransform) _newIngredientTransform->SetLocalPosition(_newIngredientInitLocalPos);
   }
   SetLight(true);
+  engine::Debug::Log("laboratory: the panel flashes " + engine::EnumToString(fluidComponentType));
 }
 
 void MixPanel::EndAddNewIngredient() {
@@ -259,6 +261,17 @@ void MixPanel::EndAddNewIngredient() {
   _isFlashingNewIngredient = false;
   Show(newIngredientRenderer.Get(), false);
   SetLight(false);
+  NoteRow();
+}
+
+void MixPanel::NoteRow() const {
+  std::string row;
+  for (const PooledMixSymbol* symbol : _activeIngredients) {
+    if (symbol->IsDisappearing() || symbol->IsDead()) continue;
+    if (!row.empty()) row += " + ";
+    row += engine::EnumToString(symbol->componentType);
+  }
+  engine::Debug::Log("laboratory: the panel shows " + (row.empty() ? std::string("nothing") : row));
 }
 
 void MixPanel::EmptyAllIngredients(DisappearDirectionEnum liquidDisappearDirection) {

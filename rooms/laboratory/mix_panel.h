@@ -176,6 +176,7 @@ class MixPanel : public MasterBehaviour {
   void TickNewIngredientFlash();
   void TickBalloonFlash();
   void SetLight(bool on);
+  void NoteRow() const;
 
   bool _isFlashingBalloonSymbol = false;
   float _currentBalloonFlashTime = 0.0f;

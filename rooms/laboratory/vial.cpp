@@ -12,7 +12,7 @@
 #include "framework/util/utils.h"
 #include "kits/audio/audio_manager.h"
 #include "rooms/laboratory/flask.h"
-#include "rooms/laboratory/lab_audio_hub.h"
+#include "rooms/laboratory/lab_sounds.h"
 #include "rooms/laboratory/laboratory.h"
 
 namespace zanthe {
@@ -21,11 +21,6 @@ namespace {
 
 using engine::Quaternion;
 using engine::Vector3;
-
-SAEffect* LabEffect(engine::Handle<SAEffect> LabAudioHub::*slot) {
-  LabAudioHub* bank = AudioHub::lab.Get();
-  return bank != nullptr ? (bank->*slot).Get() : nullptr;
-}
 
 float Horizontal(Vector3 a, Vector3 b) {
   const float dx = a.x - b.x;
@@ -45,6 +40,16 @@ void Vial::Init() {
     _liquidStartingPosition = liquidGroup->localPosition();
     _liquidEmptyPosition = _liquidStartingPosition + Vector3::Up() * 3.5f;
   }
+}
+
+engine::Rigidbody* Vial::rigidbody() {
+  if (!_rigidbody) _rigidbody = gameObject()->GetComponent<engine::Rigidbody>();
+  return _rigidbody.Get();
+}
+
+Flask* Vial::GetFlask() {
+  if (!_flask) _flask = gameObject()->GetComponent<Flask>();
+  return _flask.Get();
 }
 
 void Vial::Setup() {
@@ -71,8 +76,9 @@ engine::Color Vial::GetColor() const {
   return engine::Color::Lerp(engine::Color::White(), f->liquid.color, f->GetNormalizedLiquidLevel());
 }
 
-void Vial::CopyFrom(const Vial& other) {
-  if (Flask* f = _flask.Get(); f != nullptr && other._flask) f->CopyFrom(*other._flask);
+void Vial::CopyFrom(Vial& other) {
+  Flask* theirs = other.GetFlask();
+  if (Flask* f = GetFlask(); f != nullptr && theirs != nullptr) f->CopyFrom(*theirs);
 }
 
 void Vial::Disappear() {
@@ -96,7 +102,7 @@ void Vial::OnDragStart(Vector3 /*dragPosition*/, ObjectDragger* /*objectDragger*
   }
   if (!_firstDragDone) {
     _firstDragDone = true;
-    if (SAEffect* effect = LabEffect(&LabAudioHub::vialDragFromContainer)) AudioManager::PlayEffect(effect, 0.0f);
+    PlayLabEffect(&LabAudioHub::vialDragFromContainer, "vialDragFromContainer");
   }
 }
 
@@ -109,7 +115,7 @@ void Vial::OnDragEnd(Vector3 /*dragPosition*/, ObjectDragger* /*objectDragger*/)
   const float speed = body->velocity().Magnitude();
   if (speed > 5.0f) {
     if (SAEffect* effect = LabEffect(&LabAudioHub::vialThrow)) {
-      AudioManager::PlayEffect(effect, 0.0f, speed * 0.5f + effect->BaseVolume);
+      PlayLabEffect(&LabAudioHub::vialThrow, "vialThrow", speed * 0.5f + effect->BaseVolume);
     }
   }
   body->SetDrag(_originalDrag);
@@ -165,6 +171,7 @@ void Vial::PourStep(float step) {
   Flask* target = targetFlask.Get();
   const float removed = f->Empty(step * 5.0f, DisappearDirectionEnum::None);
   if (target->CanBeFilled()) target->Fill(removed, &f->liquid, nullptr);
+  if (f->IsEmpty()) target->NoteLiquid();
 }
 
 void Vial::Tick() {
@@ -187,12 +194,12 @@ void Vial::OnCollisionEnter(const engine::Collision& collision) {
     if (s > 3.0f) {
       _isDisappearing = true;
       if (VialManager* manager = VialManager::Instance()) manager->Break(this);
-      if (SAEffect* effect = LabEffect(&LabAudioHub::vialBreak)) AudioManager::PlayEffect(effect, 0.0f);
+      PlayLabEffect(&LabAudioHub::vialBreak, "vialBreak");
     }
     return;
   }
   if (SAEffect* effect = LabEffect(&LabAudioHub::vialCollide)) {
-    AudioManager::PlayEffect(effect, 0.0f, velocityToSound.Evaluate(s) * effect->GetVolume());
+    PlayLabEffect(&LabAudioHub::vialCollide, "vialCollide", velocityToSound.Evaluate(s) * effect->GetVolume());
   }
 }
 

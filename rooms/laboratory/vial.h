@@ -78,15 +78,16 @@ class Vial : public MasterBehaviour,
   bool isRetained() const { return _isRetained; }
   bool isDragging() const { return _isDragging; }
   engine::Color GetColor() const;
-  Flask* GetFlask() const { return _flask.Get(); }
-  engine::Rigidbody* rigidbody() const { return _rigidbody.Get(); }
-  void CopyFrom(const Vial& other);
+  // Its own flask, found on first use (a dispenser may ask before the vial has started).
+  Flask* GetFlask();
+  engine::Rigidbody* rigidbody();
+  void CopyFrom(Vial& other);
 
  private:
   void PourStep(float step);
 
   engine::Handle<engine::Rigidbody> _rigidbody;
-  engine::Handle<Flask> _flask;
+  mutable engine::Handle<Flask> _flask;
   engine::Handle<engine::Collider> _collider;
   float _originalDrag = 0.5f;
   float _originalAngularDrag = 0.8f;
