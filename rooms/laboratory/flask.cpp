@@ -15,17 +15,13 @@
 
 namespace zanthe {
 
-namespace {
-
 using engine::Vector3;
 
-float Horizontal(Vector3 a, Vector3 b) {
+float HorizontalDistance(Vector3 a, Vector3 b) {
   const float dx = a.x - b.x;
   const float dz = a.z - b.z;
   return std::sqrt(dx * dx + dz * dz);
 }
-
-}  // namespace
 
 Vector3 FlaskOpening::position() const { return openingTransform ? openingTransform->position() : Vector3(); }
 
@@ -144,7 +140,7 @@ bool Flask::CanBeFilled() const {
 bool Flask::IsOverOpening(const FlaskOpening& other, float margin) const {
   const Vector3 ours = opening.position();
   const Vector3 theirs = other.position();
-  return theirs.y > ours.y && Horizontal(theirs, ours) < opening.openingRadius * margin;
+  return theirs.y > ours.y && HorizontalDistance(theirs, ours) < opening.openingRadius * margin;
 }
 
 bool Flask::IsInFillingPosition(const FlaskOpening& other) const {

@@ -10,6 +10,9 @@
 
 namespace zanthe {
 
+// The distance between two points seen from above.
+float HorizontalDistance(engine::Vector3 a, engine::Vector3 b);
+
 struct FlaskOpening {
   engine::Handle<engine::Transform> openingTransform;  // position and up axis of the opening
   float openingRadius = 0.5f;

@@ -17,18 +17,8 @@
 
 namespace zanthe {
 
-namespace {
-
 using engine::Quaternion;
 using engine::Vector3;
-
-float Horizontal(Vector3 a, Vector3 b) {
-  const float dx = a.x - b.x;
-  const float dz = a.z - b.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
-
-}  // namespace
 
 // ---- the vial
 
@@ -138,7 +128,7 @@ void Vial::FixedTick() {
     const Vector3 ours = f->opening.position();
     const Vector3 theirs = target->opening.position();
     const float radius = target->opening.openingRadius;
-    const float horizontal = Horizontal(ours, theirs);
+    const float horizontal = HorizontalDistance(ours, theirs);
     Quaternion wanted = Quaternion::Identity();
     if (ours.y > theirs.y && horizontal < 10.5f * radius) {
       Vector3 flat = theirs - _draggingPos;
