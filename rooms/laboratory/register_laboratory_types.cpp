@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/data_asset_type.h"
+#include "rooms/laboratory/appear_locations.h"
 #include "rooms/laboratory/flask.h"
 #include "rooms/laboratory/lab_audio_hub.h"
 #include "rooms/laboratory/lab_flask_reaction_controller.h"
@@ -16,6 +17,7 @@ void RegisterLaboratoryTypes() {
   engine::RegisterComponent<Laboratory>("Laboratory");
   engine::RegisterComponent<LabLightingController>("LabLightingController");
   engine::RegisterComponent<LabFlaskReactionController>("LabFlaskReactionController");
+  engine::RegisterComponent<AppearLocations>("AppearLocations");
   engine::RegisterComponent<Flask>("Flask");
   engine::RegisterComponent<MixPanel>("MixPanel");
   engine::RegisterComponent<LabIngredient>("LabIngredient");
