@@ -4,6 +4,7 @@
 #include "engine/scene/data_asset_type.h"
 #include "rooms/laboratory/appear_locations.h"
 #include "rooms/laboratory/flask.h"
+#include "rooms/laboratory/lab_audio_controller.h"
 #include "rooms/laboratory/lab_audio_hub.h"
 #include "rooms/laboratory/lab_flask_reaction_controller.h"
 #include "rooms/laboratory/lab_ingredient_container.h"
@@ -19,6 +20,7 @@ void RegisterLaboratoryTypes() {
   engine::RegisterComponent<LabFlaskReactionController>("LabFlaskReactionController");
   engine::RegisterComponent<AppearLocations>("AppearLocations");
   engine::RegisterComponent<Flask>("Flask");
+  engine::RegisterComponent<LabAudioController>("LabAudioController");
   engine::RegisterComponent<MixPanel>("MixPanel");
   engine::RegisterComponent<LabIngredient>("LabIngredient");
   engine::RegisterComponent<LabBaseIngredientContainer>("LabBaseIngredientContainer");

@@ -2,6 +2,7 @@
 // introduction it starts, and the wave of its introduction.
 #include "core/level/level_manager.h"
 #include "core/save/lab_save_data.h"
+#include "engine/audio/audio_source.h"
 #include "tests/rooms/laboratory/laboratory_scene.h"
 
 using namespace zanthe;
@@ -62,6 +63,23 @@ TEST_F(LaboratoryRoomTest, ALongFrameAdvancesTheWaveTimerByOnlyAFifteenthOfASeco
   EXPECT_LE(longFrames, 15);
   Seconds(2.0f);
   EXPECT_EQ(intro->waves(), 1) << "once per room start";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LaboratoryRoomTest, TheLabAmbienceLoopIsKeptPlaying) {
+  Seconds(1.0f);
+  auto playing = [this] {
+    for (engine::AudioSource* source : runtime.FindObjectsOfType<engine::AudioSource>()) {
+      if (source->isPlaying() && source->clip() != nullptr && source->clip()->name().find("lab_labAmbience") != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(playing());
+  Seconds(3.0f);
+  EXPECT_TRUE(playing()) << "kept alive past the clip's own two seconds";
 }
 
 }  // namespace
