@@ -45,6 +45,38 @@ TEST_F(VialTest, AVialTippedOverTheFlaskPoursAllOfItsLiquidAndMixesItsColourOnce
   EXPECT_GT(flask->liquid.color.r, flask->liquid.color.g) << "the flask took the vial's colour";
 }
 
+TEST_F(VialTest, AfterTheFlaskLosesLiquidAPouringVialMixesItsColourAgain) {
+  Vial* v = TakeAndTipOverFlask("Cyan");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(v->hasMixed());
+  ASSERT_FALSE(v->GetFlask()->IsEmpty());
+  // The first removal after liquid came in tells the vials; this one still holds some.
+  flask->Empty(0.01f, DisappearDirectionEnum::None);
+  EXPECT_FALSE(v->hasMixed());
+  for (int i = 0; i < 30 && !v->hasMixed(); ++i) {
+    Touch(0, TouchPhase::Moved, Vector3(0, 2.45f, 8.2f));
+    Frames(1);
+  }
+  EXPECT_EQ(flask->labMix.mix, (std::vector<T>{T::Cyan, T::Cyan}));
+  Touch(0, TouchPhase::Ended, Vector3(0, 2.45f, 8.2f));
+}
+
+TEST_F(VialTest, AVialDroppedHardOnTheTableBreaks) {
+  Vial* v = Dispenser("Cyan")->vial.Get();
+  ASSERT_NE(v, nullptr);
+  const Vector3 start = v->transform()->position();
+  Touch(0, TouchPhase::Began, start);
+  Frames(1);
+  const Vector3 high(1.0f, 3.2f, 8.2f);
+  MoveFinger(0, start, high, 40);
+  Seconds(1.0f);  // well past the dispenser's grace
+  Touch(0, TouchPhase::Ended, high);
+  for (int i = 0; i < 120 && v->isRetained(); ++i) Frames(1);
+  EXPECT_FALSE(v->isRetained()) << "broken and back in the pool";
+  EXPECT_TRUE(Logged("sound vialBreak"));
+  EXPECT_TRUE(flask->labMix.mix.empty());
+}
+
 TEST_F(VialTest, AVialHeldBesideTheFlaskDoesNotPour) {
   Vial* v = Dispenser("Cyan")->vial.Get();
   ASSERT_NE(v, nullptr);
