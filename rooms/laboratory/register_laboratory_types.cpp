@@ -10,6 +10,7 @@
 #include "rooms/laboratory/lab_ingredient_container.h"
 #include "rooms/laboratory/laboratory.h"
 #include "rooms/laboratory/mix_panel.h"
+#include "rooms/laboratory/mixing_flask.h"
 #include "rooms/laboratory/vial.h"
 
 namespace zanthe {
@@ -22,6 +23,7 @@ void RegisterLaboratoryTypes() {
   engine::RegisterComponent<Flask>("Flask");
   engine::RegisterComponent<LabAudioController>("LabAudioController");
   engine::RegisterComponent<MixPanel>("MixPanel");
+  engine::RegisterComponent<MixingFlask>("MixingFlask");
   engine::RegisterComponent<LabIngredient>("LabIngredient");
   engine::RegisterComponent<LabBaseIngredientContainer>("LabBaseIngredientContainer");
   engine::RegisterComponent<LabIngredientContainer>("LabIngredientContainer");

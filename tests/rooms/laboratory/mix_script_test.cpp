@@ -19,7 +19,8 @@ TEST_F(MixScriptTest, TheScriptedEyeAndVialGrowTheMixColourTheLiquidAndFillThePa
   EXPECT_EQ(Row(), (std::vector<T>{T::Eye, T::Pink}));
   EXPECT_NE(flask->liquid.color, afterEye) << "the pink vial coloured the liquid";
   EXPECT_NEAR(flask->liquidLevel(), 0.2f + 0.5f, 1e-3f);
-  for (const char* sound : {"ingredientJarEyesShot", "ingredientJarEyesPutInMixingFlask", "vialDragFromContainer", "vialPour"}) {
+  for (const char* sound : {"ingredientJarEyesShot", "mixFlaskTapped", "ingredientJarEyesPutInMixingFlask",
+                            "vialDragFromContainer", "vialPour"}) {
     EXPECT_TRUE(Logged(std::string("sound ") + sound)) << sound;
   }
 }
