@@ -213,9 +213,10 @@ void LabIngredient::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void LabIngredient::Break() {
-  if (particles != nullptr && _rigidbody) {
+  LabIngredientContainer* owner = container.Get();
+  if (owner != nullptr && _rigidbody) {
     const Vector3 velocity = _rigidbody->velocity();
-    particles->Emit(transform()->position(), engine::Quaternion::LookRotation(velocity.Normalized()), velocity.Magnitude());
+    owner->hitParticles().Emit(transform()->position(), engine::Quaternion::LookRotation(velocity.Normalized()), velocity.Magnitude());
   }
   RecycleToContainer();
 }

@@ -20,7 +20,6 @@ namespace zanthe {
 class Flask;
 class LabIngredientContainer;
 class ObjectDragger;
-class StrengthBasedParticleSystem;
 class STTouch;
 
 class LabIngredient : public MasterBehaviour,
@@ -49,9 +48,8 @@ class LabIngredient : public MasterBehaviour,
     v("velocityToSound", velocityToSound);
   }
 
-  // Set by the container when it creates the ingredient.
+  // Set by the container when it creates the ingredient; its hit burst is the ingredient's.
   engine::Handle<LabIngredientContainer> container;
-  StrengthBasedParticleSystem* particles = nullptr;
 
   void Init() override;
   void Setup() override;

@@ -65,7 +65,6 @@ LabIngredient* LabIngredientContainer::CreateIngredient() {
   LabIngredient* ingredient = object != nullptr ? object->GetComponent<LabIngredient>() : nullptr;
   if (ingredient == nullptr) return nullptr;
   ingredient->container = this;
-  ingredient->particles = &_hitParticles;
   if (!_hasPrototypeType) {
     _prototypeType = ingredient->mixItem.componentType;
     _hasPrototypeType = true;

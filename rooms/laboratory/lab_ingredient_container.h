@@ -112,6 +112,8 @@ class LabIngredientContainer : public LabBaseIngredientContainer {
   void FinishPull(LabContainerIngredientPuller& puller, bool startDragging);
 
   const std::vector<std::unique_ptr<LabContainerIngredientPuller>>& pullers() const { return _pullers; }
+  // This container's own copy of the burst its ingredients break into.
+  StrengthBasedParticleSystem& hitParticles() { return _hitParticles; }
 
  private:
   LabIngredient* CreateIngredient();
