@@ -180,3 +180,22 @@ TEST_F(FlaskTest, RenderersOfOneSharedMaterialShareOneReactionInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlaskTest, AnItemTintsTheTableLightingWithItsReactionColour) {
+  engine::Renderer* table = Named<engine::Renderer>("Workbench");
+  ASSERT_NE(table, nullptr);
+  const engine::Color before = table->sharedMaterial()->GetColor("_TintColor");
+  FlaskEffectReaction reaction;
+  reaction.color = engine::Color(1, 0, 0, 1);
+  flask->MixItem(LabMixItem(T::Salt, reaction));
+  Frames(6);
+  const engine::Color during = table->sharedMaterial()->GetColor("_TintColor");
+  EXPECT_GT(during.r, before.r + 0.1f);
+  EXPECT_NEAR(during.g, before.g, 1e-5f);
+  Seconds(1.5f);
+  EXPECT_NEAR(table->sharedMaterial()->GetColor("_TintColor").r, before.r, 1e-3f) << "the glow fades again";
+}
+
+}  // namespace
