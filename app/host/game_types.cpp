@@ -17,6 +17,7 @@
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/frontend/frontend_types.h"
 #include "rooms/kitchen/kitchen_rooms.h"
+#include "rooms/laboratory/register_laboratory_types.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 
 namespace app {
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
   zanthe::RegisterKitchenTypes();
   zanthe::RegisterTopFloorTypes();
   zanthe::RegisterBasementTypes();
+  zanthe::RegisterLaboratoryTypes();
   zanthe::WireKitsToGame();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/save/lab_mix.h"
+#include "core/save/lab_mix_result.h"
 #include "framework/pool/blueprint.h"
 
 namespace zanthe {
@@ -18,7 +19,8 @@ class LabFluidData : public Blueprint, public IAutomaticBlueprint {
 
   // One flag or several OR-ed together.
   LabFluidComponentType labFluidComponentType = LabFluidComponentType::Pink;
-  // The contributed mix result is added with the mix results.
+  // What this combination contributes to a mix result.
+  LabMixResult labMixResult;
 
   // The number after "Data_" in the asset's name (up to the next "_"), else the combination.
   int GetBlueprintID() const override;
@@ -26,6 +28,7 @@ class LabFluidData : public Blueprint, public IAutomaticBlueprint {
   template <class V>
   void Visit(V& v) {
     v("labFluidComponentType", labFluidComponentType);
+    v("labMixResult", labMixResult);
   }
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save/flask_effect_reaction.h"
 #include "engine/base/event.h"
 #include "engine/base/object.h"
 #include "engine/base/text.h"
@@ -43,7 +44,18 @@ enum class DisappearDirectionEnum : std::int32_t { None = 0, Downwards = 1, Upwa
 
 // What enters a mix: an ingredient's or a liquid's component.
 struct LabMixItem {
+  LabMixItem() = default;
+  explicit LabMixItem(LabFluidComponentType type, FlaskEffectReaction reaction = {})
+      : componentType(type), flaskEffectReaction(reaction) {}
+
   LabFluidComponentType componentType = LabFluidComponentType::Pink;
+  FlaskEffectReaction flaskEffectReaction;
+
+  template <class V>
+  void Visit(V& v) {
+    v("componentType", componentType);
+    v("flaskEffectReaction", flaskEffectReaction);
+  }
 };
 
 // What the laboratory room does when the flask's mix changes: the ingredient panel, the flask

@@ -1,0 +1,41 @@
+#include "rooms/laboratory/register_laboratory_types.h"
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/data_asset_type.h"
+#include "rooms/laboratory/appear_locations.h"
+#include "rooms/laboratory/flask.h"
+#include "rooms/laboratory/lab_audio_controller.h"
+#include "rooms/laboratory/lab_audio_hub.h"
+#include "rooms/laboratory/lab_flask_reaction_controller.h"
+#include "rooms/laboratory/lab_ingredient_container.h"
+#include "rooms/laboratory/laboratory.h"
+#include "rooms/laboratory/mix_panel.h"
+#include "rooms/laboratory/mixing_flask.h"
+#include "rooms/laboratory/vial.h"
+
+namespace zanthe {
+
+void RegisterLaboratoryTypes() {
+  engine::RegisterComponent<Laboratory>("Laboratory");
+  engine::RegisterComponent<LabLightingController>("LabLightingController");
+  engine::RegisterComponent<LabFlaskReactionController>("LabFlaskReactionController");
+  engine::RegisterComponent<AppearLocations>("AppearLocations");
+  engine::RegisterComponent<Flask>("Flask");
+  engine::RegisterComponent<LabAudioController>("LabAudioController");
+  engine::RegisterComponent<MixPanel>("MixPanel");
+  engine::RegisterComponent<MixingFlask>("MixingFlask");
+  engine::RegisterComponent<LabIngredient>("LabIngredient");
+  engine::RegisterComponent<LabBaseIngredientContainer>("LabBaseIngredientContainer");
+  engine::RegisterComponent<LabIngredientContainer>("LabIngredientContainer");
+  engine::RegisterComponent<SkullContainer>("SkullContainer");
+  engine::RegisterComponent<JarContainer>("JarContainer");
+  engine::RegisterComponent<PlantContainer>("PlantContainer");
+  engine::RegisterComponent<Vial>("Vial");
+  engine::RegisterComponent<VialManager>("VialManager");
+  engine::RegisterComponent<VialSpawner>("VialSpawner");
+  engine::RegisterComponent<BreakVialParticles>("BreakVialParticles");
+  engine::RegisterDataAsset<LabAudioHub>("LabAudioHub");
+  engine::RegisterDataAsset<LaboratoryParticlesHub>("LaboratoryParticlesHub");
+}
+
+}  // namespace zanthe
