@@ -1,15 +1,33 @@
 #include "rooms/kitchen/kitchen_rooms.h"
 
+#include "core/game/game.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/data_asset.h"
 #include "engine/scene/data_asset_type.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
+#include "rooms/kitchen/kitchen_monster_tentacle.h"
+#include "rooms/kitchen/kitchen_node_monster.h"
+#include "rooms/kitchen/kitchen_node_monster_manager.h"
+#include "rooms/kitchen/kitchen_tentacles_manager.h"
+#include "rooms/kitchen/kitchen_toy.h"
+#include "rooms/kitchen/kitchen_toys_manager.h"
 
 namespace zanthe {
+
+Kitchen* Kitchen::Current() {
+  Game* game = Game::Instance();
+  return game != nullptr ? game->kitchenRoom() : nullptr;
+}
 
 void RegisterKitchenTypes() {
   engine::RegisterComponent<Kitchen>("Kitchen");
   engine::RegisterComponent<KitchenCorridor>("KitchenCorridor");
+  engine::RegisterComponent<KitchenNodeMonster>("KitchenNodeMonster");
+  engine::RegisterComponent<KitchenNodeMonsterManager>("KitchenNodeMonsterManager");
+  engine::RegisterComponent<KitchenToy>("KitchenToy");
+  engine::RegisterComponent<KitchenToysManager>("KitchenToysManager");
+  engine::RegisterComponent<KitchenMonsterTentacle>("KitchenMonsterTentacle");
+  engine::RegisterComponent<KitchenTentaclesManager>("KitchenTentaclesManager");
   engine::RegisterDataAsset<KitchenAudioHub>("KitchenAudioHub");
   engine::RegisterDataAsset<KitchenCorridorAudioHub>("KitchenCorridorAudioHub");
 }
