@@ -180,7 +180,11 @@ engine::Joint2D* KitchenNodeMonsterManager::CreateJoint(KitchenNodeMonster* node
     default:
       break;
   }
-  return go->AddComponent<engine::FixedJoint2D>();
+  auto* fixed = go->AddComponent<engine::FixedJoint2D>();
+  // A perfectly rigid weld never stretches, so no pull could ever tear it: hold stiffly instead.
+  fixed->SetFrequency(FIXED_HOLD_FREQUENCY);
+  fixed->SetDampingRatio(FIXED_HOLD_DAMPING);
+  return fixed;
 }
 
 GroupRef KitchenNodeMonsterManager::Combine(GroupRef a, GroupRef b) {

@@ -40,6 +40,8 @@ class KitchenNodeMonsterManager : public MasterBehaviour {
 
  public:
   static constexpr float GRAB_SEARCH_TIME = 2.0f;
+  static constexpr float FIXED_HOLD_FREQUENCY = 8.0f;
+  static constexpr float FIXED_HOLD_DAMPING = 0.7f;
 
   // One template node per shape.
   struct KitchenNodeTypeInfo {

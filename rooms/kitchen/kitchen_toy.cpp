@@ -259,8 +259,9 @@ void KitchenToy::OnDragStart(engine::Vector3, ObjectDragger*) {
 void KitchenToy::OnDragUpdate(engine::Vector3, ObjectDragger*) {
   if (!_dragJoint) return;
   KitchenNodeMonsterManager* manager = NodeManager();
-  const float factor =
-      (group && manager != nullptr) ? manager->weightToFrequencyMultiplierCurve.Evaluate(group->liftingWeight) : 1.0f;
+  // A room without the curve drags at the authored stiffness rather than not at all.
+  const bool scaled = group && manager != nullptr && manager->weightToFrequencyMultiplierCurve.length() > 0;
+  const float factor = scaled ? manager->weightToFrequencyMultiplierCurve.Evaluate(group->liftingWeight) : 1.0f;
   _dragJoint->SetFrequency(_originalFrequency * factor);
 }
 
