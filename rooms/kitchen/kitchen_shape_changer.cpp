@@ -89,7 +89,7 @@ void KitchenNodeMonsterShapeChanger::ForceShapeChange() {
 }
 
 void KitchenNodeMonsterShapeChanger::CopyCollider(const KitchenNodeMonster& from, KitchenNodeMonster& to) {
-  const engine::Collider2D* model = from.collider();
+  const engine::Collider2D* model = from.gameObject()->GetComponent<engine::Collider2D>();
   if (model == nullptr) return;
   if (const auto* poly = dynamic_cast<const engine::PolygonCollider2D*>(model)) {
     EnsureCollider<engine::PolygonCollider2D>(to)->SetPoints(poly->points());
@@ -106,7 +106,8 @@ void KitchenNodeMonsterShapeChanger::ChangeShape(const KitchenNodeMonsterManager
   const KitchenNodeMonster* model = info != nullptr ? info->node.Get() : nullptr;
   if (node != nullptr && model != nullptr && model->nodeShape != node->nodeShape) {
     node->nodeShape = model->nodeShape;
-    const engine::Rigidbody2D* from = model->gameObject()->GetComponentInChildren<engine::Rigidbody2D>();
+    // The template node never wakes, so its parts are read from its object.
+    const engine::Rigidbody2D* from = model->gameObject()->GetComponent<engine::Rigidbody2D>();
     if (engine::Rigidbody2D* to = node->rigidbody(); to != nullptr && from != nullptr) {
       to->SetMass(from->mass());
       to->SetAngularDrag(from->angularDrag());
