@@ -4,6 +4,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/data_asset.h"
 #include "engine/scene/data_asset_type.h"
+#include "rooms/kitchen/kitchen_audio_controller.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
 #include "rooms/kitchen/kitchen_monster_tentacle.h"
 #include "rooms/kitchen/kitchen_node_monster.h"
@@ -28,6 +29,7 @@ void RegisterKitchenTypes() {
   engine::RegisterComponent<KitchenToysManager>("KitchenToysManager");
   engine::RegisterComponent<KitchenMonsterTentacle>("KitchenMonsterTentacle");
   engine::RegisterComponent<KitchenTentaclesManager>("KitchenTentaclesManager");
+  engine::RegisterComponent<KitchenAudioController>("KitchenAudioController");
   engine::RegisterDataAsset<KitchenAudioHub>("KitchenAudioHub");
   engine::RegisterDataAsset<KitchenCorridorAudioHub>("KitchenCorridorAudioHub");
 }
