@@ -1,6 +1,7 @@
 #pragma once
 // A small kitchen, loaded as the program loads a level: the shared level parts, the kitchen with
-// its managers and 2D drag controller, a camera at (0, 2, -9), a floor, and the node and toy
+// its managers and 2D drag controller, a camera at (0, 2, -9), a floor, a sticky wall on the right
+// (x 5.5 to 6.5, layer 8), and the node and toy
 // templates of the real kitchen placed where a test asks. Fingers are queued as screen touches.
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ class KitchenRoomTest : public ::testing::Test {
      {"id": 6, "name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -9],
       "components": [{"type": "Camera", "id": 61, "fieldOfView": 60}]},
      {"id": 7, "name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider2D", "size": [40, 1]}]},
+     {"id": 8, "name": "Sticky Wall", "layer": 8, "position": [6, 3, 0], "components": [{"type": "BoxCollider2D", "size": [1, 6]}]},
      {"id": 901, "template": "templates/kitchen/node_sphere.template.json", "name": "Template Sphere", "active": false},
      {"id": 902, "template": "templates/kitchen/node_heavy.template.json", "name": "Template Heavy", "active": false})";
     for (const Placed& p : things) {

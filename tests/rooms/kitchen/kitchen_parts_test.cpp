@@ -142,3 +142,22 @@ TEST_F(KitchenRoomTest, VoiceLookupsNumberEachTypeAndCollisionSoundsFallBackToTh
             bank->GetCollisionCharacteristic(KitchenMonsterCollisionType::Cutlery)->collisionEffect.Get());
   EXPECT_EQ(ToyOf("Apple")->pickUpSoundEffect.Get(), bank->collisions.front().pickupEffect.Get());
 }
+
+TEST_F(KitchenRoomTest, ASphereNodeSticksWhereItHitsAStickyWallAndComesOffWhenPulledAway) {
+  Load({{"A", "node_sphere", 3.5f, 3.0f}});
+  KitchenNodeMonster* a = Get("A");
+  a->rigidbody()->SetGravityScale(0.0f);
+  a->rigidbody()->SetVelocity({12.0f, 0.0f});
+  for (int i = 0; i < 60 && !a->sticker->isSticking(); ++i) Frame();
+  ASSERT_TRUE(a->sticker->isSticking());
+  EXPECT_TRUE(a->stickyJoint()->enabled());
+  EXPECT_NEAR(a->stickyJoint()->connectedAnchor().x, 5.5f, 0.05f) << "held at the contact point";
+  Frames(10);
+  EXPECT_LT(a->rigidbody()->velocity().Magnitude(), 0.5f) << "stopped dead";
+  EXPECT_TRUE(a->sticker->isSticking());
+
+  const Vector3 from = At("A");
+  Drag(0, from, from + Vector3(-2.5f, 0.0f, 0.0f), 0.5f, 0.3f);
+  EXPECT_FALSE(a->sticker->isSticking()) << "pulled more than 1 from the contact, it comes off";
+  EXPECT_FALSE(a->stickyJoint()->enabled());
+}
