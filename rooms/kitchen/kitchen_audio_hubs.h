@@ -114,6 +114,7 @@ class KitchenAudioHub : public SceneAudioHub {
   KitchenMonsterVoiceCharacteristic* GetVoiceOfType(KitchenMonsterVoiceType voiceType);
   // The first entry of the type, else the first entry; none when the list is empty.
   const KitchenMonsterCollisionCharacteristic* GetCollisionCharacteristic(KitchenMonsterCollisionType type) const;
+  void ResetVoiceCounts() { _regularCount = _floatyCount = _heavyCount = 0; }
 
  private:
   std::int32_t _regularCount = 0, _floatyCount = 0, _heavyCount = 0;

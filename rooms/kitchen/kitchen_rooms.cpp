@@ -20,6 +20,11 @@ Kitchen* Kitchen::Current() {
   return game != nullptr ? game->kitchenRoom() : nullptr;
 }
 
+void Kitchen::Init() {
+  Room::Init();
+  if (auto* bank = dynamic_cast<KitchenAudioHub*>(audioHub.Get())) bank->ResetVoiceCounts();
+}
+
 void RegisterKitchenTypes() {
   engine::RegisterComponent<Kitchen>("Kitchen");
   engine::RegisterComponent<KitchenCorridor>("KitchenCorridor");

@@ -25,6 +25,9 @@ class Kitchen : public Room {
     v("tentaclesManager", tentaclesManager);
   }
 
+  // Each visit numbers the node voices afresh, although the bank asset outlives the scene.
+  void Init() override;
+
   // The current scene's kitchen; none outside it.
   static Kitchen* Current();
 };

@@ -161,3 +161,13 @@ TEST_F(KitchenRoomTest, ASphereNodeSticksWhereItHitsAStickyWallAndComesOffWhenPu
   EXPECT_FALSE(a->sticker->isSticking()) << "pulled more than 1 from the contact, it comes off";
   EXPECT_FALSE(a->stickyJoint()->enabled());
 }
+
+TEST_F(KitchenRoomTest, EveryVisitNumbersTheVoicesFromOne) {
+  for (int visit = 0; visit < 2; ++visit) {
+    Load({{"L", "node_light", 0, 0.5f}});
+    KitchenAudioHub* bank = AudioHub::kitchen.Get();
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(bank->GetVoiceOfType(KitchenMonsterVoiceType::Floaty)->characteristicID, 2)
+        << "the light node's own lookup was the first of visit " << visit;
+  }
+}
