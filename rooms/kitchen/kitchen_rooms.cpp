@@ -11,6 +11,7 @@
 #include "rooms/kitchen/kitchen_node_monster_manager.h"
 #include "rooms/kitchen/kitchen_tentacles_manager.h"
 #include "rooms/kitchen/kitchen_toy.h"
+#include "rooms/kitchen/kitchen_toy_magnet.h"
 #include "rooms/kitchen/kitchen_toys_manager.h"
 
 namespace zanthe {
@@ -32,6 +33,7 @@ void RegisterKitchenTypes() {
   engine::RegisterComponent<KitchenNodeMonsterManager>("KitchenNodeMonsterManager");
   engine::RegisterComponent<KitchenToy>("KitchenToy");
   engine::RegisterComponent<KitchenToysManager>("KitchenToysManager");
+  engine::RegisterComponent<KitchenToyMagnet>("KitchenToyMagnet");
   engine::RegisterComponent<KitchenMonsterTentacle>("KitchenMonsterTentacle");
   engine::RegisterComponent<KitchenTentaclesManager>("KitchenTentaclesManager");
   engine::RegisterComponent<KitchenAudioController>("KitchenAudioController");

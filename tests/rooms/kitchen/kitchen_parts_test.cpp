@@ -171,3 +171,17 @@ TEST_F(KitchenRoomTest, EveryVisitNumbersTheVoicesFromOne) {
         << "the light node's own lookup was the first of visit " << visit;
   }
 }
+
+TEST_F(KitchenRoomTest, TheMagnetFollowsAFingerAndOtherwiseHoldsItsPlace) {
+  Load({{"Magnet", "toy_magnet", 0, 0.3f}});
+  auto* magnet = Get<KitchenToyMagnet>("Magnet");
+  ASSERT_NE(magnet, nullptr);
+  ASSERT_TRUE(magnet->relativeJoint2D);
+  EXPECT_FLOAT_EQ(magnet->relativeJoint2D->maxForce(), KitchenToyMagnet::HOLDING_FORCE);
+  Touch(0, engine::TouchPhase::Began, At("Magnet"));
+  Frames(3);
+  EXPECT_FLOAT_EQ(magnet->relativeJoint2D->maxForce(), KitchenToyMagnet::DRAGGED_FORCE);
+  Touch(0, engine::TouchPhase::Ended, At("Magnet"));
+  Frames(3);
+  EXPECT_FLOAT_EQ(magnet->relativeJoint2D->maxForce(), KitchenToyMagnet::HOLDING_FORCE);
+}
