@@ -1,0 +1,188 @@
+// The elevator level as the program runs it: touches on the lever drive the shaft, the doors at
+// either end lead on, and the shaft starts at the end the player came from.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/host/game_types.h"
+#include "core/game/game.h"
+#include "core/level/level_manager.h"
+#include "engine/loop/runtime.h"
+#include "engine/platform/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
+#include "rooms/basement/basement_rooms.h"
+#include "rooms/basement/elevator_controll_box.h"
+#include "rooms/basement/elevator_shaft.h"
+#include "tests/support/game_sandbox.h"
+
+using namespace zanthe;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kElevator = 9;
+
+class ElevatorSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LevelManager::ResetForTests();
+    app::RegisterGameTypes();
+    scenes = sandbox.ApplyProjectSettings(runtime);
+  }
+  void TearDown() override {
+    runtime.Shutdown();
+    scenes.reset();
+    LevelManager::ResetForTests();
+  }
+
+  void Frames(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) runtime.Frame(kDt);
+  }
+  // Loads a level by its build index and runs past its fade in.
+  void LoadLevel(int index) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene(index));
+    Frames(1.0f);
+  }
+  // Walks to the level as a door does, and runs past the fade in.
+  void GoTo(int index) {
+    LevelManager* levels = LevelManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    levels->LoadLevelWithTransition(levels->levels[static_cast<std::size_t>(index)].Get(), {}, false);
+    Frames(2.0f);
+  }
+  static std::string LevelName() {
+    const LevelData* level = LevelManager::GetCurrentLevel();
+    return level != nullptr ? level->levelName : "";
+  }
+  static BasementElevator* Room() { return Game::Instance() != nullptr ? Game::Instance()->basementElevator() : nullptr; }
+  static ElevatorControllBox* Lever() { return Room() != nullptr ? Room()->controllBox.Get() : nullptr; }
+  static ElevatorShaft* Shaft() { return Room() != nullptr ? Room()->shaft.Get() : nullptr; }
+
+  // The screen point where the main camera sees a point at `offset` from the lever's pivot.
+  static engine::Vector2 ScreenAtLever(const engine::Vector3& offset) {
+    const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(Lever()->leverPivot->position() + offset);
+    return {p.x, p.y};
+  }
+  static void Touch(engine::TouchPhase phase, const engine::Vector2& at) {
+    engine::Input::Queue(engine::TouchEvent{0, phase, at});
+  }
+
+  testing_support::GameSandbox sandbox{"elevator-scene"};
+  engine::Runtime runtime;
+  std::unique_ptr<engine::SceneManager> scenes;
+};
+
+TEST_F(ElevatorSceneTest, TheRideScriptCarriesThePlayerDownToTheBasementAndBackUpToTheLobby) {
+  LoadLevel(kElevator);
+  ASSERT_NE(Shaft(), nullptr);
+  ASSERT_TRUE(testing_support::PlayTouchScript(testing_support::AssetsDir() + "/scripts/elevator_ride.touches"));
+  std::vector<std::string> visited{LevelName()};
+  std::vector<ElevatorStatus> leftAt;   // the shaft's status on the last frame of each ride
+  std::vector<ElevatorStatus> startAt;  // and on the first
+  ElevatorStatus last = Shaft()->GetStatus();
+  startAt.push_back(last);
+  const BasementElevator* room = Room();
+  for (int i = 0; i < 20 * 60; ++i) {
+    runtime.Frame(kDt);
+    if (LevelName() != visited.back()) visited.push_back(LevelName());
+    if (Room() != room) {
+      if (room != nullptr) leftAt.push_back(last);
+      room = Room();
+      if (room != nullptr) startAt.push_back(Shaft()->GetStatus());
+    }
+    if (Shaft() != nullptr) last = Shaft()->GetStatus();
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"Elevator", "Basement", "Elevator", "Lobby"}));
+  EXPECT_EQ(leftAt, (std::vector<ElevatorStatus>{ElevatorStatus::atBottom, ElevatorStatus::atTop}));
+  EXPECT_EQ(startAt, (std::vector<ElevatorStatus>{ElevatorStatus::atTop, ElevatorStatus::atBottom}))
+      << "back from the basement, the car starts at the bottom";
+}
+
+TEST_F(ElevatorSceneTest, TheShaftStartsAtTheEndThePlayerCameFrom) {
+  struct Case {
+    int from;
+    const char* what;
+    bool atBottom;
+  };
+  for (const Case& c : {Case{2, "the lobby", false}, Case{10, "the basement", true}, Case{4, "a corridor", false}}) {
+    SCOPED_TRACE(c.what);
+    LevelManager::ResetForTests();
+    LoadLevel(c.from);
+    GoTo(kElevator);
+    ASSERT_EQ(LevelName(), "Elevator");
+    ASSERT_NE(Shaft(), nullptr);
+    const ElevatorStatus expected = c.from == 4 ? Room()->startPos
+                                                : (c.atBottom ? ElevatorStatus::atBottom : ElevatorStatus::atTop);
+    EXPECT_EQ(Shaft()->GetStatus(), expected);
+    EXPECT_FLOAT_EQ(Shaft()->GetCurrentHeight(),
+                    expected == ElevatorStatus::atBottom ? Shaft()->GetBottomHeight() : Shaft()->GetTopHeight());
+  }
+}
+
+TEST_F(ElevatorSceneTest, TheLeverDeflectsTheShaftOnlyWhileAFingerHoldsIt) {
+  LoadLevel(kElevator);
+  ASSERT_NE(Lever(), nullptr);
+  Touch(engine::TouchPhase::Began, ScreenAtLever({0, 0.6f, 0}));
+  Frames(0.1f);
+  ASSERT_TRUE(Lever()->IsHeld()) << "a press on the knob takes the lever";
+  Touch(engine::TouchPhase::Moved, ScreenAtLever({0.6f, 0.1f, 0}));
+  Frames(1.0f);
+  EXPECT_GT(Lever()->GetBoxDir(), 0.9f) << "the finger to the right pushes the lever over";
+  EXPECT_GT(Shaft()->GetCurrentVelocity(), 0.0f) << "toward the bottom";
+
+  // A finger straight below the pivot is in the dead zone: the target stays.
+  const float target = Lever()->targetAngle();
+  Touch(engine::TouchPhase::Moved, ScreenAtLever({0.0f, -0.8f, 0}));
+  Frames(0.3f);
+  EXPECT_FLOAT_EQ(Lever()->targetAngle(), target);
+
+  Touch(engine::TouchPhase::Ended, ScreenAtLever({0.0f, -0.8f, 0}));
+  Frames(2 * kDt);
+  EXPECT_FALSE(Lever()->IsHeld());
+  EXPECT_NE(Lever()->currentAngle(), 0.0f) << "still swinging back";
+  EXPECT_EQ(Lever()->GetBoxDir(), 0.0f) << "but no longer driving the shaft";
+  const float speed = Shaft()->GetCurrentVelocity();
+  Frames(kDt);
+  EXPECT_NEAR(Shaft()->GetCurrentVelocity(), speed - ElevatorShaft::DECELERATION * kDt, 1e-3) << "braking";
+}
+
+TEST_F(ElevatorSceneTest, ATapWigglesTheLeverAndAPressStopsTheWiggle) {
+  LoadLevel(kElevator);
+  ASSERT_NE(Lever(), nullptr);
+  const engine::Vector2 knob = ScreenAtLever({0, 0.6f, 0});
+  Touch(engine::TouchPhase::Began, knob);
+  Frames(2 * kDt);
+  Touch(engine::TouchPhase::Ended, knob);
+  Frames(2 * kDt);
+  EXPECT_TRUE(Lever()->IsShaking());
+  Frames(0.1f);
+  EXPECT_NE(Lever()->targetAngle(), 0.0f) << "the wiggle swings the lever";
+  Touch(engine::TouchPhase::Began, knob);
+  Frames(kDt);
+  EXPECT_FALSE(Lever()->IsShaking()) << "a press cancels it";
+  Touch(engine::TouchPhase::Ended, knob);
+  Frames(kDt);
+}
+
+TEST_F(ElevatorSceneTest, TheHintWigglesTheLeverAfterTwentyIdleSeconds) {
+  LoadLevel(kElevator);
+  ASSERT_NE(Lever(), nullptr);
+  // The first hint comes as soon as the clock passes 2 s.
+  bool shook = false;
+  for (int i = 0; i < 120 && !shook; ++i) {
+    runtime.Frame(kDt);
+    shook = Lever()->IsShaking();
+  }
+  ASSERT_TRUE(shook);
+  Frames(2.0f);
+  ASSERT_FALSE(Lever()->IsShaking());
+  Frames(17.0f);
+  EXPECT_FALSE(Lever()->IsShaking()) << "not before 20 s";
+  Frames(1.5f);
+  EXPECT_TRUE(Lever()->IsShaking() || Lever()->targetAngle() != 0.0f) << "after 20 s idle";
+}
+
+}  // namespace
