@@ -2,6 +2,7 @@
 // either end lead on, and the shaft starts at the end the player came from.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
+#include "kits/audio/music_player.h"
+#include "rooms/basement/basement_elevator_audio_controller.h"
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/basement/elevator_controll_box.h"
 #include "rooms/basement/elevator_shaft.h"
@@ -183,6 +186,84 @@ TEST_F(ElevatorSceneTest, TheHintWigglesTheLeverAfterTwentyIdleSeconds) {
   EXPECT_FALSE(Lever()->IsShaking()) << "not before 20 s";
   Frames(1.5f);
   EXPECT_TRUE(Lever()->IsShaking() || Lever()->targetAngle() != 0.0f) << "after 20 s idle";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ElevatorSceneTest, TheMusicFadesInTowardTheBottomAndHandsOverToTheNextLevel) {
+  LoadLevel(kElevator);
+  auto* audio = dynamic_cast<BasementElevatorAudioController*>(Room()->audioController.Get());
+  ASSERT_NE(audio, nullptr);
+  const LevelManager* levels = LevelManager::Instance();
+  LevelData* elevator = levels->levels[kElevator].Get();
+  LevelData* basement = levels->levels[10].Get();
+  LevelData* lobby = levels->levels[2].Get();
+  // The level assets live for the whole process: put their values back afterwards.
+  struct Restore {
+    LevelData* level;
+    float volume, lowpass, highpass, highpassOnTransition;
+    explicit Restore(LevelData* l)
+        : level(l), volume(l->musicVolume), lowpass(l->musicLowpassFrequency), highpass(l->musicHighpassFrequency),
+          highpassOnTransition(l->musicHighpassFrequencyOnTransition) {}
+    ~Restore() {
+      level->musicVolume = volume;
+      level->musicLowpassFrequency = lowpass;
+      level->musicHighpassFrequency = highpass;
+      level->musicHighpassFrequencyOnTransition = highpassOnTransition;
+    }
+  };
+  const Restore restoreBasement{basement};
+  const Restore restoreElevator{elevator};
+  basement->musicVolume = 0.8f;
+  basement->musicLowpassFrequency = 0.6f;
+  basement->musicHighpassFrequencyOnTransition = 0.2f;
+  elevator->musicHighpassFrequency = 0.05f;
+  elevator->musicHighpassFrequencyOnTransition = 0.25f;
+  auto volumeAt = [&](float h, float o) {
+    return 0.3f * audio->basementMusicVolume.Evaluate(1.0f - h) + 0.03f * o;
+  };
+  auto lowpassAt = [&](float h, float o) {
+    return 0.01f * audio->basementMusicLowpass.Evaluate(1.0f - h) + 0.01f * o;
+  };
+  struct Case {
+    const char* what;
+    float h, o, alpha;
+    const LevelData* target;
+    bool loading;
+    float volume, lowpass, highpass;
+    bool stop;
+  };
+  const Case cases[] = {
+      {"at the top, no transition", 1, 0, 0, nullptr, false, volumeAt(1, 0), lowpassAt(1, 0), 0, false},
+      {"at the bottom, door half open", 0, 0.5f, 0, nullptr, false, volumeAt(0, 0.5f), lowpassAt(0, 0.5f), 0, false},
+      {"fading with no target", 0, 0, 0.5f, nullptr, false, volumeAt(0, 0), lowpassAt(0, 0), 0.15f, false},
+      {"to the basement, half way", 0, 1, 0.5f, basement, false, (volumeAt(0, 1) + 0.8f) / 2,
+       (lowpassAt(0, 1) + 0.6f) / 2, 0.1f, false},
+      {"to the basement, scene loading", 0, 1, 1, basement, true, volumeAt(0, 1), lowpassAt(0, 1), 0.25f, false},
+      {"back to the lobby", 1, 0, 0.5f, lobby, false, volumeAt(1, 0) / 2, lowpassAt(1, 0), 0, true},
+  };
+  for (const Case& c : cases) {
+    const auto mix = audio->MixFor(c.h, c.o, c.alpha, elevator, c.target, c.loading);
+    EXPECT_NEAR(mix.volume, c.volume, 1e-5) << c.what;
+    EXPECT_NEAR(mix.lowpass, c.lowpass, 1e-5) << c.what;
+    EXPECT_NEAR(mix.highpass, c.highpass, 1e-5) << c.what;
+    EXPECT_EQ(mix.stopMusic, c.stop) << c.what;
+  }
+}
+
+TEST_F(ElevatorSceneTest, LeavingForTheLobbyStopsTheMusicAtTheStartOfTheFade) {
+  LoadLevel(kElevator);
+  MusicPlayer* music = MusicPlayer::Instance();
+  ASSERT_NE(music, nullptr);
+  Frames(1.0f);
+  ASSERT_TRUE(music->IsPlaying());
+  LevelManager* levels = LevelManager::Instance();
+  levels->LoadLevelWithTransition(levels->levels[2].Get(), {}, false);
+  Frames(2 * kDt);
+  EXPECT_TRUE(levels->IsTransitioning());
+  EXPECT_FALSE(music->IsPlaying());
 }
 
 }  // namespace
