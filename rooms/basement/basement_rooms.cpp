@@ -4,6 +4,7 @@
 #include "engine/scene/data_asset.h"
 #include "engine/scene/data_asset_type.h"
 #include "rooms/basement/basement_audio_hubs.h"
+#include "rooms/basement/basement_camera_controller.h"
 #include "rooms/basement/basement_elevator_audio_controller.h"
 #include "rooms/basement/elevator.h"
 #include "rooms/basement/elevator_controll_box.h"
@@ -21,6 +22,7 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<Elevator>("Elevator");
   engine::RegisterComponent<ElevatorIndicator>("ElevatorIndicator");
   engine::RegisterComponent<ElevatorHinter>("ElevatorHinter");
+  engine::RegisterComponent<BasementCameraController>("BasementCameraController");
   engine::RegisterComponent<BasementElevatorAudioController>("BasementElevatorAudioController");
   engine::RegisterDataAsset<BasementAudioHub>("BasementAudioHub");
   engine::RegisterDataAsset<BasementElevatorAudioHub>("BasementElevatorAudioHub");

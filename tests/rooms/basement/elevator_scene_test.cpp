@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "kits/audio/music_player.h"
+#include "rooms/basement/basement_camera_controller.h"
 #include "rooms/basement/basement_elevator_audio_controller.h"
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/basement/elevator_controll_box.h"
@@ -264,6 +265,44 @@ TEST_F(ElevatorSceneTest, LeavingForTheLobbyStopsTheMusicAtTheStartOfTheFade) {
   Frames(2 * kDt);
   EXPECT_TRUE(levels->IsTransitioning());
   EXPECT_FALSE(music->IsPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ElevatorSceneTest, ADragLooksAroundWithinItsBounds) {
+  LoadLevel(kElevator);
+  auto* camera = dynamic_cast<BasementCameraController*>(Room()->cameraController.Get());
+  ASSERT_NE(camera, nullptr);
+  // A finger on the open wall, away from the lever and the door, dragged far up and right.
+  engine::Vector2 at{300, 300};
+  Touch(engine::TouchPhase::Began, at);
+  Frames(kDt);
+  for (int i = 0; i < 30; ++i) {
+    at = at + engine::Vector2{40, 60};
+    Touch(engine::TouchPhase::Moved, at);
+    Frames(kDt);
+    EXPECT_LE(camera->verticalOffsetTarget(), BasementCameraController::VERTICAL_MAX + 1e-5);
+    EXPECT_LE(camera->lookAngleTarget(), BasementCameraController::MAX_HORIZONTAL_ANGLE);
+  }
+  Frames(1.0f);
+  EXPECT_NEAR(camera->verticalOffset(), BasementCameraController::VERTICAL_MAX, 1e-3) << "dragged up to the bound";
+  EXPECT_NEAR(camera->lookAngle(), BasementCameraController::MAX_HORIZONTAL_ANGLE, 1e-2);
+  EXPECT_NEAR(camera->transform()->position().y, camera->cameraPosition->position().y - camera->verticalOffset(),
+              1e-4);
+  // Dragged back down far: the other bound.
+  for (int i = 0; i < 40; ++i) {
+    at = at + engine::Vector2{-60, -80};
+    Touch(engine::TouchPhase::Moved, at);
+    Frames(kDt);
+    EXPECT_GE(camera->verticalOffsetTarget(), BasementCameraController::VERTICAL_MIN - 1e-5);
+    EXPECT_GE(camera->lookAngleTarget(), -BasementCameraController::MAX_HORIZONTAL_ANGLE);
+  }
+  Touch(engine::TouchPhase::Ended, at);
+  Frames(2.0f);
+  EXPECT_NEAR(camera->verticalOffset(), 0.0f, 1e-4) << "back at rest without a finger";
+  EXPECT_NEAR(camera->lookAngle(), 0.0f, 1e-2);
 }
 
 }  // namespace
