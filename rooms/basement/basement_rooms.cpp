@@ -5,6 +5,7 @@
 #include "engine/scene/data_asset_type.h"
 #include "rooms/basement/basement_audio_hubs.h"
 #include "rooms/basement/basement_camera_controller.h"
+#include "rooms/basement/basement_elevator_eyes.h"
 #include "rooms/basement/basement_elevator_audio_controller.h"
 #include "rooms/basement/elevator.h"
 #include "rooms/basement/elevator_controll_box.h"
@@ -23,6 +24,8 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<ElevatorIndicator>("ElevatorIndicator");
   engine::RegisterComponent<ElevatorHinter>("ElevatorHinter");
   engine::RegisterComponent<BasementCameraController>("BasementCameraController");
+  engine::RegisterComponent<BasementElevatorEyes>("BasementElevatorEyes");
+  engine::RegisterComponent<BasementElevatorEyesSpawner>("BasementElevatorEyesSpawner");
   engine::RegisterComponent<BasementElevatorAudioController>("BasementElevatorAudioController");
   engine::RegisterDataAsset<BasementAudioHub>("BasementAudioHub");
   engine::RegisterDataAsset<BasementElevatorAudioHub>("BasementElevatorAudioHub");
