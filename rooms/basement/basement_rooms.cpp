@@ -6,6 +6,8 @@
 #include "rooms/basement/basement_audio_hubs.h"
 #include "rooms/basement/basement_camera_controller.h"
 #include "rooms/basement/basement_elevator_eyes.h"
+#include "rooms/basement/basement_elevator_visuals.h"
+#include "rooms/basement/basement_monster_elevator.h"
 #include "rooms/basement/basement_elevator_audio_controller.h"
 #include "rooms/basement/elevator.h"
 #include "rooms/basement/elevator_controll_box.h"
@@ -26,6 +28,8 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<BasementCameraController>("BasementCameraController");
   engine::RegisterComponent<BasementElevatorEyes>("BasementElevatorEyes");
   engine::RegisterComponent<BasementElevatorEyesSpawner>("BasementElevatorEyesSpawner");
+  engine::RegisterComponent<BasementElevatorVisuals>("BasementElevatorVisuals");
+  engine::RegisterComponent<BasementMonsterElevator>("BasementMonsterElevator");
   engine::RegisterComponent<BasementElevatorAudioController>("BasementElevatorAudioController");
   engine::RegisterDataAsset<BasementAudioHub>("BasementAudioHub");
   engine::RegisterDataAsset<BasementElevatorAudioHub>("BasementElevatorAudioHub");

@@ -15,7 +15,13 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "kits/audio/music_player.h"
+#include "engine/object/game_object.h"
+#include "engine/render/material.h"
+#include "engine/scene/asset_database.h"
 #include "rooms/basement/basement_camera_controller.h"
+#include "rooms/basement/basement_monster_elevator.h"
+#include "rooms/basement/elevator.h"
+#include "rooms/basement/elevator_indicator.h"
 #include "rooms/basement/basement_elevator_audio_controller.h"
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/basement/elevator_controll_box.h"
@@ -303,6 +309,75 @@ TEST_F(ElevatorSceneTest, ADragLooksAroundWithinItsBounds) {
   Frames(2.0f);
   EXPECT_NEAR(camera->verticalOffset(), 0.0f, 1e-4) << "back at rest without a finger";
   EXPECT_NEAR(camera->lookAngle(), 0.0f, 1e-2);
+}
+
+}  // namespace
+
+namespace {
+
+class ElevatorRideTest : public ElevatorSceneTest {
+ protected:
+  // Holds the lever over to one side (+1: down, -1: up) for `seconds`, calling `each` every frame.
+  template <class F>
+  void Ride(float side, float seconds, F&& each) {
+    Touch(engine::TouchPhase::Began, ScreenAtLever({0, 0.6f, 0}));
+    Frames(kDt);
+    Touch(engine::TouchPhase::Moved, ScreenAtLever({side * 0.6f, 0.1f, 0}));
+    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+      runtime.Frame(kDt);
+      each();
+    }
+    Touch(engine::TouchPhase::Ended, ScreenAtLever({side * 0.6f, 0.1f, 0}));
+    Frames(0.5f);
+  }
+  // A part of the car by its name.
+  static engine::GameObject* CarPart(const char* name) {
+    engine::Transform* part = Room()->elevator->transform()->Find(name);
+    return part != nullptr ? part->gameObject() : nullptr;
+  }
+};
+
+TEST_F(ElevatorRideTest, TheRangeEventsTheDialAndTheCarFollowTheShaft) {
+  LoadLevel(kElevator);
+  Elevator* car = Room()->elevator.Get();
+  ASSERT_NE(car, nullptr);
+  engine::GameObject* lamp = CarPart("Basement Lamp");
+  ASSERT_NE(lamp, nullptr);
+  auto* dial = CarPart("Dial")->GetComponent<ElevatorIndicator>();
+  ASSERT_NE(dial, nullptr);
+  EXPECT_FALSE(lamp->activeSelf());
+  EXPECT_NEAR(dial->currentIndication(), 1.0f, 1e-4) << "the dial starts at the shaft's height";
+
+  bool shook = false;
+  Ride(1.0f, 5.0f, [&] { shook = shook || car->shaking.currentIntensity() > 0.0f; });
+  ASSERT_EQ(Shaft()->GetStatus(), ElevatorStatus::atBottom);
+  EXPECT_TRUE(lamp->activeSelf()) << "the range at the bottom switched the lamp on";
+  EXPECT_TRUE(shook) << "the car shakes while the lever is pushed";
+  Frames(1.0f);
+  EXPECT_NEAR(dial->currentIndication(), 0.0f, 0.02f) << "the dial followed down";
+  EXPECT_EQ(car->shaking.currentIntensity(), 0.0f) << "still once the lever is let go";
+
+  bool impacted = false;
+  Ride(-1.0f, 5.0f, [&] { impacted = impacted || car->impact.ImpactInProgress(); });
+  ASSERT_EQ(Shaft()->GetStatus(), ElevatorStatus::atTop);
+  EXPECT_FALSE(lamp->activeSelf()) << "and off again on the way up";
+  EXPECT_FALSE(impacted) << "no random impacts on the way up";
+}
+
+TEST_F(ElevatorRideTest, TheSharedMaterialsLeaveTheSceneAsTheyCame) {
+  auto* skin = engine::AssetDatabase::Load<engine::Material>("materials/placeholder/singing_head_skin.mat.json");
+  auto* wall = engine::AssetDatabase::Load<engine::Material>("materials/placeholder/shaft_wall.mat.json");
+  ASSERT_NE(skin, nullptr);
+  ASSERT_NE(wall, nullptr);
+  const float wallBefore = wall->GetFloat("_OverlayOpacity");
+  LoadLevel(kElevator);
+  EXPECT_FLOAT_EQ(skin->GetFloat("_Progress"), 1.0f) << "the still head is shown fully tinted";
+  Ride(1.0f, 5.0f, [] {});
+  EXPECT_NEAR(wall->GetFloat("_OverlayOpacity"), 0.86f, 1e-3) << "darkest at the bottom";
+  GoTo(2);
+  ASSERT_EQ(LevelName(), "Lobby");
+  EXPECT_FLOAT_EQ(skin->GetFloat("_Progress"), 0.0f);
+  EXPECT_FLOAT_EQ(wall->GetFloat("_OverlayOpacity"), wallBefore);
 }
 
 }  // namespace
