@@ -62,11 +62,15 @@ class ElevatorEyesTest : public ::testing::Test {
     Frames(kDt);
     return eyes;
   }
-  void Tap(const BasementElevatorEyes* eyes) {
-    const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(eyes->transform()->position());
-    engine::Input::Queue(engine::TouchEvent{0, engine::TouchPhase::Began, {p.x, p.y}});
+  void Tap(const engine::Vector2& at) {
+    engine::Input::Queue(engine::TouchEvent{0, engine::TouchPhase::Began, at});
     Frames(kDt);
-    engine::Input::Queue(engine::TouchEvent{0, engine::TouchPhase::Ended, {p.x, p.y}});
+    engine::Input::Queue(engine::TouchEvent{0, engine::TouchPhase::Ended, at});
+  }
+  void Tap(const BasementElevatorEyes* eyes) { Tap(ScreenPoint(eyes)); }
+  static engine::Vector2 ScreenPoint(const BasementElevatorEyes* eyes) {
+    const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(eyes->transform()->position());
+    return {p.x, p.y};
   }
   static float EyeY(const BasementElevatorEyes* eyes) { return eyes->eyes[0]->localScale().y; }
 
@@ -100,12 +104,14 @@ TEST_F(ElevatorEyesTest, ATouchMidBlinkShutsFromThePresentScaleAndReopensFromThe
 }
 
 TEST_F(ElevatorEyesTest, ATouchWhileHiddenDoesNotRestartTheSequence) {
-  BasementElevatorEyes* eyes = PlaceEyes(true);
+  // Without the hide movement the pair stays under the finger, shut.
+  BasementElevatorEyes* eyes = PlaceEyes(false);
   Frames(0.1f);
-  Tap(eyes);
+  const engine::Vector2 at = ScreenPoint(eyes);
+  Tap(at);
   Frames(0.5f);
   ASSERT_FALSE(eyes->colliderEnabled());
-  Tap(eyes);
+  Tap(at);
   // Shut 0.1 s and hidden 1 s from the first tap: back on time, not 1.1 s after the second.
   Frames(0.7f);
   EXPECT_TRUE(eyes->colliderEnabled());
