@@ -18,6 +18,8 @@
 #include "engine/object/game_object.h"
 #include "engine/render/material.h"
 #include "engine/scene/asset_database.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/template_asset.h"
 #include "rooms/basement/basement_camera_controller.h"
 #include "rooms/basement/basement_monster_elevator.h"
 #include "rooms/basement/elevator.h"
@@ -378,6 +380,34 @@ TEST_F(ElevatorRideTest, TheSharedMaterialsLeaveTheSceneAsTheyCame) {
   ASSERT_EQ(LevelName(), "Lobby");
   EXPECT_FLOAT_EQ(skin->GetFloat("_Progress"), 0.0f);
   EXPECT_FLOAT_EQ(wall->GetFloat("_OverlayOpacity"), wallBefore);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ElevatorSceneTest, TheLobbysElevatorDoorLeadsIntoTheCarAtTheTop) {
+  LoadLevel(2);
+  ASSERT_EQ(LevelName(), "Lobby");
+  std::string error;
+  auto* door = engine::AssetDatabase::Load<engine::Template>("templates/elevator_lobby_door.template.json", &error);
+  ASSERT_NE(door, nullptr) << error;
+  engine::GameObject* placed = engine::Instantiate(door, engine::Vector3(4.5f, 0.0f, 9.8f), engine::Quaternion::Identity());
+  Frames(2 * kDt);
+  auto* dial = placed->transform()->Find("Dial")->gameObject()->GetComponent<ElevatorIndicator>();
+  ASSERT_NE(dial, nullptr);
+  Frames(0.5f);
+  EXPECT_FLOAT_EQ(dial->currentIndication(), 0.5f) << "with nothing to show, the dial rests half way";
+
+  const engine::Vector3 p =
+      engine::Camera::main()->WorldToScreenPoint(placed->transform()->Find("Door")->position());
+  Touch(engine::TouchPhase::Began, {p.x, p.y});
+  Frames(2 * kDt);
+  Touch(engine::TouchPhase::Ended, {p.x, p.y});
+  Frames(2.0f);
+  ASSERT_EQ(LevelName(), "Elevator");
+  ASSERT_NE(Shaft(), nullptr);
+  EXPECT_EQ(Shaft()->GetStatus(), ElevatorStatus::atTop);
 }
 
 }  // namespace
