@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/game/game.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/platform/screen.h"
@@ -32,8 +31,7 @@ void BasementCameraController::OnTouch(SimplyTouch::TouchList& touches) {
 }
 
 float BasementCameraController::ShaftVelocity() const {
-  Game* game = Game::Instance();
-  const BasementElevator* room = game != nullptr ? game->basementElevator() : nullptr;
+  const BasementElevator* room = CurrentElevatorRoom();
   return room != nullptr && room->shaft ? room->shaft->GetCurrentVelocityNormalized() : 0.0f;
 }
 

@@ -1,9 +1,22 @@
 #include "rooms/basement/basement_rooms.h"
 
+#include "core/game/game.h"
 #include "core/level/level_data.h"
 #include "core/level/level_manager.h"
+#include "rooms/basement/elevator_controll_box.h"
 
 namespace zanthe {
+
+BasementElevator* CurrentElevatorRoom() {
+  Game* game = Game::Instance();
+  return game != nullptr ? game->basementElevator() : nullptr;
+}
+
+float ElevatorLeverDeflection() {
+  const BasementElevator* room = CurrentElevatorRoom();
+  const ElevatorControllBox* lever = room != nullptr ? room->controllBox.Get() : nullptr;
+  return lever != nullptr ? lever->GetBoxDir() : 0.0f;
+}
 
 void BasementElevator::Setup() {
   Room::Setup();

@@ -1,6 +1,5 @@
 #include "rooms/basement/basement_elevator_audio_controller.h"
 
-#include "core/game/game.h"
 #include "core/level/level_manager.h"
 #include "engine/math/mathf.h"
 #include "kits/audio/audio_hub.h"
@@ -17,8 +16,7 @@ using engine::Mathf;
 
 void BasementElevatorAudioController::Setup() {
   AudioController::Setup();
-  Game* game = Game::Instance();
-  if (BasementElevator* room = game != nullptr ? game->basementElevator() : nullptr) {
+  if (BasementElevator* room = CurrentElevatorRoom()) {
     _basementElevatorDoor = room->bottomElevatorDoor;
   }
   _audioHub = AudioHub::basementElevator.Get();

@@ -41,6 +41,11 @@ class BasementElevator : public Room {
   void Setup() override;
 };
 
+// The scene's elevator room; none outside the elevator scene.
+BasementElevator* CurrentElevatorRoom();
+// The elevator lever's deflection (-1..1); 0 without a room or a lever.
+float ElevatorLeverDeflection();
+
 void RegisterBasementTypes();
 
 }  // namespace zanthe

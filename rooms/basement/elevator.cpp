@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/game/game.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -14,21 +13,6 @@
 #include "rooms/basement/elevator_controll_box.h"
 
 namespace zanthe {
-
-namespace {
-
-BasementElevator* ElevatorRoom() {
-  Game* game = Game::Instance();
-  return game != nullptr ? game->basementElevator() : nullptr;
-}
-
-float LeverDeflection() {
-  BasementElevator* room = ElevatorRoom();
-  const ElevatorControllBox* lever = room != nullptr ? room->controllBox.Get() : nullptr;
-  return lever != nullptr ? lever->GetBoxDir() : 0.0f;
-}
-
-}  // namespace
 
 void Elevator::Init() {
   AddSubComponent(&shaking);
@@ -43,7 +27,7 @@ void ElevatorShaking::Setup() {
 
 void ElevatorShaking::Tick() {
   const float dt = engine::Time::deltaTime();
-  _targetIntensity = elevatorSpeedToIntensity.Evaluate(std::fabs(LeverDeflection()));
+  _targetIntensity = elevatorSpeedToIntensity.Evaluate(std::fabs(ElevatorLeverDeflection()));
   _currentIntensity = engine::Mathf::MoveTowards(_currentIntensity, _targetIntensity, 10.0f * dt);
   const bool shakes = _currentIntensity > 0.0f;
   for (ElevatorShakingPart& part : shakingParts) {
@@ -82,7 +66,7 @@ void ElevatorImpact::ImpactElevator(Direction direction) {
 
 void ElevatorImpact::ImpactElevatorRandom() {
   if (ImpactInProgress()) return;
-  BasementElevator* room = ElevatorRoom();
+  BasementElevator* room = CurrentElevatorRoom();
   const float velocity = room != nullptr && room->shaft ? room->shaft->GetCurrentVelocityNormalized() : 0.0f;
   const float now = engine::Time::time();
   if (now - _impactRandomTime <= _impactRandomTimeout || velocity <= 0.1f) return;

@@ -1,6 +1,5 @@
 #include "rooms/basement/elevator_hinter.h"
 
-#include "core/game/game.h"
 #include "engine/base/time.h"
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/basement/elevator_controll_box.h"
@@ -8,8 +7,7 @@
 namespace zanthe {
 
 void ElevatorHinter::Setup() {
-  Game* game = Game::Instance();
-  BasementElevator* room = game != nullptr ? game->basementElevator() : nullptr;
+  BasementElevator* room = CurrentElevatorRoom();
   if (room != nullptr) _controllBox = room->controllBox;
   _registration.Join(engine::Bind<&ElevatorHinter::OnTouch>(this), STTouchPriority::MIN);
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/camera/camera_controller.h"
-#include "core/game/game.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
@@ -28,10 +27,6 @@ int Side(const engine::Vector2& range, float value) {
   return value < range.y ? 0 : 1;
 }
 
-BasementElevator* ElevatorRoom() {
-  Game* game = Game::Instance();
-  return game != nullptr ? game->basementElevator() : nullptr;
-}
 
 }  // namespace
 
@@ -173,9 +168,7 @@ ElevatorShaft::StepReport ElevatorShaft::Step(float dir, float dt, float t) {
 }
 
 void ElevatorShaft::Tick() {
-  BasementElevator* room = ElevatorRoom();
-  const ElevatorControllBox* lever = room != nullptr ? room->controllBox.Get() : nullptr;
-  const float dir = lever != nullptr ? lever->GetBoxDir() : 0.0f;
+  const float dir = ElevatorLeverDeflection();
   const float previousDeflection = _prevEngineSpeed;
   const StepReport report = Step(dir, engine::Time::deltaTime(), engine::Time::time());
   if (report.arrived) PlayArrival(report);
@@ -185,7 +178,7 @@ void ElevatorShaft::Tick() {
 
 void ElevatorShaft::PlayArrival(const StepReport& report) {
   PlayDebrisParticles();
-  BasementElevator* room = ElevatorRoom();
+  BasementElevator* room = CurrentElevatorRoom();
   if (room != nullptr && room->cameraController) {
     room->cameraController->ScreenShake(0.5f, 100.0f, crashCameraShakeMagnitude.Evaluate(report.impactSpeed) * 0.15f);
   }
@@ -242,7 +235,7 @@ void ElevatorShaft::PlayDebrisParticles() {
 }
 
 void ElevatorShaft::CloseElevatorDoors() {
-  BasementElevator* room = ElevatorRoom();
+  BasementElevator* room = CurrentElevatorRoom();
   if (room == nullptr) return;
   // The doors are reached by their "Close" method, as the editor binds it: any door kind will do.
   for (engine::Component* door : {room->topElevatorDoor.Get(), room->bottomElevatorDoor.Get()}) {

@@ -19,34 +19,20 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
 #include "rooms/basement/basement_elevator_eyes.h"
-#include "tests/support/game_sandbox.h"
+#include "tests/rooms/basement/elevator_level_fixture.h"
 
 using namespace zanthe;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-class ElevatorEyesTest : public ::testing::Test {
+class ElevatorEyesTest : public testing_support::LevelFixture {
  protected:
   void SetUp() override {
-    LevelManager::ResetForTests();
-    app::RegisterGameTypes();
-    scenes = sandbox.ApplyProjectSettings(runtime);
-    ASSERT_TRUE(engine::SceneManager::LoadScene(9));
-    Frames(1.0f);
+    LevelFixture::SetUp();
+    LoadLevel(kElevator);
     std::string error;
     eyesTemplate = engine::AssetDatabase::Load<engine::Template>("templates/elevator_eyes.template.json", &error);
     ASSERT_NE(eyesTemplate, nullptr) << error;
-  }
-  void TearDown() override {
-    runtime.Shutdown();
-    scenes.reset();
-    LevelManager::ResetForTests();
-  }
-
-  void Frames(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) runtime.Frame(kDt);
   }
   // A pair on the car's front wall, left of the doorway, with fixed timings; started next frame.
   BasementElevatorEyes* PlaceEyes(bool hideOnTouch) {
@@ -74,9 +60,6 @@ class ElevatorEyesTest : public ::testing::Test {
   }
   static float EyeY(const BasementElevatorEyes* eyes) { return eyes->eyes[0]->localScale().y; }
 
-  testing_support::GameSandbox sandbox{"elevator-eyes"};
-  engine::Runtime runtime;
-  std::unique_ptr<engine::SceneManager> scenes;
   engine::Template* eyesTemplate = nullptr;
 };
 

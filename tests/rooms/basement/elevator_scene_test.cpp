@@ -28,36 +28,15 @@
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/basement/elevator_controll_box.h"
 #include "rooms/basement/elevator_shaft.h"
+#include "tests/rooms/basement/elevator_level_fixture.h"
 #include "tests/support/game_sandbox.h"
 
 using namespace zanthe;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr int kElevator = 9;
-
-class ElevatorSceneTest : public ::testing::Test {
+class ElevatorSceneTest : public testing_support::LevelFixture {
  protected:
-  void SetUp() override {
-    LevelManager::ResetForTests();
-    app::RegisterGameTypes();
-    scenes = sandbox.ApplyProjectSettings(runtime);
-  }
-  void TearDown() override {
-    runtime.Shutdown();
-    scenes.reset();
-    LevelManager::ResetForTests();
-  }
-
-  void Frames(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) runtime.Frame(kDt);
-  }
-  // Loads a level by its build index and runs past its fade in.
-  void LoadLevel(int index) {
-    ASSERT_TRUE(engine::SceneManager::LoadScene(index));
-    Frames(1.0f);
-  }
   // Walks to the level as a door does, and runs past the fade in.
   void GoTo(int index) {
     LevelManager* levels = LevelManager::Instance();
@@ -82,9 +61,6 @@ class ElevatorSceneTest : public ::testing::Test {
     engine::Input::Queue(engine::TouchEvent{0, phase, at});
   }
 
-  testing_support::GameSandbox sandbox{"elevator-scene"};
-  engine::Runtime runtime;
-  std::unique_ptr<engine::SceneManager> scenes;
 };
 
 TEST_F(ElevatorSceneTest, TheRideScriptCarriesThePlayerDownToTheBasementAndBackUpToTheLobby) {
@@ -119,7 +95,7 @@ TEST_F(ElevatorSceneTest, TheShaftStartsAtTheEndThePlayerCameFrom) {
     const char* what;
     bool atBottom;
   };
-  for (const Case& c : {Case{2, "the lobby", false}, Case{10, "the basement", true}, Case{4, "a corridor", false}}) {
+  for (const Case& c : {Case{kLobby, "the lobby", false}, Case{kBasement, "the basement", true}, Case{4, "a corridor", false}}) {
     SCOPED_TRACE(c.what);
     LevelManager::ResetForTests();
     LoadLevel(c.from);
@@ -207,8 +183,8 @@ TEST_F(ElevatorSceneTest, TheMusicFadesInTowardTheBottomAndHandsOverToTheNextLev
   ASSERT_NE(audio, nullptr);
   const LevelManager* levels = LevelManager::Instance();
   LevelData* elevator = levels->levels[kElevator].Get();
-  LevelData* basement = levels->levels[10].Get();
-  LevelData* lobby = levels->levels[2].Get();
+  LevelData* basement = levels->levels[kBasement].Get();
+  LevelData* lobby = levels->levels[kLobby].Get();
   // The level assets live for the whole process: put their values back afterwards.
   struct Restore {
     LevelData* level;
@@ -269,7 +245,7 @@ TEST_F(ElevatorSceneTest, LeavingForTheLobbyStopsTheMusicAtTheStartOfTheFade) {
   Frames(1.0f);
   ASSERT_TRUE(music->IsPlaying());
   LevelManager* levels = LevelManager::Instance();
-  levels->LoadLevelWithTransition(levels->levels[2].Get(), {}, false);
+  levels->LoadLevelWithTransition(levels->levels[kLobby].Get(), {}, false);
   Frames(2 * kDt);
   EXPECT_TRUE(levels->IsTransitioning());
   EXPECT_FALSE(music->IsPlaying());
@@ -376,7 +352,7 @@ TEST_F(ElevatorRideTest, TheSharedMaterialsLeaveTheSceneAsTheyCame) {
   EXPECT_FLOAT_EQ(skin->GetFloat("_Progress"), 1.0f) << "the still head is shown fully tinted";
   Ride(1.0f, 5.0f, [] {});
   EXPECT_NEAR(wall->GetFloat("_OverlayOpacity"), 0.86f, 1e-3) << "darkest at the bottom";
-  GoTo(2);
+  GoTo(kLobby);
   ASSERT_EQ(LevelName(), "Lobby");
   EXPECT_FLOAT_EQ(skin->GetFloat("_Progress"), 0.0f);
   EXPECT_FLOAT_EQ(wall->GetFloat("_OverlayOpacity"), wallBefore);
@@ -387,7 +363,7 @@ TEST_F(ElevatorRideTest, TheSharedMaterialsLeaveTheSceneAsTheyCame) {
 namespace {
 
 TEST_F(ElevatorSceneTest, TheLobbysElevatorDoorLeadsIntoTheCarAtTheTop) {
-  LoadLevel(2);
+  LoadLevel(kLobby);
   ASSERT_EQ(LevelName(), "Lobby");
   std::string error;
   auto* door = engine::AssetDatabase::Load<engine::Template>("templates/elevator_lobby_door.template.json", &error);
