@@ -17,6 +17,7 @@
 #include "kits/audio/music_player.h"
 #include "engine/object/game_object.h"
 #include "engine/render/material.h"
+#include "engine/scene/bound_event.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/template_asset.h"
@@ -340,6 +341,28 @@ TEST_F(ElevatorRideTest, TheRangeEventsTheDialAndTheCarFollowTheShaft) {
   ASSERT_EQ(Shaft()->GetStatus(), ElevatorStatus::atTop);
   EXPECT_FALSE(lamp->activeSelf()) << "and off again on the way up";
   EXPECT_FALSE(impacted) << "no random impacts on the way up";
+}
+
+TEST_F(ElevatorRideTest, AnImpactKnocksTheCarAsideOnceAndPutsItBack) {
+  LoadLevel(kElevator);
+  Elevator* car = Room()->elevator.Get();
+  ASSERT_NE(car, nullptr);
+  const engine::Vector3 rest = car->transform()->position();
+  // As a scene binds it: by the method's name.
+  std::string error;
+  ASSERT_TRUE(engine::CallByName(car, "ImpactElevator", engine::MessageArg{}, &error)) << error;
+  ASSERT_TRUE(car->impact.ImpactInProgress());
+  const float side = car->impact._currentDirValue();
+  EXPECT_TRUE(side == -1.0f || side == 1.0f) << "a random side is one side";
+  Frames(0.1f);
+  const float offset = car->transform()->position().x - rest.x;
+  EXPECT_GT(offset * side, 0.0f) << "pushed toward its side";
+  // A second impact while one runs is ignored.
+  ASSERT_TRUE(engine::CallByName(car, "ImpactElevator", engine::MessageArg{}, &error)) << error;
+  EXPECT_EQ(car->impact._currentDirValue(), side);
+  Frames(0.5f);
+  EXPECT_FALSE(car->impact.ImpactInProgress());
+  EXPECT_EQ(car->transform()->position(), rest) << "back where it was";
 }
 
 TEST_F(ElevatorRideTest, TheSharedMaterialsLeaveTheSceneAsTheyCame) {
