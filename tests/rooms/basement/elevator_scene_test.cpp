@@ -138,6 +138,23 @@ TEST_F(ElevatorSceneTest, TheLeverDeflectsTheShaftOnlyWhileAFingerHoldsIt) {
   EXPECT_NEAR(Shaft()->GetCurrentVelocity(), speed - ElevatorShaft::DECELERATION * kDt, 1e-3) << "braking";
 }
 
+TEST_F(ElevatorSceneTest, ALongFrameMovesTheLeverOnlyAsFarAsAThirtiethOfASecond) {
+  LoadLevel(kElevator);
+  ASSERT_NE(Lever(), nullptr);
+  Touch(engine::TouchPhase::Began, ScreenAtLever({0, 0.6f, 0}));
+  Frames(kDt);
+  Touch(engine::TouchPhase::Moved, ScreenAtLever({0.6f, 0.1f, 0}));
+  Frames(kDt);
+  ASSERT_FLOAT_EQ(Lever()->targetAngle(), ElevatorControllBox::MAX_ANGLE);
+  const float before = Lever()->currentAngle();
+  runtime.Frame(0.3f);
+  // A spring step of 0.3 s would throw the lever to its stop at once.
+  EXPECT_LT(Lever()->currentAngle() - before, ElevatorControllBox::MAX_ANGLE / 4);
+  EXPECT_GT(Lever()->currentAngle(), before);
+  Touch(engine::TouchPhase::Ended, ScreenAtLever({0.6f, 0.1f, 0}));
+  Frames(kDt);
+}
+
 TEST_F(ElevatorSceneTest, ATapWigglesTheLeverAndAPressStopsTheWiggle) {
   LoadLevel(kElevator);
   ASSERT_NE(Lever(), nullptr);
