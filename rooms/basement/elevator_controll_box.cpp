@@ -34,8 +34,7 @@ bool ElevatorControllBox::IsIntrestedinTouch(const STTouch& touch) const {
 void ElevatorControllBox::OnTouch(SimplyTouch::TouchList& touches) {
   for (STTouch* touch : touches) {
     const auto held = std::find(_touches.begin(), _touches.end(), touch);
-    if (touch->State == STTouchState::Press && !touch->Used && held == _touches.end() &&
-        IsIntrestedinTouch(*touch)) {
+    if (touch->State == STTouchState::Press && held == _touches.end() && IsIntrestedinTouch(*touch)) {
       _touches.push_back(touch);
       touch->Used = true;
       _shakeTime = -1.0f;
