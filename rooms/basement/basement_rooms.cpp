@@ -4,12 +4,33 @@
 #include "engine/scene/data_asset.h"
 #include "engine/scene/data_asset_type.h"
 #include "rooms/basement/basement_audio_hubs.h"
+#include "rooms/basement/basement_camera_controller.h"
+#include "rooms/basement/basement_elevator_eyes.h"
+#include "rooms/basement/basement_elevator_visuals.h"
+#include "rooms/basement/basement_monster_elevator.h"
+#include "rooms/basement/basement_elevator_audio_controller.h"
+#include "rooms/basement/elevator.h"
+#include "rooms/basement/elevator_controll_box.h"
+#include "rooms/basement/elevator_hinter.h"
+#include "rooms/basement/elevator_indicator.h"
+#include "rooms/basement/elevator_shaft.h"
 
 namespace zanthe {
 
 void RegisterBasementTypes() {
   engine::RegisterComponent<Basement>("Basement");
   engine::RegisterComponent<BasementElevator>("BasementElevator");
+  engine::RegisterComponent<ElevatorShaft>("ElevatorShaft");
+  engine::RegisterComponent<ElevatorControllBox>("ElevatorControllBox");
+  engine::RegisterComponent<Elevator>("Elevator");
+  engine::RegisterComponent<ElevatorIndicator>("ElevatorIndicator");
+  engine::RegisterComponent<ElevatorHinter>("ElevatorHinter");
+  engine::RegisterComponent<BasementCameraController>("BasementCameraController");
+  engine::RegisterComponent<BasementElevatorEyes>("BasementElevatorEyes");
+  engine::RegisterComponent<BasementElevatorEyesSpawner>("BasementElevatorEyesSpawner");
+  engine::RegisterComponent<BasementElevatorVisuals>("BasementElevatorVisuals");
+  engine::RegisterComponent<BasementMonsterElevator>("BasementMonsterElevator");
+  engine::RegisterComponent<BasementElevatorAudioController>("BasementElevatorAudioController");
   engine::RegisterDataAsset<BasementAudioHub>("BasementAudioHub");
   engine::RegisterDataAsset<BasementElevatorAudioHub>("BasementElevatorAudioHub");
 }
