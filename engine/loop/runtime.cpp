@@ -258,7 +258,7 @@ void Runtime::ActivateBuilt(const std::vector<std::pair<GameObject*, bool>>& roo
       root->SetActive(active);
       continue;
     }
-    root->activeSelf_ = active;
+    root->StoreActiveSelf(active);
     SetActiveSilently(*root, root->parent_ == nullptr || root->parent_->activeInHierarchy_, woken);
   }
   std::vector<std::pair<int, Handle<Behaviour>>> ordered;
