@@ -118,6 +118,7 @@ class Runtime {
   void AddToLists(Behaviour& b);
   void RemoveFromLists(Behaviour& b);
   void MarkDestroyed(GameObject& object);
+  static Behaviour* AsBehaviour(Component* component);
   static void RefuseAssetDestroy(const Asset& asset);
   void SetActiveSilently(GameObject& object, bool parentActive, std::vector<Behaviour*>& woken);
   void RunDestroyCallbacks(GameObject& object);

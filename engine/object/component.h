@@ -50,7 +50,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Runtime;
-  bool objectActiveSelf_ = true;  // first: it fits in the padding at the end of Object
+  friend class Behaviour;
+  bool objectActiveSelf_ = true;  // first two: they fit in the padding at the end of Object
+  bool isBehaviour_ = false;      // set by Behaviour: the runtime's passes test it without a cast
   GameObject* gameObject_ = nullptr;
 };
 
