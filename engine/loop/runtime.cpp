@@ -343,9 +343,12 @@ void Runtime::MarkDestroyed(GameObject& g) {
   for (auto& child : g.children_) MarkDestroyed(*child);
 }
 
+// The batch's storage goes back to the queue afterwards: a large teardown neither frees nor
+// allocates it again (a nested flush takes whatever storage is spare then).
 void Runtime::FlushDestroys() {
   while (!destroyQueue_.empty()) {
-    std::vector<PendingDestroy> batch;
+    std::vector<PendingDestroy> batch = std::move(spareDestroyQueue_);
+    batch.clear();
     batch.swap(destroyQueue_);
     for (const PendingDestroy& p : batch) {
       Object* o = detail::LookupObject(p.slot, p.generation);
@@ -359,6 +362,8 @@ void Runtime::FlushDestroys() {
         release();
       }
     }
+    batch.clear();
+    if (batch.capacity() > spareDestroyQueue_.capacity()) spareDestroyQueue_ = std::move(batch);
   }
 }
 
@@ -427,9 +432,9 @@ Scene& Runtime::CreateScene(std::string name, int buildIndex) {
 void Runtime::SetActiveScene(Scene& scene) { activeScene_ = &scene; }
 
 void Runtime::UnloadScene(Scene& scene) {
-  // Reverse scene order, children before parents.
-  std::vector<GameObject*> roots = scene.GetRootGameObjects();
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) Destroy(*it);
+  // Reverse scene order, children before parents. Asking for a destroy calls nothing and leaves
+  // the roots in place, so they are read where they are.
+  for (auto it = scene.roots_.rbegin(); it != scene.roots_.rend(); ++it) Destroy(it->get());
   FlushDestroys();
   routines_.Sweep();
   if (&scene == keepScene_) return;

@@ -144,6 +144,7 @@ class Runtime {
     std::uint32_t generation;
   };
   std::vector<PendingDestroy> destroyQueue_;
+  std::vector<PendingDestroy> spareDestroyQueue_;
   RoutineScheduler routines_;
   std::vector<EngineSystem*> systems_;
   std::unordered_map<std::string, int> executionOrder_;
