@@ -1,6 +1,6 @@
 // Drawing a room-sized scene offscreen on whatever GL the machine has (Mesa's software
-// rasterizer without a GPU): 320 lit meshes, 400 particles and a skinned mesh of 4 bones,
-// at 1280 x 720. "fps" is frames a second of the whole frame; the headless render phase of the
+// rasterizer without a GPU): 320 lit meshes, 400 particles, 40 particles with trails and a
+// skinned mesh of 4 bones, at 1280 x 720. "fps" is frames a second of the whole frame; the headless render phase of the
 // same scene (visibility only) runs in the same program as the baseline to compare with.
 // "allocs_per_frame" counts the heap allocations of a whole frame (the scene has 322 renderers
 // and two cameras: a count far below that shows the render phase allocates nothing per renderer).
@@ -80,7 +80,7 @@ std::unique_ptr<Mesh> Sphere(int rings, int segments) {
   return mesh;
 }
 
-// The room: a camera, rows of spheres, a particle cloud and a skinned sphere.
+// The room: a camera, rows of spheres, a particle cloud, trailed sparks and a skinned sphere.
 struct Room {
   std::unique_ptr<Shader> shader = std::make_unique<Shader>("Lit");
   std::unique_ptr<Shader> particleShader = std::make_unique<Shader>("Additive");
@@ -110,7 +110,29 @@ struct Room {
       g->AddComponent<MeshRenderer>()->SetSharedMaterial(materials[static_cast<std::size_t>(i) % materials.size()].get());
     }
     AddParticles();
+    AddSparks();
     AddSkinned();
+  }
+
+  // Slow sparks, each trailing the last second of its path (a millionth of its lifetime).
+  void AddSparks() {
+    GameObject* g = GameObject::Create("Sparks");
+    g->transform()->SetPosition({0, 2, 6});
+    auto* system = g->AddComponent<ParticleSystem>();
+    system->emission.enabled = false;  // only the sparks emitted here
+    system->trails.enabled = true;
+    system->trails.lifetime = MinMaxCurve(1e-6f);
+    g->AddComponent<ParticleSystemRenderer>()->SetSharedMaterial(materials.back().get());
+    for (int i = 0; i < 40; ++i) {
+      const float a = static_cast<float>(i) * 0.157f;
+      EmitParams p;
+      p.position = Vector3(std::cos(a) * 3, std::sin(a) * 1.5f, 0);
+      p.velocity = Vector3(-std::sin(a), std::cos(a), 0) * 0.2f;
+      p.startSize = 0.15f;
+      p.startLifetime = 1e6f;
+      p.startColor = Color(0.6f, 0.9f, 1, 0.8f);
+      system->Emit(p, 1);
+    }
   }
 
   void AddParticles() {

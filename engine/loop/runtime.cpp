@@ -5,6 +5,7 @@
 #include <exception>
 #include <set>
 #include <string>
+#include <typeinfo>
 
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -28,6 +29,15 @@ Runtime* gCurrent = nullptr;
 constexpr std::int64_t ListKey(int order, InstanceId id) {
   return (static_cast<std::int64_t>(order) << 32) + id;
 }
+
+// GameObject is final: its exact type says it, with no search through the class tree.
+GameObject* AsGameObject(Object* o) { return typeid(*o) == typeid(GameObject) ? static_cast<GameObject*>(o) : nullptr; }
+
+}  // namespace
+
+Behaviour* Runtime::AsBehaviour(Component* c) { return c->isBehaviour_ ? static_cast<Behaviour*>(c) : nullptr; }
+
+namespace {
 
 }  // namespace
 
@@ -223,13 +233,13 @@ void Runtime::AwakeAndEnable(Behaviour& b) {
 
 void Runtime::OnObjectActivated(GameObject& object) {
   for (std::size_t i = 0; i < object.components_.size() && object.activeInHierarchy(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) AwakeAndEnable(*b);
+    if (auto* b = AsBehaviour(object.components_[i].get())) AwakeAndEnable(*b);
   }
 }
 
 void Runtime::OnObjectDeactivated(GameObject& object) {
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) {
+    if (auto* b = AsBehaviour(object.components_[i].get())) {
       DisableBehaviour(*b);
       routines_.StopAll(b);
     }
@@ -237,7 +247,7 @@ void Runtime::OnObjectDeactivated(GameObject& object) {
 }
 
 void Runtime::OnComponentAdded(Component& component) {
-  auto* b = dynamic_cast<Behaviour*>(&component);
+  auto* b = AsBehaviour(&component);
   if (b != nullptr && component.gameObject()->activeInHierarchy()) AwakeAndEnable(*b);
 }
 
@@ -258,7 +268,7 @@ void Runtime::ActivateBuilt(const std::vector<std::pair<GameObject*, bool>>& roo
       root->SetActive(active);
       continue;
     }
-    root->activeSelf_ = active;
+    root->StoreActiveSelf(active);
     SetActiveSilently(*root, root->parent_ == nullptr || root->parent_->activeInHierarchy_, woken);
   }
   std::vector<std::pair<int, Handle<Behaviour>>> ordered;
@@ -277,7 +287,7 @@ void Runtime::SetActiveSilently(GameObject& g, bool parentActive, std::vector<Be
   if (!g.activeSelf_ || !parentActive || g.activeInHierarchy_ || g.IsDestroyed()) return;
   g.activeInHierarchy_ = true;
   for (const auto& c : g.components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) woken.push_back(b);
+    if (auto* b = AsBehaviour(c.get())) woken.push_back(b);
   }
   for (const auto& child : g.children_) SetActiveSilently(*child, true, woken);
 }
@@ -290,7 +300,7 @@ void Object::Destroy(Object* object) {
 
 void Runtime::Destroy(Object* object) {
   if (object == nullptr || object->IsDestroyed()) return;
-  if (auto* g = dynamic_cast<GameObject*>(object)) {
+  if (GameObject* g = AsGameObject(object)) {
     MarkDestroyed(*g);
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     if (dynamic_cast<Transform*>(c) != nullptr) {
@@ -298,7 +308,7 @@ void Runtime::Destroy(Object* object) {
       return;
     }
     c->MarkDestroyed();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) RemoveFromLists(*b);
+    if (auto* b = AsBehaviour(c)) RemoveFromLists(*b);
   } else if (auto* a = dynamic_cast<Asset*>(object)) {
     if (!a->path().empty()) {
       RefuseAssetDestroy(*a);
@@ -320,23 +330,30 @@ void Runtime::RefuseAssetDestroy(const Asset& asset) {
                   "' is refused: assets from the assets folder live for the run; destroy a copy made from it instead");
 }
 
+// An object marked before has every component marked and out of the lists already (one added
+// since is marked as it is attached); only children added since are new.
 void Runtime::MarkDestroyed(GameObject& g) {
-  g.MarkDestroyed();
-  for (auto& c : g.components_) {
-    c->MarkDestroyed();
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) RemoveFromLists(*b);
+  if (!g.IsDestroyed()) {
+    g.MarkDestroyed();
+    for (auto& c : g.components_) {
+      c->MarkDestroyed();
+      if (auto* b = AsBehaviour(c.get())) RemoveFromLists(*b);
+    }
   }
   for (auto& child : g.children_) MarkDestroyed(*child);
 }
 
+// The batch's storage goes back to the queue afterwards: a large teardown neither frees nor
+// allocates it again (a nested flush takes whatever storage is spare then).
 void Runtime::FlushDestroys() {
   while (!destroyQueue_.empty()) {
-    std::vector<PendingDestroy> batch;
+    std::vector<PendingDestroy> batch = std::move(spareDestroyQueue_);
+    batch.clear();
     batch.swap(destroyQueue_);
     for (const PendingDestroy& p : batch) {
       Object* o = detail::LookupObject(p.slot, p.generation);
       if (o == nullptr) continue;  // freed with its parent already
-      if (auto* g = dynamic_cast<GameObject*>(o)) {
+      if (GameObject* g = AsGameObject(o)) {
         DestroyGameObjectNow(*g);
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         DestroyComponentNow(*c);
@@ -345,13 +362,15 @@ void Runtime::FlushDestroys() {
         release();
       }
     }
+    batch.clear();
+    if (batch.capacity() > spareDestroyQueue_.capacity()) spareDestroyQueue_ = std::move(batch);
   }
 }
 
 void Runtime::RunDestroyCallbacks(GameObject& g) {
   for (std::size_t i = 0; i < g.children_.size(); ++i) RunDestroyCallbacks(*g.children_[i]);
   for (std::size_t i = 0; i < g.components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(g.components_[i].get());
+    auto* b = AsBehaviour(g.components_[i].get());
     if (b == nullptr) continue;
     DisableBehaviour(*b);
     routines_.StopAll(b);
@@ -379,7 +398,7 @@ void Runtime::DestroyGameObjectNow(GameObject& g) {
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (auto* b = AsBehaviour(&c)) {
     DisableBehaviour(*b);
     routines_.StopAll(b);
     if (b->flags_ & Behaviour::kAwoken) {
@@ -399,7 +418,7 @@ void Runtime::DestroyComponentNow(Component& c) {
 void Runtime::DestroyComponentImmediate(Component* c) {
   if (c == nullptr || dynamic_cast<Transform*>(c) != nullptr) return;
   c->MarkDestroyed();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) RemoveFromLists(*b);
+  if (auto* b = AsBehaviour(c)) RemoveFromLists(*b);
   DestroyComponentNow(*c);
 }
 
@@ -413,9 +432,9 @@ Scene& Runtime::CreateScene(std::string name, int buildIndex) {
 void Runtime::SetActiveScene(Scene& scene) { activeScene_ = &scene; }
 
 void Runtime::UnloadScene(Scene& scene) {
-  // Reverse scene order, children before parents.
-  std::vector<GameObject*> roots = scene.GetRootGameObjects();
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) Destroy(*it);
+  // Reverse scene order, children before parents. Asking for a destroy calls nothing and leaves
+  // the roots in place, so they are read where they are.
+  for (auto it = scene.roots_.rbegin(); it != scene.roots_.rend(); ++it) Destroy(it->get());
   FlushDestroys();
   routines_.Sweep();
   if (&scene == keepScene_) return;

@@ -118,6 +118,7 @@ class Runtime {
   void AddToLists(Behaviour& b);
   void RemoveFromLists(Behaviour& b);
   void MarkDestroyed(GameObject& object);
+  static Behaviour* AsBehaviour(Component* component);
   static void RefuseAssetDestroy(const Asset& asset);
   void SetActiveSilently(GameObject& object, bool parentActive, std::vector<Behaviour*>& woken);
   void RunDestroyCallbacks(GameObject& object);
@@ -143,6 +144,7 @@ class Runtime {
     std::uint32_t generation;
   };
   std::vector<PendingDestroy> destroyQueue_;
+  std::vector<PendingDestroy> spareDestroyQueue_;
   RoutineScheduler routines_;
   std::vector<EngineSystem*> systems_;
   std::unordered_map<std::string, int> executionOrder_;

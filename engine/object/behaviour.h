@@ -37,7 +37,7 @@ class Behaviour : public Component {
   bool IsRoutineRunning(RoutineHandle handle) const;
 
  protected:
-  Behaviour() = default;
+  Behaviour() { isBehaviour_ = true; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -19,6 +19,9 @@ class Component : public Object {
  public:
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
+  // The object's own active flag, copied here whenever it changes: a pass over components reads
+  // it without loading the object.
+  bool gameObjectActiveSelf() const { return objectActiveSelf_; }
 
   template <class T>
   T* GetComponent() const;
@@ -47,6 +50,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Runtime;
+  friend class Behaviour;
+  bool objectActiveSelf_ = true;  // first two: they fit in the padding at the end of Object
+  bool isBehaviour_ = false;      // set by Behaviour: the runtime's passes test it without a cast
   GameObject* gameObject_ = nullptr;
 };
 

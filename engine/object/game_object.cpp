@@ -44,6 +44,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
+  c.objectActiveSelf_ = activeSelf_;
   components_.push_back(std::move(component));
   if (IsDestroyed()) {
     c.MarkDestroyed();
@@ -54,8 +55,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || IsDestroyed()) return;
-  activeSelf_ = active;
+  StoreActiveSelf(active);
   RefreshHierarchyActive(parent_ != nullptr ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::StoreActiveSelf(bool active) {
+  activeSelf_ = active;
+  for (const auto& c : components_) c->objectActiveSelf_ = active;
 }
 
 void GameObject::RefreshHierarchyActive(bool parentActive) {

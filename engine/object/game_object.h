@@ -113,6 +113,8 @@ class GameObject final : public Object {
 
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> component);
+  // Sets the own flag and its copy on every component.
+  void StoreActiveSelf(bool active);
   void RefreshHierarchyActive(bool parentActive);
 
   template <class F>

@@ -94,7 +94,7 @@ class ParticleSystem final : public Behaviour {
 
   // With the trails module on: where each living particle was over the last trails.lifetime of
   // its lifetime, in world space, from the particle now back to the oldest point; in particle
-  // order (particle_trails.cpp).
+  // order (particle_trails.cpp). The lines already in `out` lend their storage.
   int GetParticleTrails(std::vector<std::vector<Vector3>>& out) const;
 
   // The particles this step put in a trigger list with the Callback action; only valid inside
@@ -164,8 +164,13 @@ class ParticleSystem final : public Behaviour {
     Vector3 position;  // world space
     float time;        // trailClock_ when passed
   };
-  std::unordered_map<std::uint32_t, std::vector<TrailPoint>> trails_;  // by particle randomSeed
+  struct Trail {
+    std::vector<TrailPoint> points;
+    std::uint32_t pass = 0;  // the last recording that met its particle
+  };
+  std::unordered_map<std::uint32_t, Trail> trails_;  // by particle randomSeed
   float trailClock_ = 0.0f;
+  std::uint32_t trailPass_ = 0;
 };
 
 }  // namespace engine

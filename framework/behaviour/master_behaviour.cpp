@@ -1,6 +1,7 @@
 #include "framework/behaviour/master_behaviour.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/base/log.h"
@@ -22,12 +23,12 @@ std::unordered_map<std::type_index, std::uint8_t>& NotedPasses() {
 
 }  // namespace
 
-void NotePasses(std::type_index type, std::uint8_t used) { NotedPasses().insert_or_assign(type, used); }
+void NotePasses(std::type_index type, std::uint8_t passes) { NotedPasses().insert_or_assign(type, passes); }
 
 std::uint8_t PassesOf(std::type_index type) {
   const auto& noted = NotedPasses();
   auto it = noted.find(type);
-  return it != noted.end() ? it->second : std::uint8_t{kAllPasses};
+  return it != noted.end() ? it->second : static_cast<std::uint8_t>(kAllPasses | kAllPasses << kDriverShift);
 }
 
 }  // namespace detail
@@ -38,7 +39,7 @@ void MasterBehaviour::AddSubComponent(SubComponent* sub) {
   if (sub == nullptr) return;
   sub->master = this;
   sub->trans = transform();
-  sub->usedPasses_ = detail::PassesOf(typeid(*sub));
+  sub->usedPasses_ = detail::PassesOf(typeid(*sub)) & kAllPasses;
   sub->Init();
   if (std::find(components_.begin(), components_.end(), sub) != components_.end()) return;
   components_.push_back(sub);
@@ -46,7 +47,7 @@ void MasterBehaviour::AddSubComponent(SubComponent* sub) {
   if (leftPasses_ != 0) Root::Rejoin(this);
 }
 
-bool MasterBehaviour::CanTick() const { return enabled() && !IsDestroyed() && gameObject()->activeSelf(); }
+bool MasterBehaviour::CanTick() const { return enabled() && !IsDestroyed() && gameObjectActiveSelf(); }
 
 bool MasterBehaviour::SkipsPass(std::uint8_t pass) const {
   if (usedPasses_ & pass) return false;
@@ -58,7 +59,9 @@ void MasterBehaviour::_Init() {
   hasComponents_ = true;
   components_.reserve(4);  // one block, made just before the sub-components it will point at
   (void)GetType();  // notes this object's class, when it is declared as an engine object
-  usedPasses_ = detail::PassesOf(typeid(*this));
+  const std::uint8_t passes = detail::PassesOf(typeid(*this));
+  usedPasses_ = passes & kAllPasses;
+  ownDrivers_ = passes >> detail::kDriverShift;
   if (registers_) Root::AddMaster(this);
   Init();
 }
@@ -213,38 +216,60 @@ void RootBehaviourBase::_LateSetup() {
   }
 }
 
-template <std::uint8_t Pass, void (MasterBehaviour::*Driver)()>
+namespace {
+
+// The first entry from `i` on that runs in `pass`, eight entries at a time while none does.
+std::size_t NextInPass(const std::vector<std::uint8_t>& passes, std::size_t i, std::uint8_t pass) {
+  const std::uint8_t* in = passes.data();
+  const std::size_t count = passes.size();
+  const std::uint64_t mask = 0x0101010101010101ull * pass;
+  for (std::uint64_t word; i + 8 <= count; i += 8) {
+    std::memcpy(&word, in + i, 8);
+    if (word & mask) break;
+  }
+  while (i < count && !(in[i] & pass)) ++i;
+  return i;
+}
+
+}  // namespace
+
+template <std::uint8_t Pass, void (MasterBehaviour::*Driver)(), void (MasterBehaviour::*Own)(), void (SubComponent::*Sub)()>
 void RootBehaviourBase::TickMasters() {
   const auto& masters = Root::raw_;
   const auto& passes = Root::passes_;
   // Length re-read before every element: masters registered during the pass tick in it. An entry
   // out of the pass is stepped over as if it had been ticked (its driver would do nothing), so
   // the pass rules hold.
-  for (std::size_t i = 0; i < masters.size(); ++i) {
-    if (!(passes[i] & Pass)) continue;
+  for (std::size_t i = 0;; ++i) {
+    i = NextInPass(passes, i, Pass);
+    if (i >= passes.size()) return;
     MasterBehaviour* m = masters[i];
     if (m->IsDestroyed()) continue;
     if (m->SkipsPass(Pass)) {
       Root::LeavePass(i, Pass);
       continue;
     }
-    (m->*Driver)();
+    if (m->ownDrivers_ & Pass) {
+      (m->*Driver)();
+    } else {
+      m->Drive<Pass, Own, Sub>();  // what the base driver would do, without the virtual call
+    }
   }
 }
 
 void RootBehaviourBase::_Tick() {
   MasterBehaviour::_Tick();
-  TickMasters<kTickPass, &MasterBehaviour::_Tick>();
+  TickMasters<kTickPass, &MasterBehaviour::_Tick, &MasterBehaviour::Tick, &SubComponent::Tick>();
 }
 
 void RootBehaviourBase::_LateTick() {
   MasterBehaviour::_LateTick();
-  TickMasters<kLateTickPass, &MasterBehaviour::_LateTick>();
+  TickMasters<kLateTickPass, &MasterBehaviour::_LateTick, &MasterBehaviour::LateTick, &SubComponent::LateTick>();
 }
 
 void RootBehaviourBase::_FixedTick() {
   MasterBehaviour::_FixedTick();
-  TickMasters<kFixedTickPass, &MasterBehaviour::_FixedTick>();
+  TickMasters<kFixedTickPass, &MasterBehaviour::_FixedTick, &MasterBehaviour::FixedTick, &SubComponent::FixedTick>();
 }
 
 void RootBehaviourBase::CustomFixedTick() {

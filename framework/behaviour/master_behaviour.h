@@ -68,9 +68,11 @@ class SubComponent {
 };
 
 namespace detail {
-// What is known of a class's passes, by its type.
-void NotePasses(std::type_index type, std::uint8_t used);
-std::uint8_t PassesOf(std::type_index type);  // every pass when the type was never noted
+// What is known of a class's passes, by its type: the passes it uses and, shifted up by
+// kDriverShift, the passes whose framework driver a master class declares again.
+inline constexpr int kDriverShift = 3;
+void NotePasses(std::type_index type, std::uint8_t passes);
+std::uint8_t PassesOf(std::type_index type);  // every pass and driver when the type was never noted
 }  // namespace detail
 
 class MasterBehaviour : public engine::Behaviour {
@@ -139,7 +141,7 @@ class MasterBehaviour : public engine::Behaviour {
   // the passes the class uses.
   template <class C>
   static void DeclareMethods(engine::MethodTable<C>&) {
-    detail::NotePasses(typeid(C), PassesUsedBy<C>());
+    detail::NotePasses(typeid(C), PassesUsedBy<C>() | DriversDeclaredBy<C>() << detail::kDriverShift);
   }
 
  protected:
@@ -191,12 +193,25 @@ class MasterBehaviour : public engine::Behaviour {
     return used;
   }
 
-  std::vector<SubComponent*> components_;
-  std::vector<std::unique_ptr<SubComponent>> owned_;
+  // The passes whose driver C declares again (the root calls the others' base driver directly).
+  template <class C>
+  static constexpr std::uint8_t DriversDeclaredBy() {
+    using Base = void (MasterBehaviour::*)();
+    std::uint8_t own = kAllPasses;
+    if constexpr (requires { requires std::is_same_v<decltype(&C::_Tick), Base>; }) own &= ~kTickPass;
+    if constexpr (requires { requires std::is_same_v<decltype(&C::_LateTick), Base>; }) own &= ~kLateTickPass;
+    if constexpr (requires { requires std::is_same_v<decltype(&C::_FixedTick), Base>; }) own &= ~kFixedTickPass;
+    return own;
+  }
+
+  // What a pass reads of each master comes first.
   bool hasComponents_ = false;
   bool registers_ = true;  // the scene root does not tick itself as a master
   std::uint8_t usedPasses_ = kAllPasses;  // by this object's class
+  std::uint8_t ownDrivers_ = kAllPasses;  // passes whose driver this object's class declares again
   std::uint8_t leftPasses_ = 0;           // passes the root has left this master out of
+  std::vector<SubComponent*> components_;
+  std::vector<std::unique_ptr<SubComponent>> owned_;
   // How many entries the root's current list holds for this master (valid for rootEpoch_).
   mutable int rootEntries_ = 0;
   mutable std::uint32_t rootEpoch_ = 0;

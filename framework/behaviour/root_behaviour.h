@@ -27,7 +27,7 @@ class RootBehaviourBase : public MasterBehaviour {
   void FixedUpdate() override;
 
  private:
-  template <std::uint8_t Pass, void (MasterBehaviour::*Driver)()>
+  template <std::uint8_t Pass, void (MasterBehaviour::*Driver)(), void (MasterBehaviour::*Own)(), void (SubComponent::*Sub)()>
   void TickMasters();
   engine::Routine LateSetupNextFrame();
 };

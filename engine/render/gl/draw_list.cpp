@@ -21,6 +21,18 @@
 namespace engine {
 namespace {
 
+// The particle trails' lines and points, kept from frame to frame: once they have grown to
+// the trails' sizes, drawing the trails allocates only the geometry it hands on.
+struct TrailScratch {
+  std::vector<std::vector<Vector3>> lines;
+  std::vector<RibbonPoint> points;
+};
+
+TrailScratch& Scratch() {
+  thread_local TrailScratch scratch;
+  return scratch;
+}
+
 struct Collector {
   const Camera& camera;
   DrawList list;
@@ -150,14 +162,15 @@ struct Collector {
   // A ribbon behind each particle, its width and colour along it times the particle's.
   void AddParticleTrails(const ParticleSystemRenderer& r, const ParticleSystem& system,
                          std::span<const Particle> particles) {
-    std::vector<std::vector<Vector3>> trails;
+    std::vector<std::vector<Vector3>>& trails = Scratch().lines;
+    std::vector<RibbonPoint>& points = Scratch().points;
     system.GetParticleTrails(trails);
     GlGeometry g;
     for (std::size_t i = 0; i < trails.size() && i < particles.size(); ++i) {
       const Particle& p = particles[i];
       const float pick = Random::UnitFromBits(p.randomSeed);
       const float last = static_cast<float>(std::max<std::size_t>(trails[i].size(), 2) - 1);
-      std::vector<RibbonPoint> points;
+      points.clear();
       for (std::size_t k = 0; k < trails[i].size(); ++k) {
         const float t = static_cast<float>(k) / last;
         points.push_back({trails[i][k], system.trails.widthOverTrail.Evaluate(t, pick) * p.GetCurrentSize(),

@@ -587,5 +587,36 @@ TEST(ParticleTrails, EachParticleKeepsThePointsOfItsShareOfItsLifetime) {
   EXPECT_EQ(s.ps->GetParticleTrails(trails), 0);
 }
 
+// The caller's lines are reused from call to call: what a call leaves is what a fresh vector
+// gets, whether the particles grew in number or dwindled.
+TEST(ParticleTrails, ReusedLinesHoldTheSameAsFreshOnes) {
+  Scene s;
+  s.ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+  s.ps->trails.enabled = true;
+  auto emit = [&](float x, float lifetime) {
+    EmitParams p;
+    p.position = Vector3(x, 0, 0);
+    p.velocity = Vector3(0, 1, 0);
+    p.startLifetime = lifetime;
+    s.ps->Emit(p, 1);
+  };
+  std::vector<std::vector<Vector3>> reused;
+  auto expectFresh = [&](int count) {
+    std::vector<std::vector<Vector3>> fresh;
+    ASSERT_EQ(s.ps->GetParticleTrails(fresh), count);
+    ASSERT_EQ(s.ps->GetParticleTrails(reused), count);
+    EXPECT_EQ(reused, fresh);
+  };
+  emit(0, 0.5f);
+  emit(2, 10.0f);
+  s.Frames(3);
+  expectFresh(2);
+  s.Frames(3);  // the short-lived one is gone
+  expectFresh(1);
+  emit(4, 10.0f);
+  s.Frames(1);
+  expectFresh(2);
+}
+
 }  // namespace
 }  // namespace engine

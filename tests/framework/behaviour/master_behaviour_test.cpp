@@ -380,3 +380,23 @@ TEST_F(FrameworkTest, AFreedMasterLeavesTheListEvenWithoutItsTeardown) {
   Frame();
   EXPECT_EQ(Ticks(rec), (Events{"root:tick", "b:tick", "b.sub:tick", "root:tick", "b:tick", "b.sub:tick"}));
 }
+
+// The flag a pass reads is the object's own, taken when the master is added and kept as the
+// object is switched.
+TEST_F(FrameworkTest, AMasterAddedToAnInactiveObjectTicksOnlyWhileTheObjectIsActive) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  engine::GameObject* object = engine::GameObject::Create("asleep");
+  object->SetActive(false);
+  Master* m = object->AddComponent<Master>("m");
+  Root::AddMaster(m);
+  Settle();
+  Frame();
+  EXPECT_TRUE(rec.With("m:tick").empty());
+  object->SetActive(true);
+  Frame();
+  EXPECT_FALSE(rec.With("m:tick").empty());
+  object->SetActive(false);
+  rec.Clear();
+  Frame();
+  EXPECT_TRUE(rec.With("m:tick").empty());
+}
