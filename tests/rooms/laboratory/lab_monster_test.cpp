@@ -128,6 +128,38 @@ TEST_F(LabMonsterTest, PotionChangesColourTextureHeadFurAndBones) {
   EXPECT_NEAR(head->localScale().x, 1.35f, 1e-3f);
 }
 
+TEST_F(LabMonsterTest, FurScaleZeroHidesAndALaterPotionShowsTheSameFurObject) {
+  ASSERT_NE(mixing, nullptr);
+  ASSERT_FALSE(monster->monsterAttachments->furs().empty());
+  zanthe::MonsterFurCovering* fur = monster->monsterAttachments->furs().front().Get();
+  const engine::GameObject* built = fur->furObject();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->name(), "Fur GameObject");
+  // Five Flowers: the special recipe's fur scale is 0.
+  Throw(MixOf({Type::Flower, Type::Flower, Type::Flower, Type::Flower, Type::Flower}));
+  EXPECT_FALSE(fur->furRenderer()->enabled());
+  Throw(MixOf({Type::Salt, Type::Salt}));
+  EXPECT_TRUE(fur->furRenderer()->enabled());
+  EXPECT_EQ(fur->furObject(), built);
+  // The piece drawn for Salt lies in [0, 1] and is a valid piece of the two.
+  EXPECT_GE(fur->currentAccessory, 0);
+  EXPECT_LE(fur->currentAccessory, 1);
+}
+
+TEST_F(LabMonsterTest, BonesFollowTheModificationAndAreRestoredByTheNextPotion) {
+  ASSERT_NE(mixing, nullptr);
+  const engine::Transform* body = monster->monsterReferences->headReference->parent();
+  ASSERT_NE(body, nullptr);
+  // Five Flowers shrink the body bone only; the pattern never selects the monster itself.
+  Throw(MixOf({Type::Flower, Type::Flower, Type::Flower, Type::Flower, Type::Flower}));
+  Seconds(1.0f);
+  EXPECT_NEAR(body->localScale().y, 0.6f, 1e-3f);
+  EXPECT_NEAR(monster->transform()->localScale().y, 0.75f, 1e-4f);
+  // A potion without bone changes brings the pose back.
+  Throw(MixOf({Type::Cyan}));
+  EXPECT_NEAR(body->localScale().y, 1.0f, 1e-4f);
+}
+
 TEST_F(LabMonsterTest, QueueAppliesOldestFirstAndSendsOneEventEach) {
   ASSERT_NE(mixing, nullptr);
   const LabMix a = MixOf({Type::Pink});
