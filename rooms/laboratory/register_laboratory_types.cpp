@@ -12,6 +12,7 @@
 #include "rooms/laboratory/lab_fluid_hub_asset.h"
 #include "rooms/laboratory/lab_mixing_controller.h"
 #include "rooms/laboratory/lab_monster.h"
+#include "rooms/laboratory/lab_monster_sound.h"
 #include "rooms/laboratory/laboratory.h"
 #include "rooms/laboratory/mix_panel.h"
 #include "rooms/laboratory/mixing_flask.h"
@@ -42,6 +43,8 @@ void RegisterLaboratoryTypes() {
   engine::RegisterComponent<LabMonster>("LabMonster");
   engine::RegisterComponent<LabMonsterColorSetController>("LabMonsterColorSetController");
   engine::RegisterComponent<MonsterFurCovering>("MonsterFurCovering");
+  engine::RegisterComponent<LabMonsterSound>("LabMonsterSound");
+  engine::RegisterComponent<LabMonsterAnimationEvents>("LabMonsterAnimationEvents");
   engine::RegisterDataAsset<LabFluidHubAsset>("LabFluidHubAsset");
   engine::RegisterDataAsset<MixingValues>("MixingValues");
   engine::RegisterDataAsset<LabAudioHub>("LabAudioHub");
