@@ -31,24 +31,29 @@ class LabMonsterSoundTest : public lab_test::LaboratoryScene {
 TEST_F(LabMonsterSoundTest, EventTextsPlayTheirBankSlots) {
   ASSERT_NE(sound, nullptr);
   ASSERT_NE(bank, nullptr);
-  using Call = SAEffect* (LabMonsterSound::*)(const std::string&);
   struct Case {
-    Call call;
+    const char* event;
     std::string text;
-    engine::Handle<SAEffect> LabAudioHub::*slot;
+    SAEffect* expected;
   };
   const Case cases[] = {
-      {&LabMonsterSound::PlayHit, "a", &LabAudioHub::monsterPokeA},
-      {&LabMonsterSound::PlayHit, "fight", &LabAudioHub::monsterPokeFightOff},
-      {&LabMonsterSound::PlayHit, "hitgroundcomeback", &LabAudioHub::monsterFallingOverAndGettingUp},
-      {&LabMonsterSound::MonsterMove, "runstopleft", &LabAudioHub::monsterrRunStopLeft},
-      {&LabMonsterSound::AtTable, "surpised", &LabAudioHub::monsterSurprised},
-      {&LabMonsterSound::IdleLoop, "breaker", &LabAudioHub::monsterIdleBrakerBallDown},
-      {&LabMonsterSound::Reaction, "indifferent", &LabAudioHub::monsterReactionGenIndifferent},
+      {"PlayHit", "a", bank->monsterPokeA.Get()},
+      {"PlayHit", "fight", bank->monsterPokeFightOff.Get()},
+      {"PlayHit", "hitgroundcomeback", bank->monsterFallingOverAndGettingUp.Get()},
+      {"MonsterMove", "runstopleft", bank->monsterrRunStopLeft.Get()},
+      {"AtTable", "surpised", bank->monsterSurprised.Get()},
+      {"IdleLoop", "breaker", bank->monsterIdleBrakerBallDown.Get()},
+      {"Reaction", "indifferent", bank->monsterReactionGenIndifferent.Get()},
   };
   for (const Case& c : cases) {
-    ASSERT_NE((bank->*c.slot).Get(), nullptr) << c.text;
-    EXPECT_EQ((sound->*c.call)(c.text), (bank->*c.slot).Get()) << c.text;
+    ASSERT_NE(c.expected, nullptr) << c.text;
+    const std::string event = c.event;
+    SAEffect* played = event == "PlayHit"       ? sound->PlayHit(c.text)
+                       : event == "MonsterMove" ? sound->MonsterMove(c.text)
+                       : event == "AtTable"     ? sound->AtTable(c.text)
+                       : event == "IdleLoop"    ? sound->IdleLoop(c.text)
+                                                : sound->Reaction(c.text);
+    EXPECT_EQ(played, c.expected) << event << " " << c.text;
   }
   // Exact and case-sensitive: anything else plays nothing.
   for (const std::string& text : {std::string("A"), std::string("surprised"), std::string(""), std::string("hit ground")}) {
