@@ -11,6 +11,8 @@
 #include "engine/math/mathf.h"
 #include "rooms/laboratory/flask.h"
 #include "rooms/laboratory/lab_ingredient_container.h"
+#include "rooms/laboratory/lab_mixing_controller.h"
+#include "rooms/laboratory/lab_monster.h"
 #include "rooms/laboratory/lab_sounds.h"
 #include "rooms/laboratory/vial.h"
 
@@ -139,14 +141,16 @@ void Laboratory::OnDestroy() {
 void Laboratory::LoadData() {
   if (labSaveData == nullptr) return;
   if (Flask* flask = mainFlask.Get()) flask->LoadLabMix(labSaveData->GetFlaskMix());
+  if (LabMixingController* mixing = mixingController.Get()) mixing->LoadMixOnMonster(labSaveData->GetLastAppliedMix());
   if (labSaveData->IsDoingTableTutorial() && labIntroductionController != nullptr) labIntroductionController->DoIntroduction();
 }
 
 void Laboratory::UpdateSaveData() {
   if (labSaveData == nullptr) return;
-  // The monster's last potion and the balloons on the rail belong to parts this room does not
-  // hold yet: their saved records are kept as they are.
-  const LabMix lastApplied = labSaveData->GetLastAppliedMix();
+  // The balloons on the rail belong to a part this room does not hold yet: their saved records
+  // are kept as they are.
+  const LabMixingController* mixing = mixingController.Get();
+  const LabMix lastApplied = mixing != nullptr ? mixing->GetLastAppliedMix() : labSaveData->GetLastAppliedMix();
   const std::vector<LabMix> balloons = labSaveData->GetSavedMixes();
   std::vector<const LabMix*> balloonMixes;
   for (const LabMix& mix : balloons) balloonMixes.push_back(&mix);

@@ -23,6 +23,9 @@ namespace zanthe {
 
 class Flask;
 class LabBaseIngredientContainer;
+class LabMixingController;
+class LabMonster;
+class LabMonsterColorSetController;
 class LabSaveData;
 class Vial;
 class VialSpawner;
@@ -169,6 +172,9 @@ class Laboratory : public Room, public ILabMixRoom {
   engine::Handle<engine::Transform> floorTransform;
   engine::Handle<engine::Transform> floorLevelPivotTransform;
   engine::Handle<engine::Collider> vialHolderCillider;
+  engine::Handle<LabMonster> labMonster;
+  engine::Handle<LabMixingController> mixingController;
+  engine::Handle<LabMonsterColorSetController> labMonsterColorSetController;
 
   LaboratoryIntroductionController* labIntroductionController = nullptr;
   LabThrowingAreaController* throwingAreaController = nullptr;
@@ -190,6 +196,9 @@ class Laboratory : public Room, public ILabMixRoom {
     v("floorTransform", floorTransform);
     v("floorLevelPivotTransform", floorLevelPivotTransform);
     v("vialHolderCillider", vialHolderCillider);
+    v("labMonster", labMonster);
+    v("mixingController", mixingController);
+    v("labMonsterColorSetController", labMonsterColorSetController);
     v("labIntroductionController", introduction_);
     v("throwingAreaController", throwingArea_);
     v("tableAreaController", tableArea_);

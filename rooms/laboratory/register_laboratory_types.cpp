@@ -8,6 +8,11 @@
 #include "rooms/laboratory/lab_audio_hub.h"
 #include "rooms/laboratory/lab_flask_reaction_controller.h"
 #include "rooms/laboratory/lab_ingredient_container.h"
+#include "core/save/mixing_values.h"
+#include "rooms/laboratory/lab_fluid_hub_asset.h"
+#include "rooms/laboratory/lab_mixing_controller.h"
+#include "rooms/laboratory/lab_monster.h"
+#include "rooms/laboratory/lab_monster_sound.h"
 #include "rooms/laboratory/laboratory.h"
 #include "rooms/laboratory/mix_panel.h"
 #include "rooms/laboratory/mixing_flask.h"
@@ -34,6 +39,14 @@ void RegisterLaboratoryTypes() {
   engine::RegisterComponent<VialManager>("VialManager");
   engine::RegisterComponent<VialSpawner>("VialSpawner");
   engine::RegisterComponent<BreakVialParticles>("BreakVialParticles");
+  engine::RegisterComponent<LabMixingController>("LabMixingController");
+  engine::RegisterComponent<LabMonster>("LabMonster");
+  engine::RegisterComponent<LabMonsterColorSetController>("LabMonsterColorSetController");
+  engine::RegisterComponent<MonsterFurCovering>("MonsterFurCovering");
+  engine::RegisterComponent<LabMonsterSound>("LabMonsterSound");
+  engine::RegisterComponent<LabMonsterAnimationEvents>("LabMonsterAnimationEvents");
+  engine::RegisterDataAsset<LabFluidHubAsset>("LabFluidHubAsset");
+  engine::RegisterDataAsset<MixingValues>("MixingValues");
   engine::RegisterDataAsset<LabAudioHub>("LabAudioHub");
   engine::RegisterDataAsset<LaboratoryParticlesHub>("LaboratoryParticlesHub");
 }
