@@ -9,7 +9,9 @@
 #include "rooms/basement/basement_elevator_visuals.h"
 #include "rooms/basement/basement_monster_elevator.h"
 #include "rooms/basement/basement_elevator_audio_controller.h"
+#include "rooms/basement/basement_elevator_lobby_door.h"
 #include "rooms/basement/elevator.h"
+#include "rooms/basement/elevator_door.h"
 #include "rooms/basement/elevator_controll_box.h"
 #include "rooms/basement/elevator_hinter.h"
 #include "rooms/basement/elevator_indicator.h"
@@ -24,6 +26,8 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<ElevatorControllBox>("ElevatorControllBox");
   engine::RegisterComponent<Elevator>("Elevator");
   engine::RegisterComponent<ElevatorIndicator>("ElevatorIndicator");
+  engine::RegisterComponent<ElevatorDoor>("ElevatorDoor");
+  engine::RegisterComponent<BasementElevatorLobbyDoor>("BasementElevatorLobbyDoor");
   engine::RegisterComponent<ElevatorHinter>("ElevatorHinter");
   engine::RegisterComponent<BasementCameraController>("BasementCameraController");
   engine::RegisterComponent<BasementElevatorEyes>("BasementElevatorEyes");
