@@ -206,3 +206,32 @@ TEST_F(ElevatorDoorsTest, EnteringTheCarStartsTheDoorOfTheEndThePlayerCameFromHa
 }
 
 }  // namespace
+
+namespace {
+
+// Coming out of the car, the lobby's door stands at the lobby, half open and closing: no call,
+// no bell.
+TEST_F(ElevatorDoorsTest, LeavingTheCarForTheLobbyFindsTheCarThereAndItsDoorHalfOpen) {
+  LoadLevel(kElevator);
+  LevelManager* levels = LevelManager::Instance();
+  ASSERT_NE(levels, nullptr);
+  levels->LoadLevelWithTransition(levels->levels[kLobby].Get(), {}, false);
+  for (int i = 0; i < 240 && LobbyDoor() == nullptr; ++i) Step(1);
+  ASSERT_NE(LobbyDoor(), nullptr);
+  heard_.clear();
+  Step(2);
+  BasementElevatorLobbyDoor* door = LobbyDoor();
+  EXPECT_TRUE(door->AtLobby());
+  EXPECT_FALSE(door->IsInMovement());
+  EXPECT_GT(door->_currentOpenT, 0.3f);
+  EXPECT_LE(door->_currentOpenT, 0.5f);
+  Seconds(1.5f);
+  EXPECT_TRUE(door->IsClosed());
+  EXPECT_EQ(Heard(Bell()), 0);
+  Tap(DoorLeaf());  // a plain door now: the tap opens it
+  Seconds(1.5f);
+  EXPECT_TRUE(door->IsOpen());
+  EXPECT_EQ(Heard(Bell()), 0);
+}
+
+}  // namespace
