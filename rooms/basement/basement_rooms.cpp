@@ -16,6 +16,7 @@
 #include "rooms/basement/elevator_hinter.h"
 #include "rooms/basement/elevator_indicator.h"
 #include "rooms/basement/elevator_shaft.h"
+#include "rooms/basement/instrument_note_sequence.h"
 
 namespace zanthe {
 
@@ -37,6 +38,7 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<BasementElevatorAudioController>("BasementElevatorAudioController");
   engine::RegisterDataAsset<BasementAudioHub>("BasementAudioHub");
   engine::RegisterDataAsset<BasementElevatorAudioHub>("BasementElevatorAudioHub");
+  engine::RegisterDataAsset<InstrumentNoteSequence>("InstrumentNoteSequence");
 }
 
 }  // namespace zanthe
