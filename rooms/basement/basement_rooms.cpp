@@ -17,6 +17,7 @@
 #include "rooms/basement/elevator_indicator.h"
 #include "rooms/basement/elevator_shaft.h"
 #include "rooms/basement/instrument_note_sequence.h"
+#include "rooms/basement/instrument_track_object.h"
 
 namespace zanthe {
 
@@ -39,6 +40,7 @@ void RegisterBasementTypes() {
   engine::RegisterDataAsset<BasementAudioHub>("BasementAudioHub");
   engine::RegisterDataAsset<BasementElevatorAudioHub>("BasementElevatorAudioHub");
   engine::RegisterDataAsset<InstrumentNoteSequence>("InstrumentNoteSequence");
+  engine::RegisterDataAsset<InstrumentTrackObject>("InstrumentTrackObject");
 }
 
 }  // namespace zanthe
