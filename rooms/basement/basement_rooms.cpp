@@ -18,6 +18,7 @@
 #include "rooms/basement/elevator_shaft.h"
 #include "rooms/basement/instrument_note_sequence.h"
 #include "rooms/basement/instrument_track_object.h"
+#include "rooms/basement/track_switcher_bundle.h"
 
 namespace zanthe {
 
@@ -41,6 +42,8 @@ void RegisterBasementTypes() {
   engine::RegisterDataAsset<BasementElevatorAudioHub>("BasementElevatorAudioHub");
   engine::RegisterDataAsset<InstrumentNoteSequence>("InstrumentNoteSequence");
   engine::RegisterDataAsset<InstrumentTrackObject>("InstrumentTrackObject");
+  engine::RegisterDataAsset<TrackSwitcherObject>("TrackSwitcherObject");
+  engine::RegisterDataAsset<TrackSwitcherBundle>("TrackSwitcherBundle");
 }
 
 }  // namespace zanthe
