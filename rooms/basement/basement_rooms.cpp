@@ -9,11 +9,16 @@
 #include "rooms/basement/basement_elevator_visuals.h"
 #include "rooms/basement/basement_monster_elevator.h"
 #include "rooms/basement/basement_elevator_audio_controller.h"
+#include "rooms/basement/basement_elevator_lobby_door.h"
 #include "rooms/basement/elevator.h"
+#include "rooms/basement/elevator_door.h"
 #include "rooms/basement/elevator_controll_box.h"
 #include "rooms/basement/elevator_hinter.h"
 #include "rooms/basement/elevator_indicator.h"
 #include "rooms/basement/elevator_shaft.h"
+#include "rooms/basement/instrument_note_sequence.h"
+#include "rooms/basement/instrument_track_object.h"
+#include "rooms/basement/track_switcher_bundle.h"
 
 namespace zanthe {
 
@@ -24,6 +29,8 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<ElevatorControllBox>("ElevatorControllBox");
   engine::RegisterComponent<Elevator>("Elevator");
   engine::RegisterComponent<ElevatorIndicator>("ElevatorIndicator");
+  engine::RegisterComponent<ElevatorDoor>("ElevatorDoor");
+  engine::RegisterComponent<BasementElevatorLobbyDoor>("BasementElevatorLobbyDoor");
   engine::RegisterComponent<ElevatorHinter>("ElevatorHinter");
   engine::RegisterComponent<BasementCameraController>("BasementCameraController");
   engine::RegisterComponent<BasementElevatorEyes>("BasementElevatorEyes");
@@ -33,6 +40,10 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<BasementElevatorAudioController>("BasementElevatorAudioController");
   engine::RegisterDataAsset<BasementAudioHub>("BasementAudioHub");
   engine::RegisterDataAsset<BasementElevatorAudioHub>("BasementElevatorAudioHub");
+  engine::RegisterDataAsset<InstrumentNoteSequence>("InstrumentNoteSequence");
+  engine::RegisterDataAsset<InstrumentTrackObject>("InstrumentTrackObject");
+  engine::RegisterDataAsset<TrackSwitcherObject>("TrackSwitcherObject");
+  engine::RegisterDataAsset<TrackSwitcherBundle>("TrackSwitcherBundle");
 }
 
 }  // namespace zanthe

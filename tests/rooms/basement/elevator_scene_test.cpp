@@ -26,7 +26,9 @@
 #include "rooms/basement/elevator.h"
 #include "rooms/basement/elevator_indicator.h"
 #include "rooms/basement/basement_elevator_audio_controller.h"
+#include "rooms/basement/basement_elevator_lobby_door.h"
 #include "rooms/basement/basement_rooms.h"
+#include "rooms/frontend/lobby.h"
 #include "rooms/basement/elevator_controll_box.h"
 #include "rooms/basement/elevator_shaft.h"
 #include "tests/rooms/basement/elevator_level_fixture.h"
@@ -74,7 +76,7 @@ TEST_F(ElevatorSceneTest, TheRideScriptCarriesThePlayerDownToTheBasementAndBackU
   ElevatorStatus last = Shaft()->GetStatus();
   startAt.push_back(last);
   const BasementElevator* room = Room();
-  for (int i = 0; i < 20 * 60; ++i) {
+  for (int i = 0; i < 23 * 60; ++i) {
     runtime.Frame(kDt);
     if (LevelName() != visited.back()) visited.push_back(LevelName());
     if (Room() != room) {
@@ -405,22 +407,30 @@ namespace {
 TEST_F(ElevatorSceneTest, TheLobbysElevatorDoorLeadsIntoTheCarAtTheTop) {
   LoadLevel(kLobby);
   ASSERT_EQ(LevelName(), "Lobby");
-  std::string error;
-  auto* door = engine::AssetDatabase::Load<engine::Template>("templates/elevator_lobby_door.template.json", &error);
-  ASSERT_NE(door, nullptr) << error;
-  engine::GameObject* placed = engine::Instantiate(door, engine::Vector3(4.5f, 0.0f, 9.8f), engine::Quaternion::Identity());
-  Frames(2 * kDt);
-  auto* dial = placed->transform()->Find("Dial")->gameObject()->GetComponent<ElevatorIndicator>();
+  const Lobby* lobby = Game::Instance()->CurrentRoomAs<Lobby>();
+  ASSERT_NE(lobby, nullptr);
+  BasementElevatorLobbyDoor* door = nullptr;
+  for (const auto& d : lobby->doors) {
+    if (auto* elevatorDoor = dynamic_cast<BasementElevatorLobbyDoor*>(d.Get())) door = elevatorDoor;
+  }
+  ASSERT_NE(door, nullptr);
+  auto* dial = door->transform()->Find("Dial")->gameObject()->GetComponent<ElevatorIndicator>();
   ASSERT_NE(dial, nullptr);
   Frames(0.5f);
-  EXPECT_FLOAT_EQ(dial->currentIndication(), 0.5f) << "with nothing to show, the dial rests half way";
+  EXPECT_NEAR(dial->currentIndication(), 0.0f, 1e-3f) << "the car is not called yet";
 
-  const engine::Vector3 p =
-      engine::Camera::main()->WorldToScreenPoint(placed->transform()->Find("Door")->position());
-  Touch(engine::TouchPhase::Began, {p.x, p.y});
-  Frames(2 * kDt);
-  Touch(engine::TouchPhase::Ended, {p.x, p.y});
-  Frames(2.0f);
+  const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(door->transform()->Find("Door")->position());
+  // The first tap calls the car, which comes and opens; the second walks through.
+  for (int tap = 0; tap < 2; ++tap) {
+    Touch(engine::TouchPhase::Began, {p.x, p.y});
+    Frames(2 * kDt);
+    Touch(engine::TouchPhase::Ended, {p.x, p.y});
+    if (tap == 0) {
+      Frames(0.5f);
+      EXPECT_GT(dial->currentIndication(), 0.05f) << "the dial follows the called car";
+    }
+    Frames(3.0f);
+  }
   ASSERT_EQ(LevelName(), "Elevator");
   ASSERT_NE(Shaft(), nullptr);
   EXPECT_EQ(Shaft()->GetStatus(), ElevatorStatus::atTop);
