@@ -79,10 +79,10 @@ int TopFloorPlate::Search() {
   const int found = engine::Physics::OverlapSphereNonAlloc(transform()->position(), CAST_RADIUS, std::span(colliders),
                                                            manager != nullptr ? manager->plateObjectLayerMask : 0x3000);
   int count = 0;
-  _plateObjectResults.fill(nullptr);
+  _plateObjectResults.fill({});
   for (int i = 0; i < found; ++i) {
     auto* item = colliders[static_cast<std::size_t>(i)]->gameObject()->GetComponent<ITopFloorPlateObject>();
-    if (item != nullptr && item->IsItemReady()) _plateObjectResults[static_cast<std::size_t>(count++)] = item;
+    if (item != nullptr && item->IsItemReady()) _plateObjectResults[static_cast<std::size_t>(count++)] = dynamic_cast<engine::Component*>(item);
   }
   return count;
 }
@@ -92,7 +92,7 @@ void TopFloorPlate::Tick() {
   if (_currState == State::WaitingForObject || _currState == State::ReceivedObjectAndWaitingForConsumption) {
     SetWaitingForObjects(true);
   } else if (_currState == State::None) {
-    _plateObject = nullptr;
+    _plateObject = {};
     _acceptDirection = -1;
   } else {
     _acceptDirection = -1;
@@ -182,7 +182,7 @@ void TopFloorPlate::SetWaitingForObjects(bool isWaiting) {
     _acceptDirection = 1;
     SetState(State::ReceivedObjectAndWaitingForConsumption);
   } else {
-    _plateObject = nullptr;
+    _plateObject = {};
     _acceptDirection = -1;
     SetState(State::WaitingForObject);
   }
@@ -191,30 +191,31 @@ void TopFloorPlate::SetWaitingForObjects(bool isWaiting) {
 void TopFloorPlate::SetPlateObjectForConsumptionDebug(ITopFloorPlateObject* item) {
   _animateHover = false;
   SetState(State::RecievedDebug);
-  _plateObject = item;
+  _plateObject = dynamic_cast<engine::Component*>(item);
 }
 
 void TopFloorPlate::StartEndSequence() {
   SetState(State::Consuming);
-  if (_plateObject == nullptr) _plateObject = _plateObjectResults[0];
-  if (_plateObject == nullptr && Search() > 0) _plateObject = _plateObjectResults[0];
+  if (!HaveItem()) _plateObject = _plateObjectResults[0];
+  if (!HaveItem() && Search() > 0) _plateObject = _plateObjectResults[0];
 }
 
 void TopFloorPlate::StartEating() {
   // A plate that found nothing to serve has nothing to eat.
-  if (_plateObject == nullptr) return;
+  ITopFloorPlateObject* item = GetPlateObject();
+  if (item == nullptr) return;
   engine::Transform* pivot = nullptr;
   for (const PlateObjectInfo& info : plateObjectInfos) {
-    if (info.objectType == _plateObject->GetPlateObjectType()) {
+    if (info.objectType == item->GetPlateObjectType()) {
       pivot = info.eatingPivot.Get();
       break;
     }
   }
-  _plateObject->StartConsuming(pivot, plateTarget != TopFloorPlateTarget::Player);
+  item->StartConsuming(pivot, plateTarget != TopFloorPlateTarget::Player);
 }
 
 void TopFloorPlate::StopEndSequence() {
-  if (_plateObject != nullptr) _plateObject->StopConsuming();
+  if (ITopFloorPlateObject* item = GetPlateObject()) item->StopConsuming();
 }
 
 void TopFloorPlate::PlateLanding() {
@@ -228,7 +229,8 @@ void TopFloorPlate::PlateLifting(bool skipAnimation) {
 }
 
 bool TopFloorPlate::ItemReadyAndDown() const {
-  return _plateObject != nullptr && _plateObject->IsItemReady() && !_plateObject->IsTouched();
+  const ITopFloorPlateObject* item = GetPlateObject();
+  return item != nullptr && item->IsItemReady() && !item->IsTouched();
 }
 
 bool TopFloorPlate::TouchHitsPlate(const STTouch& touch) const {

@@ -77,8 +77,8 @@ class TopFloorPlate : public MasterBehaviour {
   void OnTouch(SimplyTouch::TouchList& touches);
 
   bool ItemReadyAndDown() const;
-  bool HaveItem() const { return _plateObject != nullptr; }
-  ITopFloorPlateObject* GetPlateObject() const { return _plateObject; }
+  bool HaveItem() const { return GetPlateObject() != nullptr; }
+  ITopFloorPlateObject* GetPlateObject() const { return dynamic_cast<ITopFloorPlateObject*>(_plateObject.Get()); }
   State state() const { return _currState; }
   Halo halo() const { return _haloAnimTime >= 0.0f ? _halo : Halo::None; }
   float haloAnimTime() const { return _haloAnimTime; }
@@ -100,8 +100,9 @@ class TopFloorPlate : public MasterBehaviour {
   engine::Vector3 _origScale;
   engine::Plane _platePlane;
   std::vector<STTouch*> _touches;
-  ITopFloorPlateObject* _plateObject = nullptr;
-  std::array<ITopFloorPlateObject*, 3> _plateObjectResults{};
+  // Items as their components, so that one destroyed reads as gone.
+  engine::Handle<engine::Component> _plateObject;
+  std::array<engine::Handle<engine::Component>, 3> _plateObjectResults{};
   State _currState = State::None;
   State _prevState = State::None;
   Halo _halo = Halo::None;
