@@ -8,7 +8,12 @@
 #include "rooms/topfloor/topfloor_corridor.h"
 #include "rooms/topfloor/topfloor_hit_test.h"
 #include "rooms/topfloor/topfloor_interfaces.h"
+#include "rooms/topfloor/topfloor_food.h"
+#include "rooms/topfloor/topfloor_glass.h"
+#include "rooms/topfloor/topfloor_monster.h"
+#include "rooms/topfloor/topfloor_placeholder_feast.h"
 #include "rooms/topfloor/topfloor_placeholder_puzzle.h"
+#include "rooms/topfloor/topfloor_plate.h"
 
 namespace zanthe {
 
@@ -42,6 +47,18 @@ void RegisterTopFloorTypes() {
   engine::RegisterComponent<TopFloorCorridor>("TopFloorCorridor");
   engine::RegisterComponent<TopFloorMagicObject>("TopFloorMagicObject");
   engine::RegisterComponent<TopFloorPlaceholderPuzzle>("TopFloorPlaceholderPuzzle");
+  engine::RegisterComponent<TopFloorPlate>("TopFloorPlate");
+  engine::RegisterComponent<TopFloorPlateManager>("TopFloorPlateManager");
+  engine::RegisterComponent<TopFloorFoodBase>("TopFloorFoodBase");
+  engine::RegisterComponent<TopFloorCubeFood>("TopFloorCubeFood");
+  engine::RegisterComponent<TopFloorFoodManager>("TopFloorFoodManager");
+  engine::RegisterComponent<TopFloorCubeFoodManager>("TopFloorCubeFoodManager");
+  engine::RegisterComponent<TopFloorGlass>("TopFloorGlass");
+  engine::RegisterComponent<TopFloorGlassManager>("TopFloorGlassManager");
+  engine::RegisterComponent<TopFloorMonster>("TopFloorMonster");
+  engine::RegisterComponent<TopFloorMonsterManager>("TopFloorMonsterManager");
+  engine::RegisterComponent<TopFloorPlaceholderFeast>("TopFloorPlaceholderFeast");
+  engine::RegisterComponent<TopFloorPlaceholderTeaPour>("TopFloorPlaceholderTeaPour");
   engine::RegisterComponent<TopFloorMusicSequencer>("TopFloorMusicSequencer");
   engine::RegisterComponent<TopFloorSaveDataController>("TopFloorSaveDataController");
   engine::RegisterComponent<topFloorBackgroundColor>("topFloorBackgroundColor");

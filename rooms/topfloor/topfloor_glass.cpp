@@ -1,0 +1,229 @@
+#include "rooms/topfloor/topfloor_glass.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <limits>
+
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/math/random.h"
+#include "engine/object/game_object.h"
+#include "engine/physics3d/physics.h"
+#include "rooms/topfloor/topfloor_plate.h"
+#include "rooms/topfloor/topfloor_rooms.h"
+#include "rooms/topfloor/topfloor_sounds.h"
+#include "core/game/game.h"
+
+namespace zanthe {
+
+void TopFloorGlassLiquid::Setup() {
+  if (_hasSetup) return;
+  _hasSetup = true;
+  if (engine::Transform* t = liquidTransform.Get()) _originalLocalScale = t->localScale();
+}
+
+void TopFloorGlassLiquid::Fill(const engine::Color& color) {
+  ++_fillCount;
+  _color = color;
+}
+
+void TopFloorGlassLiquid::LateTick() {
+  const float dt = engine::Time::deltaTime();
+  const float goal = std::clamp(static_cast<float>(_fillCount) / static_cast<float>(std::max(maxFills, 1)), 0.0f, 1.0f);
+  _level += (goal - _level) * std::min(1.0f, 10.0f * dt);
+  if (engine::Transform* t = liquidTransform.Get()) {
+    t->SetLocalScale({_originalLocalScale.x, _originalLocalScale.y * _level, _originalLocalScale.z});
+  }
+}
+
+void TopFloorGlass::Init() {
+  drinkingSequence.touchListener = engine::Bind<&TopFloorGlass::OnEatingTouch>(this);
+  if (liquid.liquidTransform.Get() != nullptr) {
+    TopFloorGlassLiquid* l = &liquid;
+    AddSubComponent(l);
+  }
+  TopFloorGlassDrinkingSequence* d = &drinkingSequence;
+  AddSubComponent(d);
+}
+
+float TopFloorGlass::FlipDuration() const {
+  return upsideDownOffsetCurve.length() > 0 ? upsideDownOffsetCurve.keys().back().time : 0.0f;
+}
+
+void TopFloorGlass::Setup() {
+  _isUpsideDown = true;
+  _upsideDownAnimationTime = 0.0f;
+  _upsideDownWeight = 1.0f;
+}
+
+void TopFloorGlass::Tick() {
+  const float duration = FlipDuration();
+  const float dt = engine::Time::deltaTime();
+  _upsideDownAnimationTime = std::clamp(_upsideDownAnimationTime + (_isUpsideDown ? -dt : dt), 0.0f, duration);
+  _upsideDownWeight = duration > 0.0f ? 1.0f - _upsideDownAnimationTime / duration : (_isUpsideDown ? 1.0f : 0.0f);
+  if (_touch != nullptr && _touch->State == STTouchState::Release) DropGlass();
+  if (drinkingSequence.IsEating()) {
+    liquid.Eat();
+    engine::Debug::Log("topfloor: " + gameObject()->name() + " holds " + std::to_string(liquid.fillCount()) + " fills");
+  }
+}
+
+engine::GameObject* TopFloorGlass::GetGameObject() const { return const_cast<TopFloorGlass*>(this)->gameObject(); }
+
+void TopFloorGlass::StartConsuming(engine::Transform* eatingTarget, bool autoConsume) {
+  drinkingSequence.StartConsumptionRitual(eatingTarget, autoConsume);
+}
+
+void TopFloorGlass::Fill(const engine::Color& color) {
+  // A glass still turning over catches nothing.
+  if (_upsideDownWeight >= 0.1f) return;
+  liquid.Fill(color);
+  engine::Debug::Log("topfloor: " + gameObject()->name() + " is filled to " + std::to_string(liquid.fillCount()));
+  const float now = engine::Time::time();
+  if (_lastFillTime < 0.0f || now - _lastFillTime > 0.5f) _lastFillTime = now;
+}
+
+void TopFloorGlass::FillCompletely() {
+  _isUpsideDown = false;
+  liquid.FillCompletely();
+}
+
+void TopFloorGlass::OnTouchStart(STTouch& touch) {
+  _isUpsideDown = false;
+  _touch = &touch;
+  touch.Used = true;
+  PlayTopFloorEffect(&TopFloorAudioHub::plate_touchPressEffect, "glass pressed", 0.0f, 1.0f, NotePitch(notePitch));
+}
+
+void TopFloorGlass::DropGlass() {
+  if (_touch == nullptr) return;
+  _touch = nullptr;
+}
+
+void TopFloorGlass::Reset() {
+  _upsideDownAnimationTime = 0.0f;
+  _isUpsideDown = true;
+  liquid.Empty();
+  drinkingSequence.Reset();
+  _touch = nullptr;  // a kept record would belong to another finger by the next visit
+}
+
+float TopFloorGlass::GetTopY() const {
+  const auto* box = const_cast<TopFloorGlass*>(this)->gameObject()->GetComponent<engine::Collider>();
+  return box != nullptr ? box->bounds().max().y : transform()->position().y;
+}
+
+void TopFloorGlassManager::Setup() {
+  for (GlassInfo& info : glasses) {
+    TopFloorGlass* glass = info.glass.Get();
+    if (glass == nullptr) continue;
+    glass->liquid.maxFills = info.fillsNeeded;
+    glass->notePitch = info.notePitch;
+    info.glassCollider = glass->gameObject()->GetComponentInChildren<engine::Collider>();
+    _glassLayer = glass->gameObject()->layer();
+  }
+}
+
+void TopFloorGlassManager::LateSetup() {
+  for (GlassInfo& info : glasses) {
+    if (TopFloorGlass* glass = info.glass.Get()) glass->gameObject()->SetActive(false);
+  }
+}
+
+void TopFloorGlassManager::Unsetup() { touchRegistration_.Leave(); }
+
+void TopFloorGlassManager::SpawnGlasses() {
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  const engine::Vector3 table = room != nullptr && room->tableTransform.Get() != nullptr ? room->tableTransform->position() : engine::Vector3::Zero();
+  const float distance = engine::Random::Range(4.0f, 4.5f);
+  const float angle = engine::Random::Range(30.0f, 85.0f) * (engine::Random::value() < 0.5f ? -1.0f : 1.0f) * 0.0174532925f;
+  const engine::Vector3 point(std::clamp(table.x + distance * std::sin(angle), -3.0f, 3.0f), table.y, table.z + distance * std::cos(angle));
+  for (GlassInfo& info : glasses) {
+    if (TopFloorGlass* glass = info.glass.Get()) {
+      glass->gameObject()->SetActive(true);
+      glass->SetTargetPosition(point);
+    }
+  }
+  // Joining again is a no-op, so a second throw adds no second handler.
+  if (touchRegistration_.dispatcher() == nullptr) {
+    touchRegistration_.Join(engine::Bind<&TopFloorGlassManager::OnTouch>(this), STTouchPriority::PLAYER - 1);
+  }
+  char where[64];
+  std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f)", point.x, point.y, point.z);
+  engine::Debug::Log(std::string("topfloor: the glasses are thrown onto the table at ") + where);
+}
+
+void TopFloorGlassManager::HideGlasses() {
+  for (GlassInfo& info : glasses) {
+    if (TopFloorGlass* glass = info.glass.Get()) {
+      glass->Reset();
+      glass->gameObject()->SetActive(false);
+    }
+  }
+}
+
+void TopFloorGlassManager::SetGlassesMoveble(bool movable) {
+  _movable = movable;
+  for (auto it = glasses.rbegin(); it != glasses.rend(); ++it) {
+    if (TopFloorGlass* glass = it->glass.Get()) glass->DropGlass();
+  }
+}
+
+void TopFloorGlassManager::FillAllGlasses() {
+  for (GlassInfo& info : glasses) {
+    if (TopFloorGlass* glass = info.glass.Get()) glass->FillCompletely();
+  }
+}
+
+bool TopFloorGlassManager::AreAllGlassesFilled() const {
+  return std::all_of(glasses.begin(), glasses.end(), [](const GlassInfo& i) { return i.glass.Get() == nullptr || i.glass->IsFilled(); });
+}
+
+void TopFloorGlassManager::PutGlassesOnPlates() {
+  TopFloorPlateManager* plates = RoomPlateManager();
+  for (int i = 0; i < 3 && i < static_cast<int>(glasses.size()); ++i) {
+    TopFloorGlass* glass = glasses[static_cast<std::size_t>(i)].glass.Get();
+    TopFloorPlate* plate = plates != nullptr ? plates->PlateAt(i) : nullptr;
+    if (glass == nullptr || plate == nullptr) continue;
+    plate->SetPlateObjectForConsumptionDebug(glass);
+    glass->SetTargetPosition(plate->transform()->position());
+  }
+}
+
+TopFloorGlass* TopFloorGlassManager::FillClosestGlass(const engine::Vector3& position, const engine::Color& color) {
+  TopFloorGlass* closest = nullptr;
+  float best = std::numeric_limits<float>::infinity();
+  for (GlassInfo& info : glasses) {
+    TopFloorGlass* glass = info.glass.Get();
+    if (glass == nullptr) continue;
+    const engine::Vector3 d = glass->transform()->position() - position;
+    const float squared = engine::Vector3::Dot(d, d);
+    if (squared < best) {
+      best = squared;
+      closest = glass;
+    }
+  }
+  if (closest != nullptr) closest->Fill(color);
+  return closest;
+}
+
+void TopFloorGlassManager::OnTouch(SimplyTouch::TouchList& touches) {
+  if (!_movable) return;
+  for (STTouch* t : touches) {
+    if (t->State != STTouchState::Press || t->Used) continue;
+    engine::RaycastHit hit;
+    if (!engine::Physics::SphereCast(t->ToRay(), 0.5f, hit, 100.0f, 1 << _glassLayer)) continue;
+    for (auto it = glasses.rbegin(); it != glasses.rend(); ++it) {
+      if (it->glass.Get() != nullptr && it->glassCollider.Get() == hit.collider) it->glass->OnTouchStart(*t);
+    }
+  }
+  // Every held glass whose finger has lifted is dropped in this frame, upside-down ones or not.
+  for (auto it = glasses.rbegin(); it != glasses.rend(); ++it) {
+    TopFloorGlass* glass = it->glass.Get();
+    if (glass != nullptr && glass->touch() != nullptr && glass->touch()->State == STTouchState::Release) glass->DropGlass();
+  }
+}
+
+}  // namespace zanthe

@@ -1,0 +1,150 @@
+#pragma once
+// The tea glasses: thrown upside down onto the table, turned upright by a press, filled a step
+// by each drop of the tea stream, then served on the plates and drunk a fill per bite.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/animation_curve.h"
+#include "engine/math/color.h"
+#include "engine/physics3d/collider.h"
+#include "framework/behaviour/master_behaviour.h"
+#include "kits/touch/simply_touch.h"
+#include "kits/touch/touch_registration.h"
+#include "rooms/topfloor/topfloor_consumable.h"
+#include "rooms/topfloor/topfloor_plate_object.h"
+
+namespace zanthe {
+
+using TopFloorGlassDrinkingSequence = TopFloorConsumableEndSequence;
+class TopFloorGlass;
+
+class TopFloorGlassLiquid : public SubComponent {
+ public:
+  engine::Handle<engine::Transform> liquidTransform;
+  std::int32_t maxFills = 3;
+
+  template <class V>
+  void Visit(V& v) {
+    v("liquidTransform", liquidTransform);
+    v("maxFills", maxFills);
+  }
+
+  void Setup() override;
+  void LateTick() override;
+  void Fill(const engine::Color& color);
+  void Eat() { _fillCount = _fillCount > 0 ? _fillCount - 1 : 0; }
+  void Empty() { _fillCount = 0; }
+  void FillCompletely() { _fillCount += maxFills; }
+  bool IsFilled() const { return _fillCount >= maxFills; }
+  int fillCount() const { return _fillCount; }
+  float normalizedLiquidLevel() const { return _level; }
+  engine::Color color() const { return _color; }
+
+ private:
+  int _fillCount = 0;
+  float _level = 0.0f;
+  engine::Color _color;
+  engine::Vector3 _originalLocalScale{1, 1, 1};
+  bool _hasSetup = false;
+};
+
+class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
+  ENGINE_OBJECT(TopFloorGlass, MasterBehaviour)
+
+ public:
+  TopFloorGlassLiquid liquid;
+  TopFloorGlassDrinkingSequence drinkingSequence;
+  engine::AnimationCurve upsideDownOffsetCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 0.3f, 1.0f);
+  std::int32_t notePitch = 0;
+  float radius = 0.3f;
+
+  template <class V>
+  void Visit(V& v) {
+    v("liquid", liquid);
+    v("drinkingSequence", drinkingSequence);
+    v("upsideDownOffsetCurve", upsideDownOffsetCurve);
+  }
+
+  void Init() override;
+  void OnEatingTouch(SimplyTouch::TouchList& touches) { drinkingSequence.OnTouch(touches); }
+  void Setup() override;
+  void Tick() override;
+
+  void Fill(const engine::Color& color);
+  void FillCompletely();
+  void SetUpright() { _isUpsideDown = false; }
+  void SetTargetPosition(const engine::Vector3& position) { transform()->SetPosition(position); }
+  void OnTouchStart(STTouch& touch);
+  void DropGlass();
+  void Reset();
+  bool IsFilled() const { return liquid.IsFilled(); }
+  bool IsUpsideDown() const { return _upsideDownWeight > 0.99f; }
+  float upsideDownWeight() const { return _upsideDownWeight; }
+  STTouch* touch() const { return _touch; }
+  float GetTopY() const;
+
+  bool IsItemReady() const override { return liquid.IsFilled(); }
+  bool IsTouched() const override { return _touch != nullptr; }
+  engine::GameObject* GetGameObject() const override;
+  engine::Transform* GetAnimatedTransform() const override { return drinkingSequence.graphicsPivot.Get(); }
+  engine::Transform* GetEyesPivotTransform() const override { return drinkingSequence.eyesPivot.Get(); }
+  float GetEatingParticlesScale() const override { return 3.0f * radius; }
+  void StartConsuming(engine::Transform* eatingTarget, bool autoConsume) override;
+  void StopConsuming() override { drinkingSequence.StopConsumptionRitual(); }
+  TopFloorPlateObjectType GetPlateObjectType() const override { return TopFloorPlateObjectType::Glass; }
+
+ private:
+  float FlipDuration() const;
+
+  STTouch* _touch = nullptr;
+  bool _isUpsideDown = true;
+  float _upsideDownAnimationTime = 0.0f;
+  float _upsideDownWeight = 1.0f;
+  float _lastFillTime = -1.0f;
+};
+
+struct GlassInfo {
+  engine::Handle<TopFloorGlass> glass;
+  std::int32_t fillsNeeded = 3;
+  std::int32_t notePitch = 0;
+  engine::Handle<engine::Collider> glassCollider;
+  template <class V>
+  void Visit(V& v) {
+    v("glass", glass);
+    v("fillsNeeded", fillsNeeded);
+    v("notePitch", notePitch);
+  }
+};
+
+class TopFloorGlassManager : public MasterBehaviour {
+  ENGINE_OBJECT(TopFloorGlassManager, MasterBehaviour)
+
+ public:
+  std::vector<GlassInfo> glasses;
+
+  template <class V>
+  void Visit(V& v) {
+    v("glasses", glasses);
+  }
+
+  void Setup() override;
+  void LateSetup() override;
+  void Unsetup() override;
+
+  void SpawnGlasses();
+  void HideGlasses();
+  void SetGlassesMoveble(bool movable);
+  void FillAllGlasses();
+  bool AreAllGlassesFilled() const;
+  void PutGlassesOnPlates();
+  // The glass nearest `position` takes one fill; nothing happens without glasses.
+  TopFloorGlass* FillClosestGlass(const engine::Vector3& position, const engine::Color& color);
+  void OnTouch(SimplyTouch::TouchList& touches);
+
+ private:
+  int _glassLayer = 0;
+  bool _movable = false;
+  TouchRegistration touchRegistration_;
+};
+
+}  // namespace zanthe

@@ -1,0 +1,285 @@
+// The feast table: plates that find and show their items, items eaten on a timer or by taps,
+// glasses that fill only upright, and travellers that react only when free to.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/loop/runtime.h"
+#include "engine/loop/runtime_inl.h"
+#include "rooms/topfloor/topfloor_food.h"
+#include "rooms/topfloor/topfloor_glass.h"
+#include "rooms/topfloor/topfloor_monster.h"
+#include "rooms/topfloor/topfloor_plate.h"
+#include "tests/rooms/topfloor/topfloor_fixture.h"
+
+using namespace topfloor_tests;
+using engine::TouchPhase;
+using State = TopFloorPlate::State;
+using Halo = TopFloorPlate::Halo;
+
+namespace {
+
+// Three plates side by side at y 0 (left traveller, right traveller, player), a food piece on
+// layer 12 above the first and a glass off the plates; a traveller in front of the camera.
+const char* kTable = R"(,
+  {"id": 100, "name": "Plates", "components": [{"type": "TopFloorPlateManager", "id": 101,
+    "leftTraverlerPlate": {"ref": 111}, "rightTravelerPlate": {"ref": 112}, "playerPlate": {"ref": 113},
+    "waitingToAccepted": {"time": 1.0}}]},
+  {"id": 110, "name": "Plate Left", "position": [-3, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 0.2, 1]},
+    {"type": "TopFloorPlate", "id": 111, "plateTarget": "LeftTraveller",
+     "plateObjectInfos": [{"eatingPivot": {"ref": 150}, "objectType": "Fruit"}]}]},
+  {"id": 120, "name": "Plate Right", "position": [3, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 0.2, 1]},
+    {"type": "TopFloorPlate", "id": 112, "plateTarget": "RightTraveller"}]},
+  {"id": 130, "name": "Plate Player", "position": [0, -3, 0], "components": [{"type": "BoxCollider", "size": [1, 0.2, 1]},
+    {"type": "TopFloorPlate", "id": 113, "plateTarget": "Player",
+     "plateObjectInfos": [{"eatingPivot": {"ref": 151}, "objectType": "Glass"}]}]},
+  {"id": 150, "name": "Eating Point", "position": [-3, 2, 0], "components": []},
+  {"id": 151, "name": "Player Point", "position": [0, 0, -2], "components": []},
+  {"id": 140, "name": "Food", "position": [-3, 0.3, 0], "layer": 12, "components": [
+    {"type": "BoxCollider", "size": [0.4, 0.4, 0.4]},
+    {"type": "TopFloorCubeFood", "id": 141, "eatingSequence": {"graphicsPivot": {"ref": 142},
+      "raiseUpCurve": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}, "triggerEatingParticlesTime": 2}}],
+    "children": [{"id": 142, "name": "Food Graphics", "components": []}]},
+  {"id": 160, "name": "Glass", "position": [5, 5, 0], "layer": 13, "components": [
+    {"type": "BoxCollider", "size": [0.6, 0.6, 0.6]},
+    {"type": "TopFloorGlass", "id": 161, "liquid": {"liquidTransform": {"ref": 163}},
+     "drinkingSequence": {"graphicsPivot": {"ref": 162}, "raiseUpCurve": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 1}]}}}],
+    "children": [{"id": 162, "name": "Glass Graphics", "components": []}, {"id": 163, "name": "Tea", "components": []}]},
+  {"id": 170, "name": "Glasses", "components": [{"type": "TopFloorGlassManager", "id": 171,
+    "glasses": [{"glass": {"ref": 161}, "fillsNeeded": 3}]}]},
+  {"id": 180, "name": "Traveller", "position": [0, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
+    {"type": "Animator", "id": 182, "controller": "animations/traveller.controller.json"},
+    {"type": "TopFloorMonster", "id": 181, "plateTarget": "LeftTraveller", "monsterAnimator": {"animator": {"ref": 182}}}]})";
+
+const char* kRoom = R"(, "plateManager": {"ref": 101}, "glassManager": {"ref": 171})";
+
+class TableTest : public TopFloorFixture {
+ protected:
+  TableTest() {
+    logId = engine::Debug::SubscribeMain([this](const engine::LogMessage& m) { log.push_back(m.message); });
+  }
+  ~TableTest() override { engine::Debug::Unsubscribe(logId); }
+
+  void LoadTable() { Load("", kRoom, kTable); }
+  TopFloorPlateManager* Plates() const { return dynamic_cast<TopFloorPlateManager*>(Room()->plateManager.Get()); }
+  TopFloorPlate* Plate(int i) const { return Plates()->PlateAt(i); }
+  template <class T>
+  T* Find(const char* name) const {
+    for (T* t : runtime.FindObjectsOfType<T>(true)) {
+      if (t->gameObject()->name() == name) return t;
+    }
+    return nullptr;
+  }
+  int Count(const std::string& text) const { return static_cast<int>(std::count(log.begin(), log.end(), text)); }
+  void Tap(float x, float y) {
+    Touch(0, TouchPhase::Began, x, y);
+    Frames(1);
+    Touch(0, TouchPhase::Ended, x, y);
+    Frames(1);
+  }
+
+  std::vector<std::string> log;
+  engine::Debug::ListenerId logId = 0;
+};
+
+using PlateStep = void (*)(TopFloorPlate&, ITopFloorPlateObject*);
+struct HaloCase {
+  const char* name;
+  PlateStep from;
+  PlateStep to;
+  Halo halo;
+  const char* sound;  // none when empty
+};
+void Idle(TopFloorPlate&, ITopFloorPlateObject*) {}
+void Waiting(TopFloorPlate& p, ITopFloorPlateObject*) { p.SetWaitingForObjects(true); }
+void Served(TopFloorPlate& p, ITopFloorPlateObject* item) { p.SetPlateObjectForConsumptionDebug(item); }
+void Feast(TopFloorPlate& p, ITopFloorPlateObject*) { p.StartEndSequence(); }
+
+class HaloTest : public TableTest, public ::testing::WithParamInterface<HaloCase> {};
+
+TEST_P(HaloTest, EachStateChangePlaysItsHaloAndStartSound) {
+  const HaloCase& c = GetParam();
+  LoadTable();
+  TopFloorPlate& plate = *Plate(1);  // nothing stands on it
+  auto* glass = Find<TopFloorGlass>("Glass");
+  c.from(plate, glass);
+  Frames(40);  // any first transition has ended
+  log.clear();
+  c.to(plate, glass);
+  Frames(1);
+  EXPECT_EQ(plate.halo(), c.halo);
+  const auto sounds = std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("sound plate_") != std::string::npos; });
+  EXPECT_EQ(sounds, *c.sound != '\0' ? 1 : 0);
+  if (*c.sound != '\0') {
+    EXPECT_EQ(Count(c.sound), 1);
+  }
+}
+
+const char* kPlacementSound = "topfloor: sound plate_activateDueToWaitingForObjectPlacementEffect";
+INSTANTIATE_TEST_SUITE_P(Plates, HaloTest,
+                         ::testing::Values(HaloCase{"NoneToWaiting", Idle, Waiting, Halo::InActiveToWaiting, ""},
+                                           HaloCase{"NoneToServed", Idle, Served, Halo::InActiveToAccepted, kPlacementSound},
+                                           HaloCase{"WaitingToFeast", Waiting, Feast, Halo::WaitingToInActive, ""},
+                                           HaloCase{"ServedToFeast", Served, Feast, Halo::AcceptedToInActive, kPlacementSound}),
+                         [](const ::testing::TestParamInfo<HaloCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TableTest, AnItemTakenOffAtThirtyPercentReversesFromSeventy) {
+  LoadTable();
+  TopFloorPlate& plate = *Plate(0);
+  engine::GameObject* food = Find<TopFloorFoodBase>("Food")->gameObject();
+  food->SetActive(false);
+  plate.SetWaitingForObjects(true);
+  Frames(30);
+  food->SetActive(true);
+  Frames(1);  // found: waiting to accepted, 1 s long
+  ASSERT_EQ(plate.state(), State::ReceivedObjectAndWaitingForConsumption);
+  Frames(15);  // 0.3 s
+  const float forward = plate.haloAnimTime();
+  food->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(plate.state(), State::WaitingForObject);
+  EXPECT_EQ(plate.halo(), Halo::AcceptedToWaiting);
+  EXPECT_NEAR(plate.haloAnimTime(), 1.0f - forward + kFrame, 1e-4f);
+  EXPECT_NEAR(forward, 0.3f, 0.03f);
+}
+
+TEST_F(TableTest, AServedPlateKeepsItsItemWhateverTheWaitingSwitch) {
+  LoadTable();
+  TopFloorPlate& plate = *Plate(1);
+  auto* glass = Find<TopFloorGlass>("Glass");
+  plate.SetPlateObjectForConsumptionDebug(glass);
+  for (bool waiting : {true, false}) {
+    plate.SetWaitingForObjects(waiting);
+    Frames(2);
+    EXPECT_EQ(plate.state(), State::RecievedDebug);
+    EXPECT_EQ(plate.GetPlateObject(), glass);
+  }
+}
+
+TEST_F(TableTest, PlatesAreReadyOnlyAfterTwoUnbrokenSecondsOfThreeItems) {
+  LoadTable();
+  auto* food = Find<TopFloorFoodBase>("Food");
+  auto* glass = Find<TopFloorGlass>("Glass");
+  glass->FillCompletely();
+  Plate(0)->SetPlateObjectForConsumptionDebug(food);
+  Plate(1)->SetPlateObjectForConsumptionDebug(food);
+  Frames(150);
+  EXPECT_FALSE(Plates()->ArePlatesReady()) << "two plates are not three";
+  Plate(2)->SetPlateObjectForConsumptionDebug(glass);
+  Frames(100);  // exactly 2 s
+  EXPECT_FALSE(Plates()->ArePlatesReady());
+  Frames(2);
+  EXPECT_TRUE(Plates()->ArePlatesReady());
+  glass->liquid.Empty();  // one frame with an unready item restarts the count
+  Frames(1);
+  glass->FillCompletely();
+  Frames(50);
+  EXPECT_FALSE(Plates()->ArePlatesReady());
+}
+
+TEST_F(TableTest, APointBesideEveryPlateIsReturnedUnchanged) {
+  LoadTable();
+  const engine::Vector3 beside{0, 7, 9};
+  const engine::Vector3 got = Plates()->GetPlateAt(beside, 0.2f);
+  EXPECT_EQ(got.x, beside.x);
+  EXPECT_EQ(got.y, beside.y);
+  EXPECT_EQ(got.z, beside.z);
+  const engine::Vector3 onLeft = Plates()->GetPlateAt({-3.1f, 5, 0.1f}, 0.2f);
+  EXPECT_NEAR(onLeft.y, 0.1f, 1e-4f) << "the top of the left plate";
+}
+
+TEST_F(TableTest, ATravellersFoodIsBittenEveryPeriodButNotAtItsStart) {
+  LoadTable();
+  auto* food = Find<TopFloorFoodBase>("Food");
+  Plate(0)->SetWaitingForObjects(true);
+  Frames(1);
+  ASSERT_EQ(Plate(0)->GetPlateObject(), food) << "found by the plate's search";
+  Plates()->StartEndSequence();
+  Plates()->StartEating();
+  Frames(55);  // 1.1 s: risen past its 1 s raise
+  EXPECT_EQ(food->eatingSequence.state(), TopFloorConsumableEndSequence::State::Eating);
+  EXPECT_NEAR(food->transform()->position().y, 2.0f, 1e-3f) << "at the eating point";
+  EXPECT_EQ(Count("topfloor: Food bite 1"), 0) << "no bite at the start of eating";
+  Frames(150);  // 3 s more: eating time about 3 s at 0.85..1.15 speed and 0..0.1 s delay
+  EXPECT_EQ(Count("topfloor: Food bite 1"), 1);
+  Frames(100);  // eating time 4.2 to 5.9 s
+  EXPECT_EQ(Count("topfloor: Food bite 2"), 1);
+  EXPECT_EQ(Count("topfloor: Food bite 3"), 0) << "bites at 2, 4, 6 s of eating";
+}
+
+TEST_F(TableTest, ThePlayersGlassIsOnlyDrunkByTaps) {
+  LoadTable();
+  auto* glass = Find<TopFloorGlass>("Glass");
+  glass->gameObject()->SetActive(true);  // served glasses have been thrown and are on
+  glass->FillCompletely();
+  Plate(2)->SetPlateObjectForConsumptionDebug(glass);
+  Plates()->StartEndSequence();
+  Plates()->StartEating();
+  Frames(200);
+  EXPECT_EQ(glass->drinkingSequence.state(), TopFloorConsumableEndSequence::State::Idling) << "it never drinks by itself";
+  EXPECT_EQ(glass->liquid.fillCount(), 3);
+  Tap(500, 500);  // the glass has risen to (0, 0, -2), straight ahead
+  EXPECT_EQ(glass->liquid.fillCount(), 2) << "a tap is one bite";
+  Frames(5);
+  EXPECT_EQ(glass->liquid.fillCount(), 2) << "the bite is read once";
+}
+
+TEST_F(TableTest, AGlassFillsOnlyUprightAndShowsAtMostFull) {
+  LoadTable();
+  auto* glasses = dynamic_cast<TopFloorGlassManager*>(Room()->glassManager.Get());
+  TopFloorGlass* glass = Find<TopFloorGlass>("Glass");
+  glasses->SpawnGlasses();
+  glasses->FillClosestGlass(glass->transform()->position(), {1, 0, 0, 1});
+  EXPECT_EQ(glass->liquid.fillCount(), 0) << "upside down, the drop runs off";
+  glass->SetUpright();
+  Frames(3);  // the flip is under way: weight about 0.8
+  glasses->FillClosestGlass(glass->transform()->position(), {1, 0, 0, 1});
+  EXPECT_EQ(glass->liquid.fillCount(), 0);
+  Frames(30);
+  for (int i = 0; i < 5; ++i) glasses->FillClosestGlass(glass->transform()->position(), {1, 0, 0, 1});
+  EXPECT_EQ(glass->liquid.fillCount(), 5);
+  EXPECT_TRUE(glasses->AreAllGlassesFilled());
+  Frames(100);
+  EXPECT_NEAR(glass->liquid.normalizedLiquidLevel(), 1.0f, 1e-3f);
+  EXPECT_LE(glass->liquid.normalizedLiquidLevel(), 1.0f);
+}
+
+TEST_F(TableTest, ATravellerIgnoresPokesWhileEating) {
+  LoadTable();
+  auto* traveller = Find<TopFloorMonster>("Traveller");
+  Frames(2);
+  ASSERT_TRUE(traveller->monsterAnimator.isIdlingHigh());
+  Tap(500, 500);
+  Frames(1);
+  EXPECT_TRUE(traveller->monsterAnimator.isPoking()) << "a poke while idling";
+  Frames(60);
+  ASSERT_TRUE(traveller->monsterAnimator.isIdlingHigh());
+  traveller->StartEating(TopFloorMonsterEatingOption::SendOutHat);
+  Frames(2);
+  Tap(500, 500);
+  Frames(2);
+  EXPECT_FALSE(traveller->monsterAnimator.isPoking());
+  EXPECT_TRUE(traveller->monsterAnimator.isEating());
+  traveller->StopEating();
+  Frames(2);
+  EXPECT_TRUE(traveller->HasFullyStoppedEating());
+}
+
+TEST_F(TableTest, AnOrbitReactionWaitsForTheThirdStartAndTwentySeconds) {
+  LoadTable();
+  auto* traveller = Find<TopFloorMonster>("Traveller");
+  traveller->OnOrbitStart(1);
+  traveller->OnOrbitStart(1);
+  EXPECT_EQ(traveller->orbitCounter(), 1);
+  traveller->OnOrbitStart(1);
+  EXPECT_EQ(traveller->orbitCounter(), 0) << "within 20 s of the start: no reaction, not re-armed";
+  Frames(1000);  // 20 s
+  traveller->OnOrbitStart(-1);
+  EXPECT_GE(traveller->orbitCounter(), 3);
+  EXPECT_LE(traveller->orbitCounter(), 6);
+  Frames(3);
+  EXPECT_FALSE(traveller->monsterAnimator.isIdlingHigh()) << "it reacts";
+}
+
+}  // namespace
