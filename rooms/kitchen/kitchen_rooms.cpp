@@ -90,7 +90,9 @@ void Kitchen::LoadNodeStructure() {
 }
 
 const SerializedKitchenNodeStructure::KitchenNodeStructure* Kitchen::StartingNodeStructures::Get() const {
-  if (!_shuffled) {
+  // Built once per run; the authored list is the same asset in every kitchen scene, and a
+  // different list (another scene's) gets its own order.
+  if (!_shuffled || _randomStartingNodesIndices.size() != structures.size()) {
     _shuffled = true;
     _randomStartingNodesIndices.clear();
     for (int i = 0; i < static_cast<int>(structures.size()); ++i) _randomStartingNodesIndices.push_back(i);

@@ -28,6 +28,7 @@ struct Placed {
   std::string templateFile;  // under templates/kitchen/
   float x, y;
   std::string toyFields = "";  // JSON fields for the object's KitchenToy, e.g. "\"isDispensible\": true"
+  std::string nodeFields = "";  // the same for its KitchenNodeMonster
 };
 
 class KitchenRoomTest : public ::testing::Test {
@@ -63,9 +64,13 @@ class KitchenRoomTest : public ::testing::Test {
     for (const Placed& p : things) {
       objects += R"(, {"template": "templates/kitchen/)" + p.templateFile + R"(.template.json", "name": ")" + p.name +
                  R"(", "position": [)" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", 0]";
-      if (!p.toyFields.empty()) {
-        objects += R"(, "overrides": [{"object": 1, "component": "KitchenToy", "fields": {)" + p.toyFields + "}}]";
+      std::string overrides;
+      if (!p.toyFields.empty()) overrides += R"({"object": 1, "component": "KitchenToy", "fields": {)" + p.toyFields + "}}";
+      if (!p.nodeFields.empty()) {
+        if (!overrides.empty()) overrides += ", ";
+        overrides += R"({"object": 1, "component": "KitchenNodeMonster", "fields": {)" + p.nodeFields + "}}";
       }
+      if (!overrides.empty()) objects += R"(, "overrides": [)" + overrides + "]";
       objects += "}";
     }
     objects += extraObjects;
