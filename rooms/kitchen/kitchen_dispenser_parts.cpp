@@ -189,6 +189,8 @@ void KitchenToyDispencerRecycler::Add(KitchenToy* toy) {
     if (toy->rigidbody() != nullptr) toy->rigidbody()->SetIsKinematic(true);
   }
   _recycleList.push_back({toy, toy->transform()->position(), engine::Time::time(), engine::Random::Range(-5.0f, 5.0f)});
+  Kitchen* kitchen = Kitchen::Current();
+  if (kitchen != nullptr && kitchen->stickyParticles) kitchen->stickyParticles->RemoveParticlesOnObject(toy->transform());
 }
 
 void KitchenToyDispencerRecycler::Tick() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/save/achievements.h"
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/render/camera.h"
 #include "kits/audio/audio_hub.h"
@@ -175,6 +176,8 @@ KitchenToy* KitchenToyDispenser::ShootToy() {
   TakeOutOfQueue(toy);
   PlayRelease();
   shooter.ShootToy(toy);
+  engine::Debug::Log("kitchen: the dispenser shoots '" + toy->gameObject()->name() + "'; " +
+                     std::to_string(NumbAvalableToysInQueue()) + " left inside");
   if (!_isShotAchievement) {
     _isShotAchievement = true;
     Achievements::SetAchievementCompleted(Achievements::AchievementsList::toySpitt);

@@ -68,6 +68,7 @@ void StickyParticles::UploadMesh() {
   _mesh->SetUVs(_meshUvsCache);
   _mesh->SetTriangles(_meshTrianglesCache);
   _mesh->RecalculateNormals();
+  _mesh->RecalculateBounds();
   _meshUpdateRequired = false;
 }
 
