@@ -83,6 +83,9 @@ class StickyParticles : public MasterBehaviour {
 
   std::vector<StickyParticle2D> particles;
 
+  // A job still in flight when the pool goes away must not outlive the records it writes.
+  ~StickyParticles() override { _job.Wait(); }
+
   void Setup() override;
   void LateTick() override;
   void Unsetup() override;
