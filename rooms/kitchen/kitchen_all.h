@@ -10,5 +10,7 @@
 #include "rooms/kitchen/kitchen_shape_changer.h"
 #include "rooms/kitchen/kitchen_tentacles_manager.h"
 #include "rooms/kitchen/kitchen_toy.h"
+#include "rooms/kitchen/kitchen_toy_dispenser.h"
 #include "rooms/kitchen/kitchen_toy_magnet.h"
 #include "rooms/kitchen/kitchen_toys_manager.h"
+#include "rooms/kitchen/sticky_particles.h"

@@ -1,4 +1,5 @@
 #include "rooms/kitchen/kitchen_node_monster.h"
+#include "rooms/kitchen/sticky_particles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,8 +293,25 @@ void KitchenNodeMonster::OnCollisionEnter2D(const engine::Collision2D& collision
   if (s > 0.5f && _rigidbody && _rigidbody->simulated() && nodeShape == NodeShapeEnum::Sphere && sticker != nullptr) {
     sticker->Hit(collision);
   }
+  if (s > 50.0f) StickDecal(collision);
   if (_beadingAnimationLerp < 0.0f) _beadingAnimationLerp = 0.0f;
   CollisionSound(collision, std::sqrt(s));
+}
+
+// A hard impact on a decal surface leaves a blob of slime. The other object's layer index is
+// tested against the masks, as for particle hits.
+void KitchenNodeMonster::StickDecal(const engine::Collision2D& collision) {
+  Kitchen* kitchen = Kitchen::Current();
+  engine::GameObject* other = collision.gameObject();
+  if (kitchen == nullptr || !kitchen->stickyParticles || !_nodeManager || other == nullptr ||
+      collision.contactCount < 1 || !Utils::IsInMask(_nodeManager->stickyParticleCollisionLayer, other->layer())) {
+    return;
+  }
+  const engine::ContactPoint2D& c = collision.contacts[0];
+  const engine::Vector3 normal(c.normal.x, c.normal.y, 0.0f);
+  const engine::Vector3 at = engine::Vector3(c.point.x, c.point.y, 0.0f) + normal * 0.1f;
+  kitchen->stickyParticles->Emit(at, normal, other->transform(), other->layer(),
+                                 nodeShape == NodeShapeEnum::Heavy ? 0.8f : 0.6f);
 }
 
 void KitchenNodeMonster::CollisionSound(const engine::Collision2D& collision, float speed) {

@@ -329,4 +329,28 @@ std::string KitchenNodeMonsterManager::Describe() const {
   return out + (out.empty() ? "" : " ") + "+ " + std::to_string(singles) + " alone";
 }
 
+void KitchenNodeMonsterManager::CleanPlayArea() {
+  const auto all = nodes;
+  for (const auto& n : all) {
+    if (!n || n->IsAtBigMonster()) continue;
+    n->DoubleTap();
+    n->DisablePhysics();
+    n->ResetAtPosition(n->transform()->position(), true);
+    n->gameObject()->SetActive(false);
+  }
+}
+
+void KitchenNodeMonsterManager::PrepareForPlayArea(KitchenNodeMonster* node, engine::Vector3 position,
+                                                   engine::Quaternion rotation) {
+  if (node == nullptr) return;
+  node->gameObject()->SetActive(true);
+  node->EnablePhysics();
+  node->transform()->SetRotation(rotation);
+  if (engine::Rigidbody2D* body = node->gameObject()->GetComponent<engine::Rigidbody2D>()) {
+    body->SetRotation(rotation.EulerAngles().z);
+    body->SetVelocity({0.0f, 0.0f});
+  }
+  node->ResetAtPosition(position, false);
+}
+
 }  // namespace zanthe

@@ -6,6 +6,7 @@
 
 #include "engine/math/animation_curve.h"
 #include "engine/math/geometry.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics2d/joint2d.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "engine/base/delegate.h"
@@ -82,6 +83,10 @@ class KitchenNodeMonsterManager : public MasterBehaviour {
   void UpdateGroup(GroupRef g);
   bool CanGrabToy(const KitchenToy* toy) const;
   void ChangeShapeTo(KitchenNodeMonster* node, NodeShapeEnum shape, float timer);
+  // Every node in play lets go of its holds and goes inside the big monster: hidden, without
+  // physics. PrepareForPlayArea brings one back out at a pose.
+  void CleanPlayArea();
+  void PrepareForPlayArea(KitchenNodeMonster* node, engine::Vector3 position, engine::Quaternion rotation);
   const KitchenNodeTypeInfo* GetNodeTypeInfo(NodeShapeEnum shape) const;
   bool ShouldUpdateGrabInfo() const;
   float lastTouchInBottomView() const { return _lastTouchInBottomView; }

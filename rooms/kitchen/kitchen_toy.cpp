@@ -1,4 +1,5 @@
 #include "rooms/kitchen/kitchen_toy.h"
+#include "rooms/kitchen/kitchen_toy_dispenser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,8 @@ void KitchenToy::LateSetup() {
   if (!_collider) FindColliders();
   _tapCount = 0;
   _lastTapTime = std::numeric_limits<float>::max();
+  Kitchen* kitchen = Kitchen::Current();
+  if (isDispensible && !IsNode() && kitchen != nullptr && kitchen->toyDispenser) kitchen->toyDispenser->Register(this);
 }
 
 void KitchenToy::FindColliders() {

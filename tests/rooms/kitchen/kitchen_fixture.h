@@ -27,6 +27,8 @@ struct Placed {
   std::string name;
   std::string templateFile;  // under templates/kitchen/
   float x, y;
+  std::string toyFields = "";  // JSON fields for the object's KitchenToy, e.g. "\"isDispensible\": true"
+  std::string nodeFields = "";  // the same for its KitchenNodeMonster
 };
 
 class KitchenRoomTest : public ::testing::Test {
@@ -37,14 +39,17 @@ class KitchenRoomTest : public ::testing::Test {
     engine::Input::Reset();
   }
 
-  void Load(const std::vector<Placed>& things) {
+  // `kitchenFields` are added to the Kitchen component, `extraObjects` to the scene's objects.
+  void Load(const std::vector<Placed>& things, const std::string& kitchenFields = "",
+            const std::string& extraObjects = "") {
     engine::Input::Reset();
     std::string objects = R"({"template": "templates/level.template.json", "overrides": [
       {"object": 1, "component": "SimplyTouch", "fields": {"MainCamera": {"ref": 61}}},
       {"object": 3, "component": "Game", "fields": {"currentRoom": {"ref": 41}, "mainCamera": {"ref": 61}}}]},
      {"id": 4, "name": "Kitchen", "components": [
       {"type": "Kitchen", "id": 41, "audioHub": "audio/banks/kitchen.hub.json", "touchController": {"ref": 42},
-       "nodeManager": {"ref": 43}, "toyManager": {"ref": 44}, "tentaclesManager": {"ref": 45}},
+       "nodeManager": {"ref": 43}, "toyManager": {"ref": 44}, "tentaclesManager": {"ref": 45})" +
+              kitchenFields + R"(},
       {"type": "TouchController2D", "id": 42, "draggableLayerMask": 4096},
       {"type": "KitchenNodeMonsterManager", "id": 43,
        "weightToFrequencyMultiplierCurve": {"keys": [{"time": 0, "value": 1}, {"time": 6, "value": 0.5}]}, "typeInfos": [{"node": {"ref": 901}}, {"node": {"ref": 902}}]},
@@ -58,8 +63,17 @@ class KitchenRoomTest : public ::testing::Test {
      {"id": 902, "template": "templates/kitchen/node_heavy.template.json", "name": "Template Heavy", "active": false})";
     for (const Placed& p : things) {
       objects += R"(, {"template": "templates/kitchen/)" + p.templateFile + R"(.template.json", "name": ")" + p.name +
-                 R"(", "position": [)" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", 0]}";
+                 R"(", "position": [)" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", 0]";
+      std::string overrides;
+      if (!p.toyFields.empty()) overrides += R"({"object": 1, "component": "KitchenToy", "fields": {)" + p.toyFields + "}}";
+      if (!p.nodeFields.empty()) {
+        if (!overrides.empty()) overrides += ", ";
+        overrides += R"({"object": 1, "component": "KitchenNodeMonster", "fields": {)" + p.nodeFields + "}}";
+      }
+      if (!overrides.empty()) objects += R"(, "overrides": [)" + overrides + "]";
+      objects += "}";
     }
+    objects += extraObjects;
     const std::string path = (sandbox.dataDir() / "kitchen_test.scene.json").string();
     std::ofstream(path) << R"({"type": "Scene", "objects": [)" << objects << "]}";
     ASSERT_EQ(engine::SceneManager::LoadSceneFileNow(path, "kitchen_test"), "");
