@@ -11,6 +11,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/platform/recording_host.h"
 #include "tests/support/game_sandbox.h"
+#include "tests/support/tracked_events.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ class AchievementRulesTest : public ::testing::Test {
   // The ids of the "Achievement Completed" events the host got, in order.
   std::vector<std::string> Unlocked() {
     std::vector<std::string> ids;
-    for (const auto& call : sandbox.host().CallsTo("trackEventWithProperties")) {
-      if (std::get<std::string>(call.args[0]) != "Achievement Completed") continue;
-      const std::string& json = std::get<std::string>(call.args[1]);
+    for (const std::string& json : testing_support::TrackedProperties(sandbox.host(), "Achievement Completed")) {
       const std::string key = R"({"Achievement":")";
       EXPECT_EQ(json.rfind(key, 0), 0u) << json;
       ids.push_back(json.substr(key.size(), json.size() - key.size() - 2));

@@ -5,6 +5,7 @@
 
 #include "core/save/achievements.h"
 #include "tests/rooms/topfloor/topfloor_fixture.h"
+#include "tests/support/tracked_events.h"
 
 using namespace topfloor_tests;
 using engine::TouchPhase;
@@ -17,11 +18,7 @@ class MagicObjectTest : public TopFloorFixture {
   bool Finished() const { return Record()->GetInfo(TopFloorMagicObjectType::TeaMachine)->isFinished; }
   int MusicIndex() const { return Room()->musicSequencer->currentPuzzleTrackIndex(); }
   std::vector<std::string> AchievementsSent() {
-    std::vector<std::string> sent;
-    for (const auto& call : sandbox.host().CallsTo("trackEventWithProperties")) {
-      if (std::get<std::string>(call.args[0]) == "Achievement Completed") sent.push_back(std::get<std::string>(call.args[1]));
-    }
-    return sent;
+    return testing_support::TrackedProperties(sandbox.host(), "Achievement Completed");
   }
 };
 

@@ -23,6 +23,7 @@
 #include "rooms/topfloor/topfloor_interfaces.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 #include "tests/support/game_sandbox.h"
+#include "tests/support/tracked_events.h"
 
 namespace topfloor_tests {
 
@@ -188,10 +189,8 @@ class TopFloorFixture : public ::testing::Test {
 
   std::vector<HostEvent> Solves() {
     std::vector<HostEvent> events;
-    for (const auto& call : sandbox.host().calls()) {
-      if (call.member != "trackEventWithProperties") continue;
-      const std::string name = std::get<std::string>(call.args[0]);
-      if (name == "User Solves Puzzle") events.push_back({name, std::get<std::string>(call.args[1])});
+    for (std::string& properties : testing_support::TrackedProperties(sandbox.host(), "User Solves Puzzle")) {
+      events.push_back({"User Solves Puzzle", std::move(properties)});
     }
     return events;
   }

@@ -8,6 +8,7 @@
 #include "kits/audio/music_player.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 #include "tests/rooms/topfloor/topfloor_fixture.h"
+#include "tests/support/tracked_events.h"
 
 using namespace zanthe;
 
@@ -30,13 +31,7 @@ class TopFloorLevelTest : public ::testing::Test {
     for (int i = static_cast<int>(s * 60.0f); i > 0; --i) runtime.Frame(1.0f / 60.0f);
   }
   std::vector<std::string> Solved() {
-    std::vector<std::string> steps;
-    for (const auto& call : sandbox.host().calls()) {
-      if (call.member == "trackEventWithProperties" && std::get<std::string>(call.args[0]) == "User Solves Puzzle") {
-        steps.push_back(std::get<std::string>(call.args[1]));
-      }
-    }
-    return steps;
+    return testing_support::TrackedProperties(sandbox.host(), "User Solves Puzzle");
   }
 
   testing_support::GameSandbox sandbox{"topfloor-level"};
