@@ -38,9 +38,8 @@ TEST_F(BasementSongTest, ArrivingFromTheElevatorTheStemsGoOnFromTheElevatorMusic
       5.0f);
   ASSERT_TRUE(started);
   EXPECT_FALSE(music->IsPlaying()) << "the elevator's music stops in the frame the song starts";
-  EXPECT_EQ(music->GetMusicLoopWithAudioClip(BundleClip(0, kDrums))->source->clip()->loadState(),
-            engine::AudioDataLoadState::Loaded)
-      << "stopped, not unloaded";
+  EXPECT_EQ(BundleClip(0, kDrums)->loadState(), engine::AudioDataLoadState::Loaded)
+      << "the clips it shares with the song stay in";
   for (int track : {kDrums, kBass, kMelody, kTransition}) {
     SCOPED_TRACE(track);
     ASSERT_NE(Source(track), nullptr);
