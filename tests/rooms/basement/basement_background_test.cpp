@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
+#include "kits/audio/audio_hub.h"
+#include "rooms/basement/basement_audio_hubs.h"
 #include "rooms/basement/basement_camera.h"
 #include "rooms/basement/basement_head_link.h"
 #include "tests/rooms/basement/basement_song_fixture.h"
@@ -139,6 +141,21 @@ TEST_F(BasementBackgroundTest, TheCameraMovesOnceFromItsStartToItsEndWhenWoken) 
   Frames(camera->cameraWakeupTime);
   EXPECT_EQ(camera->_currentCameraState, BasementCameraState::None);
   EXPECT_LT((camera->transform()->position() - end).Magnitude(), 1e-4f);
+}
+
+TEST_F(BasementBackgroundTest, TheRoomsSoundBankHasEverySound) {
+  const BasementAudioHub* bank = AudioHub::basementAudioHub.Get();
+  ASSERT_NE(bank, nullptr);
+  for (const auto* effect : {&bank->wakeupGrunt, &bank->wakeupScream, &bank->bodyPartGeneralGrab,
+                             &bank->bodyPartGeneralRelease, &bank->openTopHead, &bank->closeTopHead, &bank->eyePopOut,
+                             &bank->eyeSnapBack, &bank->noseSnapBack}) {
+    ASSERT_TRUE(*effect);
+    EXPECT_FALSE((*effect)->Clips.empty()) << (*effect)->name();
+  }
+  for (const auto* loop : {&bank->mouthDraggingLoop, &bank->caveSpriteVoiceFemale, &bank->caveSpriteVoiceMale}) {
+    ASSERT_TRUE(*loop);
+    EXPECT_FALSE((*loop)->Clips.empty()) << (*loop)->name();
+  }
 }
 
 }  // namespace
