@@ -2,6 +2,7 @@
 // only says whether it has woken and records what it is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/object/game_object.h"
@@ -32,6 +33,14 @@ class StandInHead : public engine::Component, public IBasementHead {
     tintTime = time;
   }
   void SetMonsterShadowMaterial(float, float) override {}
+};
+
+class StandInEar : public engine::Component, public IOverStretch {
+  ENGINE_OBJECT(StandInEar, engine::Component)
+
+ public:
+  float stretch = 0.0f;
+  float OverStretchAmount() const override { return stretch; }
 };
 
 class BasementBackgroundTest : public testing_support::BasementSongFixture {
@@ -116,6 +125,38 @@ TEST_F(BasementBackgroundTest, BeatsFollowTheSongAcrossASwitchAndLeaveTheMarkers
   GoTo(kElevator);
   EXPECT_EQ(next->OnMarkerTrigger.Count(), 0u) << "the scene is gone and so is its listener";
   EXPECT_EQ(first->OnMarkerTrigger.Count(), 0u);
+}
+
+TEST_F(BasementBackgroundTest, TheSceneryShakesOnTheBeatsOnlyWhileTheEarsArePulledOut) {
+  auto* left = engine::GameObject::Create("Left Ear")->AddComponent<StandInEar>();
+  auto* right = engine::GameObject::Create("Right Ear")->AddComponent<StandInEar>();
+  Background()->leftEarInstrument = left;
+  Background()->rightEarInstrument = right;
+  engine::Transform* holes = Background()->beatTransforms[0].transform.Get();
+  ASSERT_NE(holes, nullptr);
+  const engine::Vector3 rest = Background()->beatTransforms[0].initLocalPosition;
+  head->awake = true;
+  // Peak height of the scenery over the next `beats` beats.
+  auto peak = [&](int beats) {
+    float highest = 0.0f;
+    const int until = Beat() + beats;
+    FramesUntil(
+        [&] {
+          highest = std::max(highest, holes->localPosition().y - rest.y);
+          return Beat() >= until;
+        },
+        0.6f * static_cast<float>(beats + 1));
+    return highest;
+  };
+  EXPECT_FLOAT_EQ(peak(4), 0.0f) << "ears at rest";
+  left->stretch = 1.0f;
+  right->stretch = 1.0f;
+  Frames(1.0f);
+  EXPECT_GT(peak(4), 0.1f) << "both ears pulled out";
+  left->stretch = 0.0f;
+  right->stretch = 0.0f;
+  Frames(2.0f);
+  EXPECT_LT(peak(4), 0.01f) << "back at rest";
 }
 
 TEST_F(BasementBackgroundTest, LeavingTintsTheHeadBackAndHaltsTheSong) {
