@@ -116,6 +116,13 @@ TEST_F(BasementBackgroundTest, BeatsFollowTheSongAcrossASwitchAndLeaveTheMarkers
   EXPECT_EQ(head->states.back(), BaseAnimationState::IdleBounceLarge);
   EXPECT_EQ(head->brainResets, 1);
   EXPECT_EQ(Beat(), 0) << "the count starts again with the new song";
+  // The look is the last song's now, from the colour its first pattern leads to.
+  SongProgressionEffectObject* look = Background()->songEffectStars01.Get();
+  EXPECT_EQ(look, Switcher().trackBundles[2]->starPattern01.Get());
+  EXPECT_EQ(look->currentEffectIndex, 0);
+  EXPECT_EQ(look->previousColor, look->progressionEffectPatterns[0].targetColor);
+  EXPECT_FALSE(Background()->_isSwitchingSong);
+  EXPECT_TRUE(Background()->_largeAmbienceBeat);
   Frames(kDt);
   AudioMarkerData* next = Background()->beatMarkers();
   ASSERT_NE(next, first) << "the last song has beats of its own";
@@ -157,6 +164,21 @@ TEST_F(BasementBackgroundTest, TheSceneryShakesOnTheBeatsOnlyWhileTheEarsArePull
   right->stretch = 0.0f;
   Frames(2.0f);
   EXPECT_LT(peak(4), 0.01f) << "back at rest";
+}
+
+TEST_F(BasementBackgroundTest, MovingTheBeatListenerLeavesTheMarkersItWasOn) {
+  AudioMarkerData* drums = Background()->beatMarkers();
+  ASSERT_NE(drums, nullptr);
+  const std::size_t before = drums->OnMarkerTrigger.Count();
+  Background()->SetBeatInstrument(Track(kBass));  // a stem without beats of its own
+  EXPECT_EQ(Background()->beatMarkers(), nullptr);
+  EXPECT_EQ(drums->OnMarkerTrigger.Count(), before - 1);
+  head->awake = true;
+  Frames(2.0f);
+  EXPECT_EQ(Beat(), 0) << "no beats to count";
+  Background()->SetBeatInstrument(Track(kDrums));
+  EXPECT_EQ(Background()->beatMarkers(), drums);
+  ASSERT_TRUE(UntilBeat(2));
 }
 
 TEST_F(BasementBackgroundTest, LeavingTintsTheHeadBackAndHaltsTheSong) {
