@@ -16,13 +16,17 @@ void InteractionInstrumentSpin::OnTouchEnd(STTouch* touch) {
   SimpleAnimationInteractible::OnTouchEnd(touch);
   if (!canSpin || _isSpinning || touch == nullptr) return;
   const float width = static_cast<float>(engine::Screen::width());
-  const float flick = width > 0.0f ? (touch->Position.x - touch->StartPosition.x) / width : 0.0f;
+  const float height = static_cast<float>(engine::Screen::height());
+  if (width <= 0.0f || height <= 0.0f) return;
+  const engine::Vector2 moved = touch->Position - touch->StartPosition;
+  const float flick = moved.x / width;
   if (std::abs(flick) > spinSwipeThreshold) {
     StartSpin(flick < 0.0f ? 1 : -1);
     return;
   }
-  // A still tap spins the positive way.
-  StartSpin(1);
+  // A still tap spins the positive way; a drag too short for a flick spins nothing.
+  const engine::Vector2 share{flick, moved.y / height};
+  if (share.Magnitude() <= distToSendToNavigation) StartSpin(1);
 }
 
 void InteractionInstrumentSpin::StartSpin(int direction) {

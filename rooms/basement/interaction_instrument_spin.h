@@ -1,6 +1,6 @@
 #pragma once
 // The head's brain as a spinner: a still tap spins it once around one way, a sideways flick
-// spins it the flick's way. A spin runs `spinTimeLength` seconds along `spinCurve` (degrees),
+// spins it the flick's way, and a drag shorter than a flick does nothing. A spin runs `spinTimeLength` seconds along `spinCurve` (degrees),
 // and no new spin starts until the song switch it asked for lets it (`canSpin`).
 #include "engine/math/animation_curve.h"
 #include "engine/math/quaternion.h"
