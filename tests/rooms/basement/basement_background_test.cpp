@@ -181,6 +181,19 @@ TEST_F(BasementBackgroundTest, MovingTheBeatListenerLeavesTheMarkersItWasOn) {
   ASSERT_TRUE(UntilBeat(2));
 }
 
+TEST_F(BasementBackgroundTest, TheSongOpensUpOverTheHeadsFirstSecondAwake) {
+  const engine::AnimationCurve& intro = Switcher().introLowpassCurve;
+  Frames(1.0f);
+  EXPECT_FLOAT_EQ(Mixer("MasterLowpass"), intro.Evaluate(0.0f)) << "muffled while the head sleeps";
+  head->awake = true;
+  Frames(0.5f);
+  EXPECT_NEAR(Mixer("MasterLowpass"), intro.Evaluate(Switcher()._introLowpassT), 1.0f);
+  EXPECT_NEAR(Switcher()._introLowpassT, 0.5f, 2 * kDt);
+  Frames(1.0f);
+  EXPECT_FLOAT_EQ(Switcher()._introLowpassT, 1.0f);
+  EXPECT_FLOAT_EQ(Mixer("MasterLowpass"), intro.Evaluate(1.0f));
+}
+
 TEST_F(BasementBackgroundTest, LeavingTintsTheHeadBackAndHaltsTheSong) {
   GoTo(kElevator, 3 * kDt);
   EXPECT_FLOAT_EQ(head->tintTarget, 1.0f);
