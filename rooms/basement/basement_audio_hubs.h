@@ -5,8 +5,41 @@
 
 namespace zanthe {
 
+// The music cave's sounds: the head waking, its parts grabbed and let go, the top of the head,
+// the eyes and nose snapping back, and the loops of the dragged mouth and the cave's creatures.
 class BasementAudioHub : public SceneAudioHub {
   ENGINE_OBJECT(BasementAudioHub, SceneAudioHub)
+
+ public:
+  engine::Handle<SAEffect> wakeupGrunt;
+  engine::Handle<SAEffect> wakeupScream;
+  engine::Handle<SAEffect> bodyPartGeneralGrab;
+  engine::Handle<SAEffect> bodyPartGeneralRelease;
+  engine::Handle<SAEffect> openTopHead;
+  engine::Handle<SAEffect> closeTopHead;
+  engine::Handle<SAEffect> eyePopOut;
+  engine::Handle<SAEffect> eyeSnapBack;
+  engine::Handle<SAEffect> noseSnapBack;
+  engine::Handle<SALoop> mouthDraggingLoop;
+  engine::Handle<SALoop> caveSpriteVoiceFemale;
+  engine::Handle<SALoop> caveSpriteVoiceMale;
+
+  template <class V>
+  void Visit(V& v) {
+    SceneAudioHub::Visit(v);
+    v("wakeupGrunt", wakeupGrunt);
+    v("wakeupScream", wakeupScream);
+    v("bodyPartGeneralGrab", bodyPartGeneralGrab);
+    v("bodyPartGeneralRelease", bodyPartGeneralRelease);
+    v("openTopHead", openTopHead);
+    v("closeTopHead", closeTopHead);
+    v("eyePopOut", eyePopOut);
+    v("eyeSnapBack", eyeSnapBack);
+    v("noseSnapBack", noseSnapBack);
+    v("mouthDraggingLoop", mouthDraggingLoop);
+    v("caveSpriteVoiceFemale", caveSpriteVoiceFemale);
+    v("caveSpriteVoiceMale", caveSpriteVoiceMale);
+  }
 };
 
 class BasementElevatorAudioHub : public SceneAudioHub {

@@ -4,6 +4,13 @@
 #include "engine/scene/data_asset.h"
 #include "engine/scene/data_asset_type.h"
 #include "rooms/basement/basement_audio_hubs.h"
+#include "rooms/basement/basement_background.h"
+#include "rooms/basement/basement_camera.h"
+#include "rooms/basement/basement_song_sequencer.h"
+#include "rooms/basement/bone_control_manager.h"
+#include "rooms/basement/bone_controller_object.h"
+#include "rooms/basement/interaction_instrument_spin.h"
+#include "rooms/basement/song_progression_effect.h"
 #include "rooms/basement/basement_camera_controller.h"
 #include "rooms/basement/basement_elevator_eyes.h"
 #include "rooms/basement/basement_elevator_visuals.h"
@@ -44,6 +51,14 @@ void RegisterBasementTypes() {
   engine::RegisterDataAsset<InstrumentTrackObject>("InstrumentTrackObject");
   engine::RegisterDataAsset<TrackSwitcherObject>("TrackSwitcherObject");
   engine::RegisterDataAsset<TrackSwitcherBundle>("TrackSwitcherBundle");
+  engine::RegisterDataAsset<SongProgressionEffectObject>("SongProgressionEffectObject");
+  engine::RegisterComponent<BasementSongSequencer>("BasementSongSequencer");
+  engine::RegisterComponent<BasementBackground>("BasementBackground");
+  engine::RegisterComponent<BasementCamera>("BasementCamera");
+  engine::RegisterComponent<InteractionInstrumentSpin>("InteractionInstrumentSpin");
+  engine::RegisterComponent<BoneControlManager>("BoneControlManager");
+  engine::RegisterComponent<BasementMonsterBoneHookup>("BasementMonsterBoneHookup");
+  engine::RegisterDataAsset<BoneControllerObject>("BoneControllerObject");
 }
 
 }  // namespace zanthe

@@ -9,10 +9,48 @@ namespace zanthe {
 
 class Elevator;
 class ElevatorControllBox;
+class BasementSongSequencer;
+class BasementBackground;
+class BasementCamera;
+class BoneControlManager;
+class IBasementHead;
 
+// The music cave: every basement part reaches the others through it.
 class Basement : public Room {
   ENGINE_OBJECT(Basement, Room)
+
+ public:
+  engine::Handle<engine::Component> basementMonster;  // the singing head (an IBasementHead), or none
+  engine::Handle<BasementSongSequencer> songSequencer;
+  engine::Handle<BoneControlManager> boneControlManager;
+  engine::Handle<BasementBackground> backgroundManager;
+  engine::Handle<BasementCamera> basementCamera;
+  engine::Handle<engine::Component> touchMusicalParticles;
+  engine::Handle<engine::Component> teethMusicalParticles;
+  engine::Handle<engine::Component> brainMukusParticles;
+
+  template <class V>
+  void Visit(V& v) {
+    Room::Visit(v);
+    v("basementMonster", basementMonster);
+    v("songSequencer", songSequencer);
+    v("boneControlManager", boneControlManager);
+    v("backgroundManager", backgroundManager);
+    v("basementCamera", basementCamera);
+    v("touchMusicalParticles", touchMusicalParticles);
+    v("teethMusicalParticles", teethMusicalParticles);
+    v("brainMukusParticles", brainMukusParticles);
+  }
+
+  // The head tints back and the song winds down.
+  void OnRoomLeave() override;
 };
+
+// The scene's basement and its parts; none outside the basement scene.
+Basement* CurrentBasement();
+IBasementHead* CurrentBasementHead();
+BasementSongSequencer* CurrentSongSequencer();
+BasementBackground* CurrentBasementBackground();
 
 class BasementElevator : public Room {
   ENGINE_OBJECT(BasementElevator, Room)

@@ -24,6 +24,7 @@ void InstrumentTrack::Initialize(engine::GameObject* sourceObject) {
   if (track == nullptr) return;
   engine::AudioMixerGroup* group = track->mixerGroup.Get();
   if (group != nullptr) _audioMixer = group->audioMixer();
+  track->MarkAllDirty();
   if (track->instrumentType != InstrumentType::Instrument || sourceObject == nullptr) return;
   engine::AudioSource* source = sourceObject->AddComponent<engine::AudioSource>();
   source->SetOutputAudioMixerGroup(group);

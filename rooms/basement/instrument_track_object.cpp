@@ -2,6 +2,11 @@
 
 namespace zanthe {
 
+void InstrumentTrackObject::MarkAllDirty() {
+  _audioVolumeIsDirty = _masterPitchIsDirty = _masterHigpassIsDirty = _masterLowpassIsDirty = true;
+  _flangeDepthIsDirty = _muffleBassIsDirty = _clipPitchIsDirty = true;
+}
+
 void InstrumentTrackObject::SetAudioMarkersToAudioSample(int sample) {
   if (AudioMarkerData* markers = audioMarkerData.Get()) markers->SetAudioMarkersToAudioSample(sample);
 }

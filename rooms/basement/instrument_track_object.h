@@ -52,6 +52,10 @@ class InstrumentTrackObject : public engine::DataAsset {
   void SetMuffleBass(float v) { Set(muffleBass, _muffleBassIsDirty, v); }
   void SetClipPitch(float v) { Set(clipPitch, _clipPitchIsDirty, v); }
 
+  // Every value to be written again: a new source starts silent, and the values kept from the
+  // last visit must reach it.
+  void MarkAllDirty();
+
   // Pass to the marker data, when there is one.
   void SetAudioMarkersToAudioSample(int sample);
   // With the source's present sample position; nothing without a source.

@@ -7,6 +7,7 @@
 #include "engine/scene/data_asset.h"
 #include "kits/audio/audio_marker_data.h"
 #include "rooms/basement/instrument_track_object.h"
+#include "rooms/basement/song_progression_effect.h"
 
 namespace zanthe {
 
@@ -37,10 +38,12 @@ class TrackSwitcherBundle : public engine::DataAsset {
 
  public:
   std::vector<engine::Handle<TrackSwitcherObject>> trackSwitcherObjects;
+  engine::Handle<SongProgressionEffectObject> starPattern01;  // the cave's look for this song
 
   template <class V>
   void Visit(V& v) {
     v("trackSwitcherObjects", trackSwitcherObjects);
+    v("starPattern01", starPattern01);
   }
 
   void PreloadAll();
