@@ -106,6 +106,39 @@ TEST_F(LabMonsterPartsTest, AScreenChangeSinksTheMonsterAwayAndRaisesItOnASpotOf
   EXPECT_NEAR((Position() - start).Magnitude(), 0.0f, 1e-4f);
 }
 
+TEST_F(LabMonsterPartsTest, LeavingForTheThrowingScreenWhileRisingInTheMiddleSinksFromWhereTheMonsterIs) {
+  ASSERT_NE(monster, nullptr);
+  zanthe::CameraTargetController* screens = AddScreens();
+  const LabMonsterMover& mover = *monster->monsterMover;
+  Seconds(2.0f);
+  screens->Next();
+  ASSERT_TRUE(MoverSettles(0.1f) || MoverSettles(3.0f));
+  ASSERT_TRUE(mover.IsInLocation(Kind::Throwing));
+  screens->Previous();
+  int guard = 0;
+  while (mover.appearAnimationState() != Move::Appearing && guard++ < 120) Frames(1);
+  Frames(12);  // partly risen in the middle
+  ASSERT_EQ(mover.appearAnimationState(), Move::Appearing);
+  ASSERT_TRUE(mover.IsInLocation(Kind::Middle));
+  const Vector3 risen = Position();
+  const Vector3 shown = mover.targetLocation()->computedPosition;
+  ASSERT_GT((risen - shown).Magnitude(), 0.5f);
+  const float x = monster->camera()->WorldToViewportPoint(monster->GetBounds().min()).x;
+  ASSERT_GT(x, 0.15f) << "the monster is in view, not at the screen's side";
+  ASSERT_LT(x, 0.85f);
+  screens->Next();
+  Frames(1);
+  EXPECT_EQ(mover.appearAnimationState(), Move::Disappearing);
+  EXPECT_TRUE(mover.IsInLocation(Kind::Throwing));
+  ASSERT_NE(mover.previousLocation(), nullptr);
+  EXPECT_EQ(mover.previousLocation()->appearLocation, Kind::Middle);
+  // It goes on from about where it stood: no jump back to the shown spot.
+  EXPECT_LT((Position() - risen).Magnitude(), 0.3f);
+  Frames(10);
+  EXPECT_LT(Position().y, risen.y) << "sinking";
+  EXPECT_FALSE(monster->monsterAnimator->animator()->GetBool("CancelAppearingInMiddleScreen"));
+}
+
 TEST_F(LabMonsterPartsTest, AScreenChangeDuringAReactionWaitsForTheReactionToEnd) {
   ASSERT_NE(monster, nullptr);
   zanthe::CameraTargetController* screens = AddScreens();
