@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/camera/camera_controller.h"
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/random.h"
 #include "engine/math/seeded_random.h"
@@ -76,6 +77,11 @@ void LabMonsterAnimator::Setup() {
   H();
   engine::Transform* own = trans.Get();
   _animator = own != nullptr ? own->gameObject()->GetComponentInChildren<engine::Animator>(true) : nullptr;
+  if (!_animator) engine::Debug::LogWarning("LabMonsterAnimator: no animator below the monster");
+  // An empty table leaves its animator number as it is.
+  if (hitAnimations.empty()) engine::Debug::LogWarning("LabMonsterAnimator: no hit animations");
+  if (reactionAnimations.empty()) engine::Debug::LogWarning("LabMonsterAnimator: no reaction animations");
+  if (tableReactionAnimations.empty()) engine::Debug::LogWarning("LabMonsterAnimator: no table reactions");
 }
 
 template <class Info, class Kind>

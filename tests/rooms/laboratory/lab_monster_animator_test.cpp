@@ -167,6 +167,25 @@ TEST_F(LabMonsterAnimatorTest, AShotDuringAReactionHoldsItsHitBackForSixTenthsOf
   }
 }
 
+TEST_F(LabMonsterAnimatorTest, EmptyAnimationTablesLeaveTheNumbersAloneAndTheHitStillPlays) {
+  ASSERT_NE(animator, nullptr);
+  ASSERT_TRUE(WaitFor("Standing Idle", 3.0f));
+  animator->SetInteger("HitAnimation", 7);
+  animator->SetInteger("ReactionAnimation", 7);
+  animator->SetInteger("InTableReactionAnimation", 7);
+  driver->hitAnimations.clear();
+  driver->reactionAnimations.clear();
+  driver->tableReactionAnimations.clear();
+  ShootAndLand(MixOf({Type::Pink}));
+  EXPECT_EQ(animator->GetInteger("HitAnimation"), 7);
+  EXPECT_EQ(animator->GetInteger("ReactionAnimation"), 7);
+  EXPECT_EQ(driver->currentState(), Mood::Normal);
+  EXPECT_TRUE(Visits("Hit", 1.0f));
+  driver->DoTableReaction(1.0f);
+  EXPECT_EQ(animator->GetInteger("InTableReactionAnimation"), 7);
+  EXPECT_FALSE(animator->GetBool("DoTableReaction"));
+}
+
 // Taps each within the tap time of the one before.
 TEST_F(LabMonsterAnimatorTest, APokeSeriesAlternatesPokeCountStartsEachSeriesOnTheOtherValueAndHoldsTwoAfterTwenty) {
   ASSERT_NE(animator, nullptr);
