@@ -190,8 +190,9 @@ void LabMonsterAnimator::Tick() {
   const engine::Transform* root = rootTransform.Get();
   a->SetBool(h.isInAir, root != nullptr && root->position().y > 1.5f);
   const CameraController* cameras = lab != nullptr ? lab->cameraController.Get() : nullptr;
+  // A room without a screen camera stays on its first screen, as the mover takes it.
   a->SetBool(h.isCameraInTable,
-             cameras != nullptr && cameras->GetCameraCurrentID() == 0 && cameras->GetCameraTargetID() == 0);
+             cameras == nullptr || (cameras->GetCameraCurrentID() == 0 && cameras->GetCameraTargetID() == 0));
   const bool atTable = owner->monsterMover != nullptr &&
                        owner->monsterMover->IsInLocation(AppearLocations::AppearLocationEnum::Table);
   a->SetBool(h.isMonsterInTable, atTable);

@@ -74,6 +74,8 @@ TEST_F(LabMonsterPartsTest, TheFirstMoverUpdatePlacesTheMonsterAtOnceOnATableScr
   const Vector3 spot = mover.targetLocation()->transform->position();
   EXPECT_NEAR((Position() - spot).Magnitude(), 0.0f, 1e-4f);
   EXPECT_EQ(monster->transform()->localScale(), mover.targetLocation()->scale);
+  EXPECT_TRUE(monster->monsterAnimator->animator()->GetBool("IsCameraInTable")) << "a room of one screen";
+  EXPECT_FALSE(monster->monsterAnimator->animator()->GetBool("IsMonsterInTable")) << "a middle spot";
 }
 
 TEST_F(LabMonsterPartsTest, AScreenChangeSinksTheMonsterAwayAndRaisesItOnASpotOfTheNewScreen) {
