@@ -72,6 +72,22 @@ TEST_F(LabMonsterAnimatorTest, TheFirstFrameInStandingIdleWavesAtOnce) {
   EXPECT_TRUE(Visits("Wave", 11.0f));
 }
 
+TEST_F(LabMonsterAnimatorTest, HoldingBalloonsTheMonsterBreaksItsIdleEveryThreeToFiveSeconds) {
+  ASSERT_NE(animator, nullptr);
+  ASSERT_TRUE(WaitFor("Standing Idle", 3.0f));
+  // What the balloon touch controller reports while the player holds balloons.
+  driver->SetGrabbedBalloons(2);
+  ASSERT_TRUE(Visits("Standing Idle With Balls", 1.0f));
+  // The clock of that idle ran from 0 in the other states, so the first breaker is due at 3 s.
+  EXPECT_FALSE(Visits("Standing Idle Breaker", 2.9f));
+  EXPECT_TRUE(Visits("Standing Idle Breaker", 0.4f));
+  ASSERT_TRUE(WaitFor("Standing Idle With Balls", 3.0f));
+  EXPECT_FALSE(Visits("Standing Idle Breaker", 2.8f));
+  EXPECT_TRUE(Visits("Standing Idle Breaker", 2.4f));
+  driver->SetGrabbedBalloons(0);
+  EXPECT_TRUE(Visits("Standing Idle", 3.0f));
+}
+
 TEST_F(LabMonsterAnimatorTest, AShotPotionPlaysItsHitWhoseMomentAppliesTheWaitingPotion) {
   ASSERT_NE(animator, nullptr);
   ASSERT_TRUE(WaitFor("Standing Idle", 3.0f));
