@@ -205,6 +205,10 @@ void LabMixingController::ApplyAnimationSetOnMonster(const LabMix& mix) {
     result.animationModification.reactionAnimation = LabMixAnimationModification::LabMonsterAnimationReactionEnum::Indiferent;
   }
   _shotAnimation = result.animationModification;
+  engine::SeededRandom rand(mix.id());
+  if (monster != nullptr && monster->monsterAnimator != nullptr) {
+    monster->monsterAnimator->SetAnimationModification(result.animationModification, &rand);
+  }
 }
 
 void LabMixingController::LoadMixOnMonster(const LabMix& mix) {

@@ -114,6 +114,7 @@ LabMonsterRenderer& LabMonsterRenderer::operator=(const LabMonsterRenderer& othe
   materialFilters = other.materialFilters;
   blendShapesInfo = other.blendShapesInfo;
   colorSetsInfo = other.colorSetsInfo;
+  shadowColor = other.shadowColor;
   return *this;
 }
 
@@ -137,6 +138,25 @@ void LabMonsterRenderer::Setup() {
     if (r == nullptr || PassesFilter(r->sharedMaterial(), MonsterMaterilFilterEnum::IgnoreParameterSetting)) continue;
     if (engine::Material* copy = _materialCache.Get(r->sharedMaterial())) r->SetSharedMaterial(copy);
   }
+  RequestShadow();
+}
+
+void LabMonsterRenderer::RequestShadow() {
+  const engine::Transform* own = trans.Get();
+  _shadow = own != nullptr ? ShadowManager::DoShadowFor(own->gameObject(), Vector3::One(), 0.01f, ShadowShapeEnum::None)
+                           : nullptr;
+  _shadowOwner = _shadow != nullptr ? ShadowManager::Instance() : nullptr;
+  if (_shadow == nullptr) return;
+  const Laboratory* lab = Laboratory::Current();
+  if (const engine::Transform* floor = lab != nullptr ? lab->floorLevelPivotTransform.Get() : nullptr) {
+    _shadow->LockShadowPlane(floor->position().y, false);
+  }
+  _shadow->SetMaterial(shadowColor.Get());
+  std::vector<engine::Renderer*> followed;
+  for (const engine::Handle<engine::Renderer>& r : _renderers) {
+    if (r) followed.push_back(r.Get());
+  }
+  _shadow->FollowRendererBounds(followed);
 }
 
 void LabMonsterRenderer::Tick() {
@@ -281,8 +301,15 @@ void LabMonster::Init() {
   AddSubComponent(monsterRenderer);
   monsterTransformer = &transformer_;
   AddSubComponent(monsterTransformer);
+  monsterAnimator = &animator_;
+  AddSubComponent(monsterAnimator);
   monsterAttachments = &attachments_;
   AddSubComponent(monsterAttachments);
+  monsterMover = &mover_;
+  AddSubComponent(monsterMover);
+  monsterLookAt = &lookAt_;
+  AddSubComponent(monsterLookAt);
+  InitSubComponent(monsterToucher);
 }
 
 void LabMonster::Setup() {

@@ -9,11 +9,16 @@
 #include "effects/material_cache.h"
 #include "effects/monster.h"
 #include "effects/monster_renderer.h"
+#include "effects/monster_toucher.h"
+#include "effects/shadow_manager.h"
 #include "engine/math/animation_curve.h"
 #include "engine/render/camera.h"
 #include "rooms/laboratory/affected_transform.h"
 #include "rooms/laboratory/appear_locations.h"
+#include "rooms/laboratory/lab_monster_animator.h"
 #include "rooms/laboratory/lab_monster_color_sets.h"
+#include "rooms/laboratory/lab_monster_look_at.h"
+#include "rooms/laboratory/lab_monster_mover.h"
 #include "rooms/laboratory/monster_fur_covering.h"
 
 namespace engine {
@@ -125,6 +130,7 @@ class LabMonsterRenderer : public MonsterRenderer<LabMonster> {
  public:
   BlendShapesInfo blendShapesInfo;
   ColorSetInfo colorSetsInfo;
+  engine::Handle<engine::Material> shadowColor;
 
   template <class V>
   void Visit(V& v) {
@@ -132,6 +138,7 @@ class LabMonsterRenderer : public MonsterRenderer<LabMonster> {
     v("materialFilters", materialFilters);
     v("blendShapesInfo", blendShapesInfo);
     v("colorSetsInfo", colorSetsInfo);
+    v("shadowColor", shadowColor);
   }
 
   LabMonsterRenderer() = default;
@@ -161,14 +168,20 @@ class LabMonsterRenderer : public MonsterRenderer<LabMonster> {
   const BlendShapeInfo* currentBlendShape() const { return _currentBlendShapeInfo; }
   const std::vector<const ArmBlendShapeInfo*>& currentArmShapes() const { return _currentArmBlendShapesInfo; }
   const MaterialCache& materialCache() const { return _materialCache; }
+  // None without a shadow manager in the scene.
+  ShadowManager::Shadow* shadow() const { return _shadowOwner ? _shadow : nullptr; }
 
  private:
+  void RequestShadow();
+
   void AnimateShapeTransform(engine::Transform* transform);
   void PlaceRepositionables() const;
 
   MaterialCache _materialCache;
   const BlendShapeInfo* _currentBlendShapeInfo = nullptr;
   std::vector<const ArmBlendShapeInfo*> _currentArmBlendShapesInfo;
+  ShadowManager::Shadow* _shadow = nullptr;
+  engine::Handle<ShadowManager> _shadowOwner;
 };
 
 class LabMonsterAttachments : public MonsterSubComponent<LabMonster> {
@@ -190,24 +203,37 @@ class LabMonster : public Monster {
   LabMonsterReferences* monsterReferences = nullptr;
   LabMonsterRenderer* monsterRenderer = nullptr;
   LabMonsterTransformer* monsterTransformer = nullptr;
+  LabMonsterAnimator* monsterAnimator = nullptr;
   LabMonsterAttachments* monsterAttachments = nullptr;
+  LabMonsterMover* monsterMover = nullptr;
+  LabMonsterLookAt* monsterLookAt = nullptr;
+  MonsterToucher<LabMonster>* monsterToucher = nullptr;
 
   template <class V>
   void Visit(V& v) {
     v("monsterReferences", references_);
     v("monsterRenderer", renderer_);
     v("monsterTransformer", transformer_);
+    v("monsterAnimator", animator_);
+    v("monsterMover", mover_);
+    v("monsterLookAt", lookAt_);
   }
 
   void Init() override;
   void Setup() override;
   void Tick() override;
 
+  engine::Bounds GetBounds() const { return monsterRenderer != nullptr ? monsterRenderer->GetBounds() : engine::Bounds(); }
+  engine::Camera* camera() const { return _camera.Get(); }
+
  private:
   LabMonsterReferences references_;
   LabMonsterRenderer renderer_;
   LabMonsterTransformer transformer_;
+  LabMonsterAnimator animator_;
   LabMonsterAttachments attachments_;
+  LabMonsterMover mover_;
+  LabMonsterLookAt lookAt_;
   engine::Handle<engine::Camera> _camera;
 };
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "kits/audio/audio_hub.h"
 #include "kits/audio/audio_manager.h"
@@ -31,7 +32,9 @@ SAEffect* Lookup(const std::pair<std::string_view, Slot> (&table)[N], const std:
 }  // namespace
 
 SAEffect* LabMonsterSound::Play(SAEffect* effect) {
-  if (effect != nullptr) AudioManager::PlayEffect(effect, 0.0f);
+  if (effect == nullptr) return nullptr;
+  AudioManager::PlayEffect(effect, 0.0f);
+  engine::Debug::Log("laboratory: monster sound " + effect->name());
   return effect;
 }
 
