@@ -1,6 +1,9 @@
 #pragma once
 // Every kitchen class, for sources that reach across them.
+#include "rooms/kitchen/kitchen_aspect_asset_group.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
+#include "rooms/kitchen/kitchen_drawer.h"
+#include "rooms/kitchen/kitchen_floor_indicator.h"
 #include "rooms/kitchen/kitchen_monster_drag.h"
 #include "rooms/kitchen/kitchen_monster_sub_component.h"
 #include "rooms/kitchen/kitchen_monster_tentacle.h"
@@ -13,4 +16,5 @@
 #include "rooms/kitchen/kitchen_toy_dispenser.h"
 #include "rooms/kitchen/kitchen_toy_magnet.h"
 #include "rooms/kitchen/kitchen_toys_manager.h"
+#include "rooms/kitchen/sticky_on_shuriken_collision.h"
 #include "rooms/kitchen/sticky_particles.h"

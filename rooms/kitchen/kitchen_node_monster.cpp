@@ -293,14 +293,14 @@ void KitchenNodeMonster::OnCollisionEnter2D(const engine::Collision2D& collision
   if (s > 0.5f && _rigidbody && _rigidbody->simulated() && nodeShape == NodeShapeEnum::Sphere && sticker != nullptr) {
     sticker->Hit(collision);
   }
-  if (s > 50.0f) StickDecal(collision);
+  if (s > 50.0f) StickDecal(collision, s);
   if (_beadingAnimationLerp < 0.0f) _beadingAnimationLerp = 0.0f;
   CollisionSound(collision, std::sqrt(s));
 }
 
-// A hard impact on a decal surface leaves a blob of slime. The other object's layer index is
-// tested against the masks, as for particle hits.
-void KitchenNodeMonster::StickDecal(const engine::Collision2D& collision) {
+// A hard impact on a decal surface leaves a blob of slime and splashes. The other object's layer
+// index is tested against the masks, as for particle hits.
+void KitchenNodeMonster::StickDecal(const engine::Collision2D& collision, float s) {
   Kitchen* kitchen = Kitchen::Current();
   engine::GameObject* other = collision.gameObject();
   if (kitchen == nullptr || !kitchen->stickyParticles || !_nodeManager || other == nullptr ||
@@ -312,6 +312,16 @@ void KitchenNodeMonster::StickDecal(const engine::Collision2D& collision) {
   const engine::Vector3 at = engine::Vector3(c.point.x, c.point.y, 0.0f) + normal * 0.1f;
   kitchen->stickyParticles->Emit(at, normal, other->transform(), other->layer(),
                                  nodeShape == NodeShapeEnum::Heavy ? 0.8f : 0.6f);
+  engine::ParticleSystem* splat = kitchen->slimeSplatParticles.Get();
+  if (splat == nullptr) return;
+  const float speed = std::min(s * 0.02f, 5.0f);
+  const int count = engine::Random::Range(4, 6);
+  for (int i = 0; i < count; ++i) {
+    engine::EmitParams p;
+    p.position = engine::Vector3(c.point.x + engine::Random::Range(-0.2f, 0.2f), c.point.y + engine::Random::Range(-0.2f, 0.2f), 0.0f);
+    p.velocity = normal * speed + engine::Vector3(engine::Random::Range(-2.0f, 2.0f), engine::Random::Range(-2.0f, 2.0f), 0.0f);
+    splat->Emit(p, 1);
+  }
 }
 
 void KitchenNodeMonster::CollisionSound(const engine::Collision2D& collision, float speed) {

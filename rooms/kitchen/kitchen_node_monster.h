@@ -113,7 +113,7 @@ class KitchenNodeMonster : public Monster,
   void OnDragEnd(engine::Vector3 dragPosition, ObjectDragger* objectDragger) override;
   engine::Vector3 LimitDraggerPosition(engine::Vector3 dragPosition) override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-  void StickDecal(const engine::Collision2D& collision);
+  void StickDecal(const engine::Collision2D& collision, float s);
 
   void Suction(engine::Vector3 position, engine::Vector3 direction);
   void DoubleTap();
