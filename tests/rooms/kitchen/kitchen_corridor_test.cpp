@@ -199,3 +199,30 @@ TEST_F(DrawerTest, TheOpeningFollowsTheCurveFrameByFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The corridor as authored: a tap on each drawer of its cabinet flips that drawer alone open.
+TEST_F(DrawerTest, EachDrawerOfTheAuthoredCabinetOpensOnATap) {
+  const std::string path = testing_support::AssetsDir() + "/scenes/levels/kitchen_corridor.scene.json";
+  ASSERT_EQ(engine::SceneManager::LoadSceneFileNow(path, "kitchen_corridor"), "");
+  Seconds(1.0f);
+  auto drawers = runtime.FindObjectsOfType<KitchenDrawer>();
+  ASSERT_EQ(drawers.size(), 3u);
+  for (KitchenDrawer* drawer : drawers) {
+    SCOPED_TRACE(drawer->gameObject()->name());
+    const engine::Bounds front = drawer->touchCollider->bounds();
+    const Vector3 centre = front.center + Vector3(front.extents.x, 0.0f, 0.0f);  // its face toward the corridor
+    Stroke(centre, centre, 1);
+    Seconds(1.0f);
+    EXPECT_TRUE(drawer->isOpen());
+    int open = 0;
+    for (KitchenDrawer* d : drawers) open += d->isOpen() ? 1 : 0;
+    Stroke(centre, centre, 1);  // and shut again
+    Seconds(1.0f);
+    EXPECT_EQ(open, 1);
+    EXPECT_FALSE(drawer->isOpen());
+  }
+}
+
+}  // namespace
