@@ -1,5 +1,6 @@
 #include "rooms/kitchen/kitchen_drawer.h"
 
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "framework/util/animation_curve_extensions.h"
 
@@ -71,6 +72,7 @@ void KitchenDrawer::Toggle() {
   _animationCurve = _isOpen ? &closeCurve : &openCurve;
   _isOpen = !_isOpen;
   _animationDuration = AnimationCurveExtensions::Duration(*_animationCurve);
+  engine::Debug::Log("kitchen corridor: '" + gameObject()->name() + (_isOpen ? "' opens" : "' shuts"));
 }
 
 void KitchenDrawer::TurnBy(float degrees) {
