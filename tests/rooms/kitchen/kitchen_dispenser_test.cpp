@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/save/achievements.h"
+#include "engine/scene/component_registry.h"
 #include "tests/rooms/kitchen/kitchen_dispenser_scene.h"
 
 using namespace zanthe;
@@ -219,4 +220,51 @@ TEST_F(DispenserTest, TheDispenserFollowsAnActivePositionerAndKeepsItsPlaceWitho
     Frames(3);
     EXPECT_NEAR((dispenser->transform()->position() - c.expected).Magnitude(), 0.0f, 1e-4f);
   }
+}
+
+namespace {
+
+// A dispensable toy that counts the dispenser's calls, as the special toys answer them.
+class CallCountingToy : public KitchenToy {
+  ENGINE_OBJECT(CallCountingToy, KitchenToy)
+
+ public:
+  int recycled = 0, shotOut = 0;
+  void OnRecycle() override { ++recycled; }
+  void OnShootOut() override { ++shotOut; }
+};
+
+std::string CountingToys(int n) {
+  std::string objects;
+  for (int i = 0; i < n; ++i) {
+    objects += R"(, {"name": "Counting )" + std::to_string(i) + R"(", "layer": 12, "position": [)" +
+               std::to_string(-8.0f + 0.8f * static_cast<float>(i)) + R"(, 0.5, 0], "components": [
+      {"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.3},
+      {"type": "CallCountingToy", "isDispensible": true, "toyShape": "Apple"}]})";
+  }
+  return objects;
+}
+
+}  // namespace
+
+TEST_F(DispenserTest, AToyHearsWhenItIsTakenInAndWhenItIsShotOut) {
+  engine::RegisterComponent<CallCountingToy>("CallCountingToy");
+  Load({}, kDispenserRef, kDispenser + CountingToys(12));
+  dispenser = kitchen->toyDispenser.Get();
+  ASSERT_NE(dispenser, nullptr);
+  Seconds(1.0f);
+  auto toys = runtime.FindObjectsOfType<CallCountingToy>(true);
+  ASSERT_EQ(toys.size(), 12u);
+  int recycled = 0;
+  for (const CallCountingToy* t : toys) {
+    EXPECT_EQ(t->shotOut, 0);
+    recycled += t->recycled;
+  }
+  EXPECT_EQ(recycled, 11) << "once for each toy taken into the queue";
+  const KitchenToy* next = dispenser->queuedToys().front().Get();
+  TapLid();
+  ASSERT_NE(dispenser->queuedToys().front().Get(), next) << "the first queued toy was shot";
+  const auto* shot = static_cast<const CallCountingToy*>(next);
+  EXPECT_EQ(shot->shotOut, 1);
+  EXPECT_EQ(shot->recycled, 1) << "not taken in again on the way out";
 }

@@ -185,3 +185,8 @@ TEST_F(KitchenRoomTest, TheMagnetFollowsAFingerAndOtherwiseHoldsItsPlace) {
   Frames(3);
   EXPECT_FLOAT_EQ(magnet->relativeJoint2D->maxForce(), KitchenToyMagnet::HOLDING_FORCE);
 }
+
+TEST_F(KitchenRoomTest, TheSlimeRenderersGroupHandsItselfToTheKitchenWhenTheSceneStarts) {
+  Load({}, "", R"(, {"name": "Kitchen Aspect Assets", "components": [{"type": "KitchenAspectAssetGroup", "id": 95}]})");
+  EXPECT_EQ(kitchen->aspectAssetGroup.Get(), Get<KitchenAspectAssetGroup>("Kitchen Aspect Assets"));
+}
