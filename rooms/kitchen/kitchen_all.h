@@ -7,6 +7,7 @@
 #include "rooms/kitchen/kitchen_monster_drag.h"
 #include "rooms/kitchen/kitchen_monster_sub_component.h"
 #include "rooms/kitchen/kitchen_monster_tentacle.h"
+#include "rooms/kitchen/kitchen_monster_voice.h"
 #include "rooms/kitchen/kitchen_node_monster.h"
 #include "rooms/kitchen/kitchen_node_monster_manager.h"
 #include "rooms/kitchen/kitchen_rooms.h"

@@ -15,6 +15,7 @@
 #include "rooms/kitchen/kitchen_monster_drag.h"
 #include "rooms/kitchen/kitchen_monster_sub_component.h"
 #include "rooms/kitchen/kitchen_monster_tentacle.h"
+#include "rooms/kitchen/kitchen_monster_voice.h"
 #include "rooms/kitchen/kitchen_node_monster_manager.h"
 #include "rooms/kitchen/kitchen_rooms.h"
 #include "rooms/kitchen/kitchen_shape_changer.h"
@@ -51,6 +52,9 @@ void KitchenNodeMonster::Init() {
   _collider = gameObject()->GetComponentInChildren<engine::Collider2D>();
   _dragJoint = gameObject()->GetComponentInChildren<engine::TargetJoint2D>();
   _stickyJoint = gameObject()->GetComponent<engine::FrictionJoint2D>();
+  InitSubComponent(voice);
+  voice->voiceType = voiceType;
+  voice->basePitchNote = basePitchNote;
   InitSubComponent(dragger);
   dragger->pickUpDistance = pickUpDistance;
   dragger->releaseForce = releaseForce;
@@ -66,7 +70,7 @@ void KitchenNodeMonster::Setup() {
   _pulledInfo = PulledInfo{};
   _pullDuration = 0.5f;
   if (_rigidbody) _originalGravityScale = _rigidbody->gravityScale();
-  if (KitchenAudioHub* bank = Bank()) _voiceCharacteristic = bank->GetVoiceOfType(voiceType);
+  if (KitchenAudioHub* bank = Bank()) _voiceCharacteristic = bank->GetVoiceOfType(voice->voiceType);
   SetNote();
   TakeRoomParts();
   _tentacleOffset = engine::Random::Range(0.0f, 360.0f);
@@ -265,6 +269,7 @@ void KitchenNodeMonster::PullApart() {
   _pulledInfo.pulledToy = pulled->GetGrabbedToy();
   if (_pulledInfo.isPulling) {
     OnPullUpdate();
+    voice->PulledApart(_pulledInfo);
   } else {
     _pulledInfo.isPulling = true;
     _pulledInfo.normalizedPulledTime = 0.0f;
