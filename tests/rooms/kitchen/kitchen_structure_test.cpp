@@ -204,7 +204,7 @@ TEST_P(JointChoice, TheToysJointTypeAndTheNodesShapePickTheJoint) {
   }
 }
 
-TEST_F(KitchenRoomTest, ANodePulledFromWhatItHoldsScreamsHigherTheHarderItIsPulled) {
+TEST_F(KitchenRoomTest, ANodePulledFromWhatItHoldsScreamsHigherTheHarderItIsPulledAndFromWhereItIs) {
   Load({{"A", "node_sphere", -3, 0.5f}, {"B", "node_sphere", -2, 0.5f}});
   Get("A")->LoadTentacleTo(ToyOf("B"));
   auto scream = [&]() -> engine::AudioSource* {
@@ -220,7 +220,7 @@ TEST_F(KitchenRoomTest, ANodePulledFromWhatItHoldsScreamsHigherTheHarderItIsPull
   Touch(0, engine::TouchPhase::Began, a0);
   Touch(1, engine::TouchPhase::Began, b0);
   Frame();
-  float firstPitch = 0.0f, lastPitch = 0.0f, firstStrength = 0.0f, lastStrength = 0.0f;
+  float firstPitch = 0.0f, lastPitch = 0.0f, firstStrength = 0.0f, lastStrength = 0.0f, lastPan = 0.0f;
   for (int i = 1; i <= 150 && !Structures().empty(); ++i) {
     const float t = std::min(1.0f, i / 30.0f);
     Touch(0, engine::TouchPhase::Moved, a0 + Vector3(-2.5f, 1.0f, 0) * t);
@@ -229,6 +229,7 @@ TEST_F(KitchenRoomTest, ANodePulledFromWhatItHoldsScreamsHigherTheHarderItIsPull
     const engine::AudioSource* s = scream();
     if (s == nullptr || !Get("A")->pulledInfo().isPulling) continue;
     lastPitch = s->pitch();
+    lastPan = s->panStereo();
     lastStrength = Get("A")->pulledInfo().pulledStrength;
     if (firstPitch == 0.0f) {
       firstPitch = lastPitch;
@@ -239,6 +240,9 @@ TEST_F(KitchenRoomTest, ANodePulledFromWhatItHoldsScreamsHigherTheHarderItIsPull
   ASSERT_GT(lastStrength, firstStrength);
   // Pitch = the voice's note + 0.25 per unit of pull strength.
   EXPECT_NEAR(lastPitch - firstPitch, (lastStrength - firstStrength) * 0.25f, 0.02f);
+  const float viewportX = engine::Camera::main()->WorldToViewportPoint(At("A")).x;
+  EXPECT_LT(lastPan, 0.0f) << "the node is on the left of the screen";
+  EXPECT_NEAR(lastPan, (viewportX - 0.5f) * 0.8f, 0.05f);
   Touch(0, engine::TouchPhase::Ended, At("A"));
   Touch(1, engine::TouchPhase::Ended, At("B"));
   Seconds(1.0f);
