@@ -2,6 +2,7 @@
 
 #include "core/game/game.h"
 #include "core/level/level_manager.h"
+#include "engine/base/log.h"
 #include "engine/platform/application.h"
 #include "kits/audio/audio_hub.h"
 #include "kits/audio/audio_manager.h"
@@ -34,6 +35,7 @@ void KitchenCorridorAudioController::Setup() {
   _corridorWindow = corridor->slidingWindows.empty() ? nullptr : corridor->slidingWindows.front().Get();
   // A corridor authored with one door has no fridge door: no music through it.
   _fridgeDoor = corridor->doors.size() > 1 ? corridor->doors[1].Get() : nullptr;
+  if (!_fridgeDoor) engine::Debug::LogWarning("kitchen corridor: no fridge door (the second door); no kitchen music through it");
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "rooms/kitchen/kitchen_floor_indicator.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -23,6 +24,11 @@ void KitchenFloorIndicator::Setup() {
     _buttons.push_back({r});
   }
   if (mainCamera) _originalCameraPosition = mainCamera->transform()->localPosition();
+  const CameraTargetController* controller = targetController.Get();
+  if (controller != nullptr && controller->targets.size() > _buttons.size()) {
+    engine::Debug::LogWarning("kitchen: " + std::to_string(controller->targets.size()) + " screens but " +
+                              std::to_string(_buttons.size()) + " floor buttons; the others stay dark");
+  }
 }
 
 void KitchenFloorIndicator::Tick() {
