@@ -1,9 +1,13 @@
 #pragma once
 // Every kitchen class, for sources that reach across them.
+#include "rooms/kitchen/kitchen_aspect_asset_group.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
+#include "rooms/kitchen/kitchen_drawer.h"
+#include "rooms/kitchen/kitchen_floor_indicator.h"
 #include "rooms/kitchen/kitchen_monster_drag.h"
 #include "rooms/kitchen/kitchen_monster_sub_component.h"
 #include "rooms/kitchen/kitchen_monster_tentacle.h"
+#include "rooms/kitchen/kitchen_monster_voice.h"
 #include "rooms/kitchen/kitchen_node_monster.h"
 #include "rooms/kitchen/kitchen_node_monster_manager.h"
 #include "rooms/kitchen/kitchen_rooms.h"
@@ -13,4 +17,5 @@
 #include "rooms/kitchen/kitchen_toy_dispenser.h"
 #include "rooms/kitchen/kitchen_toy_magnet.h"
 #include "rooms/kitchen/kitchen_toys_manager.h"
+#include "rooms/kitchen/sticky_on_shuriken_collision.h"
 #include "rooms/kitchen/sticky_particles.h"

@@ -121,11 +121,12 @@ class KitchenAudioHub : public SceneAudioHub {
   std::int32_t _regularCount = 0, _floatyCount = 0, _heavyCount = 0;
 };
 
-// The fridge door's sounds and the hanging utensils' clatter.
+// The corridor's ambience loops, the fridge door's sounds and the hanging utensils' clatter.
 class KitchenCorridorAudioHub : public SceneAudioHub, public KitchenCorridorSounds {
   ENGINE_OBJECT(KitchenCorridorAudioHub, SceneAudioHub)
 
  public:
+  engine::Handle<SALoop> ambienceEnvironmentLoop, lowerAmbienceEnvironmentLoop, lavaLampFloaty, lavalampRegular;
   engine::Handle<SAEffect> fridgeOpen;
   engine::Handle<SAEffect> fridgeClose;
   engine::Handle<SAEffect> cuttleryEffect;
@@ -133,6 +134,10 @@ class KitchenCorridorAudioHub : public SceneAudioHub, public KitchenCorridorSoun
   template <class V>
   void Visit(V& v) {
     SceneAudioHub::Visit(v);
+    v("ambienceEnvironmentLoop", ambienceEnvironmentLoop);
+    v("lowerAmbienceEnvironmentLoop", lowerAmbienceEnvironmentLoop);
+    v("lavaLampFloaty", lavaLampFloaty);
+    v("lavalampRegular", lavalampRegular);
     v("fridgeOpen", fridgeOpen);
     v("fridgeClose", fridgeClose);
     v("cuttleryEffect", cuttleryEffect);

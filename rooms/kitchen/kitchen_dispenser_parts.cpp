@@ -142,6 +142,7 @@ void KitchenToyDispenserShooter::ShootToy(KitchenToy* toy) {
     body->SetAngularVelocity(SHOOT_ANGULAR_SPEED * engine::Random::Range(0.9f, 1.1f));
   }
   _shootKitchenToys.push_back(toy);
+  toy->OnShootOut();
 }
 
 void KitchenToyDispenserShooter::Land(KitchenToy* toy) {

@@ -15,6 +15,7 @@
 #include "rooms/kitchen/kitchen_monster_drag.h"
 #include "rooms/kitchen/kitchen_monster_sub_component.h"
 #include "rooms/kitchen/kitchen_monster_tentacle.h"
+#include "rooms/kitchen/kitchen_monster_voice.h"
 #include "rooms/kitchen/kitchen_node_monster_manager.h"
 #include "rooms/kitchen/kitchen_rooms.h"
 #include "rooms/kitchen/kitchen_shape_changer.h"
@@ -51,6 +52,9 @@ void KitchenNodeMonster::Init() {
   _collider = gameObject()->GetComponentInChildren<engine::Collider2D>();
   _dragJoint = gameObject()->GetComponentInChildren<engine::TargetJoint2D>();
   _stickyJoint = gameObject()->GetComponent<engine::FrictionJoint2D>();
+  InitSubComponent(voice);
+  voice->voiceType = voiceType;
+  voice->basePitchNote = basePitchNote;
   InitSubComponent(dragger);
   dragger->pickUpDistance = pickUpDistance;
   dragger->releaseForce = releaseForce;
@@ -66,7 +70,7 @@ void KitchenNodeMonster::Setup() {
   _pulledInfo = PulledInfo{};
   _pullDuration = 0.5f;
   if (_rigidbody) _originalGravityScale = _rigidbody->gravityScale();
-  if (KitchenAudioHub* bank = Bank()) _voiceCharacteristic = bank->GetVoiceOfType(voiceType);
+  if (KitchenAudioHub* bank = Bank()) _voiceCharacteristic = bank->GetVoiceOfType(voice->voiceType);
   SetNote();
   TakeRoomParts();
   _tentacleOffset = engine::Random::Range(0.0f, 360.0f);
@@ -265,6 +269,7 @@ void KitchenNodeMonster::PullApart() {
   _pulledInfo.pulledToy = pulled->GetGrabbedToy();
   if (_pulledInfo.isPulling) {
     OnPullUpdate();
+    voice->PulledApart(_pulledInfo);
   } else {
     _pulledInfo.isPulling = true;
     _pulledInfo.normalizedPulledTime = 0.0f;
@@ -293,14 +298,14 @@ void KitchenNodeMonster::OnCollisionEnter2D(const engine::Collision2D& collision
   if (s > 0.5f && _rigidbody && _rigidbody->simulated() && nodeShape == NodeShapeEnum::Sphere && sticker != nullptr) {
     sticker->Hit(collision);
   }
-  if (s > 50.0f) StickDecal(collision);
+  if (s > 50.0f) StickDecal(collision, s);
   if (_beadingAnimationLerp < 0.0f) _beadingAnimationLerp = 0.0f;
   CollisionSound(collision, std::sqrt(s));
 }
 
-// A hard impact on a decal surface leaves a blob of slime. The other object's layer index is
-// tested against the masks, as for particle hits.
-void KitchenNodeMonster::StickDecal(const engine::Collision2D& collision) {
+// A hard impact on a decal surface leaves a blob of slime and splashes. The other object's layer
+// index is tested against the masks, as for particle hits.
+void KitchenNodeMonster::StickDecal(const engine::Collision2D& collision, float s) {
   Kitchen* kitchen = Kitchen::Current();
   engine::GameObject* other = collision.gameObject();
   if (kitchen == nullptr || !kitchen->stickyParticles || !_nodeManager || other == nullptr ||
@@ -312,6 +317,16 @@ void KitchenNodeMonster::StickDecal(const engine::Collision2D& collision) {
   const engine::Vector3 at = engine::Vector3(c.point.x, c.point.y, 0.0f) + normal * 0.1f;
   kitchen->stickyParticles->Emit(at, normal, other->transform(), other->layer(),
                                  nodeShape == NodeShapeEnum::Heavy ? 0.8f : 0.6f);
+  engine::ParticleSystem* splat = kitchen->slimeSplatParticles.Get();
+  if (splat == nullptr) return;
+  const float speed = std::min(s * 0.02f, 5.0f);
+  const int count = engine::Random::Range(4, 6);
+  for (int i = 0; i < count; ++i) {
+    engine::EmitParams p;
+    p.position = engine::Vector3(c.point.x + engine::Random::Range(-0.2f, 0.2f), c.point.y + engine::Random::Range(-0.2f, 0.2f), 0.0f);
+    p.velocity = normal * speed + engine::Vector3(engine::Random::Range(-2.0f, 2.0f), engine::Random::Range(-2.0f, 2.0f), 0.0f);
+    splat->Emit(p, 1);
+  }
 }
 
 void KitchenNodeMonster::CollisionSound(const engine::Collision2D& collision, float speed) {

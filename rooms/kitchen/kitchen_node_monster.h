@@ -24,6 +24,7 @@
 namespace zanthe {
 
 class KitchenMonsterDrag;
+class KitchenMonsterVoice;
 class KitchenMonsterSticker;
 class KitchenMonsterSubComponent;
 class KitchenMonsterTentacle;
@@ -58,7 +59,9 @@ class KitchenNodeMonster : public Monster,
   bool hasLineEyes = false, isOneEyed = false, isMouthless = false;
   engine::AnimationCurve velocityToSound;
   std::vector<float> velocityToSoundThresholds;
+  // The voice's tuning, authored with the node.
   KitchenMonsterVoiceType voiceType = KitchenMonsterVoiceType::Regular;
+  int basePitchNote = 0;
   // The drag, sticking and shape-change tuning, authored with the node.
   float pickUpDistance = 0.5f;
   float releaseForce = 500.0f;
@@ -83,6 +86,7 @@ class KitchenNodeMonster : public Monster,
     v("velocityToSound", velocityToSound);
     v("velocityToSoundThresholds", velocityToSoundThresholds);
     v("voiceType", voiceType);
+    v("basePitchNote", basePitchNote);
     v("pickUpDistance", pickUpDistance);
     v("releaseForce", releaseForce);
     v("stickyMask", stickyMask);
@@ -98,6 +102,7 @@ class KitchenNodeMonster : public Monster,
   std::vector<engine::Handle<KitchenMonsterTentacle>> tentacles;
   int nodeNoteID = 0;
 
+  KitchenMonsterVoice* voice = nullptr;
   KitchenMonsterDrag* dragger = nullptr;
   KitchenMonsterSticker* sticker = nullptr;
   KitchenNodeMonsterShapeChanger* shapeChanger = nullptr;
@@ -113,7 +118,7 @@ class KitchenNodeMonster : public Monster,
   void OnDragEnd(engine::Vector3 dragPosition, ObjectDragger* objectDragger) override;
   engine::Vector3 LimitDraggerPosition(engine::Vector3 dragPosition) override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-  void StickDecal(const engine::Collision2D& collision);
+  void StickDecal(const engine::Collision2D& collision, float s);
 
   void Suction(engine::Vector3 position, engine::Vector3 direction);
   void DoubleTap();

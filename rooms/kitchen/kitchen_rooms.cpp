@@ -15,11 +15,15 @@
 #include "engine/scene/data_asset_type.h"
 #include "rooms/kitchen/kitchen_audio_controller.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
+#include "rooms/kitchen/kitchen_aspect_asset_group.h"
+#include "rooms/kitchen/kitchen_drawer.h"
+#include "rooms/kitchen/kitchen_floor_indicator.h"
 #include "rooms/kitchen/kitchen_monster_tentacle.h"
 #include "rooms/kitchen/kitchen_node_monster.h"
 #include "rooms/kitchen/kitchen_node_monster_manager.h"
 #include "rooms/kitchen/kitchen_tentacles_manager.h"
 #include "rooms/kitchen/kitchen_toy.h"
+#include "rooms/kitchen/sticky_on_shuriken_collision.h"
 #include "rooms/kitchen/kitchen_toy_dispenser.h"
 #include "rooms/kitchen/kitchen_toy_magnet.h"
 #include "rooms/kitchen/kitchen_toys_manager.h"
@@ -112,11 +116,17 @@ const SerializedKitchenNodeStructure::KitchenNodeStructure* Kitchen::StartingNod
 void RegisterKitchenTypes() {
   engine::RegisterComponent<Kitchen>("Kitchen");
   engine::RegisterComponent<KitchenCorridor>("KitchenCorridor");
+  engine::RegisterComponent<KitchenCorridorAudioController>("KitchenCorridorAudioController");
+  engine::RegisterComponent<KitchenDrawer>("KitchenDrawer");
+  engine::RegisterComponent<KitchenDrawerManager>("KitchenDrawerManager");
+  engine::RegisterComponent<KitchenFloorIndicator>("KitchenFloorIndicator");
   engine::RegisterComponent<KitchenNodeMonster>("KitchenNodeMonster");
   engine::RegisterComponent<KitchenNodeMonsterManager>("KitchenNodeMonsterManager");
   engine::RegisterComponent<KitchenToy>("KitchenToy");
   engine::RegisterComponent<KitchenToyDispenser>("KitchenToyDispenser");
   engine::RegisterComponent<StickyParticles>("StickyParticles");
+  engine::RegisterComponent<StickyOnShurikenCollision>("StickyOnShurikenCollision");
+  engine::RegisterComponent<KitchenAspectAssetGroup>("KitchenAspectAssetGroup");
   engine::RegisterComponent<KitchenToysManager>("KitchenToysManager");
   engine::RegisterComponent<KitchenToyMagnet>("KitchenToyMagnet");
   engine::RegisterComponent<KitchenMonsterTentacle>("KitchenMonsterTentacle");

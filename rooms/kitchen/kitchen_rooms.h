@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "core/game/room.h"
+#include "engine/particles/particle_system.h"
 #include "kits/audio/audio_marker_data.h"
 #include "rooms/kitchen/kitchen_corridor.h"
 #include "rooms/kitchen/kitchen_node_structure.h"
 
 namespace zanthe {
 
+class KitchenAspectAssetGroup;
 class KitchenNodeMonsterManager;
 class KitchenTentaclesManager;
 class KitchenToyDispenser;
@@ -26,7 +28,11 @@ class Kitchen : public Room {
   engine::Handle<KitchenTentaclesManager> tentaclesManager;
   engine::Handle<KitchenToyDispenser> toyDispenser;
   engine::Handle<StickyParticles> stickyParticles;
+  // Slime splashes off a node's hard impact or a particle hit.
+  engine::Handle<engine::ParticleSystem> slimeSplatParticles;
   engine::Handle<AudioMarkerData> kitchenMusicAudioMarkerData;
+  // Filled in by the group itself when the scene starts.
+  engine::Handle<KitchenAspectAssetGroup> aspectAssetGroup;
 
   // The authored structures; one of them, chosen at random once per run, is built on every
   // entry without a snapshot.
@@ -51,6 +57,7 @@ class Kitchen : public Room {
     v("tentaclesManager", tentaclesManager);
     v("toyDispenser", toyDispenser);
     v("stickyParticles", stickyParticles);
+    v("slimeSplatParticles", slimeSplatParticles);
     v("kitchenMusicAudioMarkerData", kitchenMusicAudioMarkerData);
     v("startingNodeStructures", startingNodeStructures);
   }

@@ -94,6 +94,9 @@ class KitchenToy : public MasterBehaviour, public IDraggable, public engine::ICo
 
   virtual void OnToyImpact(bool /*pulled*/) {}
   void OnImpactToyGroupGroup();
+  // The dispenser's calls: queued inside it, and shot out of it.
+  virtual void OnRecycle() {}
+  virtual void OnShootOut() {}
 
   engine::Rigidbody2D* rigidbody() const { return _rigidbody.Get(); }
   engine::Collider2D* collider() const { return _collider.Get(); }

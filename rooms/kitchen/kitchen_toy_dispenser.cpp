@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "core/camera/camera_target_controller.h"
+#include "core/device/aspect_manager.h"
+#include "core/game/game.h"
 #include "core/save/achievements.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
+#include "engine/math/geometry.h"
 #include "engine/render/camera.h"
 #include "kits/audio/audio_hub.h"
 #include "kits/audio/audio_manager.h"
@@ -33,18 +37,60 @@ void KitchenToyDispenser::Init() {
 }
 
 void KitchenToyDispenser::Setup() {
+  FollowPositioner();
   _maxNumberOfToys = MAX_TOYS_IN_SCENE;
   _isShotAchievement = false;
   _registration.Join(engine::Bind<&KitchenToyDispenser::OnTouch>(this), STTouchPriority::PLAYER - 1);
 }
 
-void KitchenToyDispenser::Unsetup() { _registration.Leave(); }
+// The marker asset outlives the scene, so the handler goes with the dispenser.
+void KitchenToyDispenser::Unsetup() {
+  _registration.Leave();
+  _markerSubscription.Reset();
+}
+
+void KitchenToyDispenser::FollowPositioner() {
+  const AspectRatioPositioner* p = positioner.Get();
+  if (p != nullptr && p->gameObject()->activeInHierarchy()) transform()->SetPosition(p->transform()->position());
+}
+
+// The toy collider goes onto the play plane under the point where the first screen shows it;
+// the camera is put back at once.
+void KitchenToyDispenser::PlaceToyCollider() {
+  const Kitchen* kitchen = Kitchen::Current();
+  const Game* game = Game::Instance();
+  engine::Transform* target = toyCollider.Get();
+  engine::Camera* camera = game != nullptr ? game->mainCamera.Get() : nullptr;
+  const auto* controller = kitchen != nullptr ? dynamic_cast<const CameraTargetController*>(kitchen->cameraController.Get()) : nullptr;
+  if (target == nullptr || camera == nullptr || controller == nullptr || controller->targets.empty()) return;
+  const CameraTarget& first = controller->targets.front();
+  if (!first.transform) return;
+  engine::Transform* view = camera->transform();
+  const engine::Vector3 position = view->position();
+  const engine::Quaternion rotation = view->rotation();
+  const float fov = camera->fieldOfView();
+  view->SetPositionAndRotation(first.transform->position(), first.transform->rotation());
+  camera->SetFieldOfView(first.fieldOfView);
+  const engine::Ray ray = camera->ScreenPointToRay(camera->WorldToScreenPoint(target->position()));
+  float enter = 0.0f;
+  engine::Plane(engine::Vector3::Forward(), engine::Vector3::Zero()).Raycast(ray, enter);
+  target->SetPosition(ray.GetPoint(enter));
+  camera->SetFieldOfView(fov);
+  view->SetPositionAndRotation(position, rotation);
+}
 
 void KitchenToyDispenser::LateSetup() {
   const auto active = _activeToys;
   for (const auto& toy : active) {
     if (NumbAvalableToysInQueue() >= AVAILABLE_POOL_SIZE) break;
     if (toy && toy->IsAvailableForRecycling()) AddToQueue(toy.Get(), true);
+  }
+  PlaceToyCollider();
+  const Kitchen* kitchen = Kitchen::Current();
+  if (AudioMarkerData* markers = kitchen != nullptr ? kitchen->kitchenMusicAudioMarkerData.Get() : nullptr) {
+    _markerSubscription = markers->OnMarkerTrigger.Subscribe([h = engine::Handle<KitchenToyDispenser>(this)] {
+      if (KitchenToyDispenser* d = h.Get()) d->OnAudioMarker();
+    });
   }
 }
 
@@ -68,6 +114,7 @@ void KitchenToyDispenser::AddToQueue(KitchenToy* toy, bool animate) {
   toy->gameObject()->SetActive(false);
   if (!Contains(_disabledToys, toy)) {
     _disabledToys.push_back(toy);
+    toy->OnRecycle();
     if (animate && lid.lidStatus == KitchenToyDispenserLid::LidStatus::None) lid.PlayRecieveToy();
   }
   Erase(_activeToys, toy);
@@ -156,6 +203,8 @@ void KitchenToyDispenser::Tick() {
   if (lid.IsOpen() && lid.IsTouch() && now - _shootTimeStamp > CalculateShootingIntervall() && CanShoot()) {
     ShootToy();
   }
+  transform()->SetPosition(_startPostion);
+  FollowPositioner();
   if (lid.IsOpen()) {
     particles.StartSpitParticle();
   } else {

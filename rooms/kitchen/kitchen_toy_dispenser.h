@@ -5,6 +5,7 @@
 // a limit and at least AVAILABLE_POOL_SIZE queued by taking idle toys back.
 #include <vector>
 
+#include "engine/base/event.h"
 #include "engine/math/animation_curve.h"
 #include "engine/physics3d/collider.h"
 #include "framework/behaviour/master_behaviour.h"
@@ -16,6 +17,7 @@
 
 namespace zanthe {
 
+class AspectRatioPositioner;
 class KitchenToy;
 
 class KitchenToyDispenser : public MasterBehaviour {
@@ -30,6 +32,10 @@ class KitchenToyDispenser : public MasterBehaviour {
   KitchenToyDispenserShooter shooter;
   KitchenToyDispencerRecycler recycler;
   KitchenToyDispenserParticles particles;
+  // Where the dispenser sits on the current screen shape.
+  engine::Handle<AspectRatioPositioner> positioner;
+  // Placed on the play plane where the first screen shows it.
+  engine::Handle<engine::Transform> toyCollider;
   engine::AnimationCurve shootOutFrequency;
 
   template <class V>
@@ -38,6 +44,8 @@ class KitchenToyDispenser : public MasterBehaviour {
     v("shooter", shooter);
     v("recycler", recycler);
     v("particles", particles);
+    v("positioner", positioner);
+    v("toyCollider", toyCollider);
     v("shootOutFrequency", shootOutFrequency);
   }
 
@@ -76,6 +84,8 @@ class KitchenToyDispenser : public MasterBehaviour {
   KitchenToy* FirstRecyclable() const;
   bool HitsLid(const STTouch& touch) const;
   void PlayRelease();
+  void PlaceToyCollider();
+  void FollowPositioner();
 
   engine::Handle<engine::Collider> _lidCollider;
   std::vector<engine::Handle<KitchenToy>> _disabledToys;
@@ -87,6 +97,7 @@ class KitchenToyDispenser : public MasterBehaviour {
   engine::Vector3 _startPostion;
   int _maxNumberOfToys = 30;
   TouchRegistration _registration;
+  engine::Subscription _markerSubscription;
 };
 
 }  // namespace zanthe

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/save/achievements.h"
+#include "engine/scene/component_registry.h"
 #include "tests/rooms/kitchen/kitchen_dispenser_scene.h"
 
 using namespace zanthe;
@@ -119,4 +120,151 @@ TEST_F(DispenserTest, AHeldOpenLidShootsAtTheIntervalAndClosesWhenReleased) {
   Seconds(0.5f);
   EXPECT_FALSE(dispenser->lid.IsOpen());
   EXPECT_EQ(dispenser->lid.lidStatus, KitchenToyDispenserLid::LidStatus::None);
+}
+
+// The kitchen music's beat markers come every 0.5 s.
+class DispenserBeatTest : public DispenserTest {
+ protected:
+  void LoadWithBeats(int toys) {
+    Load(Toys(toys), kDispenserRef + R"(, "kitchenMusicAudioMarkerData": "audio/placeholder/music_markers.json")",
+         kDispenser);
+    dispenser = kitchen->toyDispenser.Get();
+    ASSERT_NE(dispenser, nullptr);
+    Seconds(1.0f);
+  }
+  // Holds the lid open for `seconds`, then lets go; the puffs while it was held.
+  int PuffsWhileHeld(float seconds) {
+    const int before = dispenser->particles.puffs();
+    Touch(5, engine::TouchPhase::Began, {0, 4, 0});
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+      Touch(5, engine::TouchPhase::Moved, Vector3(0.4f * static_cast<float>(i), 4, 0));
+      Frame();
+    }
+    Seconds(seconds);
+    EXPECT_TRUE(dispenser->lid.IsOpen());
+    const int puffs = dispenser->particles.puffs() - before;
+    Touch(5, engine::TouchPhase::Ended, {4, 4, 0});
+    Frames(3);
+    return puffs;
+  }
+};
+
+TEST_F(DispenserBeatTest, AHeldLidPuffsOnTheBeatOnlyWhileItCannotShoot) {
+  struct Case {
+    int toys;
+    int minPuffs, maxPuffs;
+  };
+  // Ten toys cannot be shot; with fourteen the held lid shoots instead.
+  for (const Case c : {Case{10, 3, 6}, Case{14, 0, 0}}) {
+    SCOPED_TRACE(c.toys);
+    LoadWithBeats(c.toys);
+    const int puffs = PuffsWhileHeld(3.0f);
+    EXPECT_GE(puffs, c.minPuffs);
+    EXPECT_LE(puffs, c.maxPuffs);
+    const int after = dispenser->particles.puffs();
+    Seconds(2.0f);
+    EXPECT_EQ(dispenser->particles.puffs(), after) << "a shut lid does not puff on the beat";
+  }
+}
+
+TEST_F(DispenserBeatTest, EachVisitsDispenserLeavesTheLongLivedMarkersAsItFoundThem) {
+  LoadWithBeats(10);
+  auto* markers = kitchen->kitchenMusicAudioMarkerData.Get();
+  ASSERT_NE(markers, nullptr);
+  const std::size_t listeners = markers->OnMarkerTrigger.Count();
+  LoadWithBeats(10);  // a second visit loads the kitchen anew
+  ASSERT_EQ(kitchen->kitchenMusicAudioMarkerData.Get(), markers) << "the marker asset outlives the scene";
+  EXPECT_EQ(markers->OnMarkerTrigger.Count(), listeners) << "the first visit's dispenser left with its scene";
+  EXPECT_GE(PuffsWhileHeld(3.0f), 3) << "the new one puffs on the beat";
+}
+
+// The dispenser stands where its positioner says, and the toy collider goes onto the play plane
+// where the kitchen's first screen shows it.
+TEST_F(DispenserTest, TheToyColliderSitsOnThePlayPlaneUnderItsPlaceOnTheFirstScreen) {
+  const std::string parts = kDispenser.substr(0, kDispenser.size() - 3) + R"(},
+    {"id": 24, "name": "Toy Collider", "position": [3, 6, -4]}]},
+  {"id": 70, "name": "Camera Rig", "components": [{"type": "CameraTargetController", "id": 71, "mainCamera": {"ref": 61},
+     "targets": [{"transform": {"ref": 72}}]}]},
+  {"id": 72, "name": "Screen 0", "position": [0, 2, -9]})";
+  std::string fields = kDispenserRef + R"(, "cameraController": {"ref": 71})";
+  const std::size_t at = parts.find(R"("shootOutFrequency")");
+  Load(Toys(12), fields, parts.substr(0, at) + R"("toyCollider": {"ref": 24}, )" + parts.substr(at));
+  dispenser = kitchen->toyDispenser.Get();
+  ASSERT_NE(dispenser, nullptr);
+  ASSERT_NE(dispenser->toyCollider.Get(), nullptr);
+  const Vector3 placed = dispenser->toyCollider->position();
+  // From the first screen's camera at (0, 2, -9) through (3, 10, -4) (under the dispenser at
+  // (0, 4, 0)) on to z = 0.
+  EXPECT_NEAR(placed.z, 0.0f, 1e-3f);
+  EXPECT_NEAR(placed.x, 3.0f * 9.0f / 5.0f, 1e-2f);
+  EXPECT_NEAR(placed.y, 2.0f + 8.0f * 9.0f / 5.0f, 1e-2f);
+  EXPECT_EQ(engine::Camera::main()->transform()->position(), Vector3(0, 2, -9)) << "the camera is put back";
+}
+
+TEST_F(DispenserTest, TheDispenserFollowsAnActivePositionerAndKeepsItsPlaceWithoutOne) {
+  struct Case {
+    bool active;
+    Vector3 expected;
+  };
+  for (const Case c : {Case{true, {2, 5, 0}}, Case{false, {0, 4, 0}}}) {
+    SCOPED_TRACE(c.active);
+    const std::string positioner = std::string(R"(, {"id": 90, "name": "Dispenser Place", "position": [2, 5, 0], "active": )") +
+                                   (c.active ? "true" : "false") +
+                                   R"(, "components": [{"type": "AspectRatioPositioner", "id": 91}]})";
+    const std::string parts = kDispenser.substr(0, kDispenser.find(R"("shootOutFrequency")")) +
+                              R"("positioner": {"ref": 91}, )" + kDispenser.substr(kDispenser.find(R"("shootOutFrequency")"));
+    Load(Toys(12), kDispenserRef, parts + positioner);
+    dispenser = kitchen->toyDispenser.Get();
+    ASSERT_NE(dispenser, nullptr);
+    Frames(3);
+    EXPECT_NEAR((dispenser->transform()->position() - c.expected).Magnitude(), 0.0f, 1e-4f);
+  }
+}
+
+namespace {
+
+// A dispensable toy that counts the dispenser's calls, as the special toys answer them.
+class CallCountingToy : public KitchenToy {
+  ENGINE_OBJECT(CallCountingToy, KitchenToy)
+
+ public:
+  int recycled = 0, shotOut = 0;
+  void OnRecycle() override { ++recycled; }
+  void OnShootOut() override { ++shotOut; }
+};
+
+std::string CountingToys(int n) {
+  std::string objects;
+  for (int i = 0; i < n; ++i) {
+    objects += R"(, {"name": "Counting )" + std::to_string(i) + R"(", "layer": 12, "position": [)" +
+               std::to_string(-8.0f + 0.8f * static_cast<float>(i)) + R"(, 0.5, 0], "components": [
+      {"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.3},
+      {"type": "CallCountingToy", "isDispensible": true, "toyShape": "Apple"}]})";
+  }
+  return objects;
+}
+
+}  // namespace
+
+TEST_F(DispenserTest, AToyHearsWhenItIsTakenInAndWhenItIsShotOut) {
+  engine::RegisterComponent<CallCountingToy>("CallCountingToy");
+  Load({}, kDispenserRef, kDispenser + CountingToys(12));
+  dispenser = kitchen->toyDispenser.Get();
+  ASSERT_NE(dispenser, nullptr);
+  Seconds(1.0f);
+  auto toys = runtime.FindObjectsOfType<CallCountingToy>(true);
+  ASSERT_EQ(toys.size(), 12u);
+  int recycled = 0;
+  for (const CallCountingToy* t : toys) {
+    EXPECT_EQ(t->shotOut, 0);
+    recycled += t->recycled;
+  }
+  EXPECT_EQ(recycled, 11) << "once for each toy taken into the queue";
+  const KitchenToy* next = dispenser->queuedToys().front().Get();
+  TapLid();
+  ASSERT_NE(dispenser->queuedToys().front().Get(), next) << "the first queued toy was shot";
+  const auto* shot = static_cast<const CallCountingToy*>(next);
+  EXPECT_EQ(shot->shotOut, 1);
+  EXPECT_EQ(shot->recycled, 1) << "not taken in again on the way out";
 }

@@ -167,8 +167,8 @@ TEST_F(KitchenRoomTest, EveryVisitNumbersTheVoicesFromOne) {
     Load({{"L", "node_light", 0, 0.5f}});
     KitchenAudioHub* bank = AudioHub::kitchen.Get();
     ASSERT_NE(bank, nullptr);
-    EXPECT_EQ(bank->GetVoiceOfType(KitchenMonsterVoiceType::Floaty)->characteristicID, 2)
-        << "the light node's own lookup was the first of visit " << visit;
+    EXPECT_EQ(bank->GetVoiceOfType(KitchenMonsterVoiceType::Floaty)->characteristicID, 3)
+        << "the light node's and its voice's lookups were the first two of visit " << visit;
   }
 }
 
@@ -184,4 +184,18 @@ TEST_F(KitchenRoomTest, TheMagnetFollowsAFingerAndOtherwiseHoldsItsPlace) {
   Touch(0, engine::TouchPhase::Ended, At("Magnet"));
   Frames(3);
   EXPECT_FLOAT_EQ(magnet->relativeJoint2D->maxForce(), KitchenToyMagnet::HOLDING_FORCE);
+}
+
+TEST_F(KitchenRoomTest, TheSlimeRenderersGroupHandsItselfToTheKitchenWhenTheSceneStarts) {
+  Load({}, "", R"(, {"name": "Kitchen Aspect Assets", "components": [{"type": "KitchenAspectAssetGroup", "id": 95}]})");
+  EXPECT_EQ(kitchen->aspectAssetGroup.Get(), Get<KitchenAspectAssetGroup>("Kitchen Aspect Assets"));
+}
+
+TEST_F(KitchenRoomTest, NodesOfOneVoiceTypeSingOnRisingNotesAndOthersKeepTheirOwn) {
+  Load({{"A", "node_sphere", -3, 0.5f}, {"B", "node_sphere", -1, 0.5f}, {"L", "node_light", 1, 0.5f}});
+  // Each node and its voice look the voice up once, so a node's voice takes every second note.
+  const float semitone = 1.05946f;
+  const float a = Get("A")->voice->pitchNote(), b = Get("B")->voice->pitchNote();
+  EXPECT_NEAR(std::max(a, b) / std::min(a, b), semitone * semitone, 1e-3f);
+  EXPECT_NEAR(Get("L")->voice->pitchNote(), semitone * semitone, 1e-3f) << "the first floaty voice";
 }

@@ -2,6 +2,7 @@
 // fingers through the room's drag controller, with real 2D physics.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/physics2d/fixed_joint2d.h"
 #include "engine/physics2d/hinge_joint2d.h"
 #include "engine/physics2d/slider_joint2d.h"
@@ -201,4 +202,49 @@ TEST_P(JointChoice, TheToysJointTypeAndTheNodesShapePickTheJoint) {
     EXPECT_TRUE(hinge->useMotor());
     EXPECT_FLOAT_EQ(hinge->motor().motorSpeed, c.toyX > 0 ? -2000.0f : 2000.0f) << "spins away from the node's side";
   }
+}
+
+TEST_F(KitchenRoomTest, ANodePulledFromWhatItHoldsScreamsHigherTheHarderItIsPulledAndFromWhereItIs) {
+  Load({{"A", "node_sphere", -3, 0.5f}, {"B", "node_sphere", -2, 0.5f}});
+  Get("A")->LoadTentacleTo(ToyOf("B"));
+  auto scream = [&]() -> engine::AudioSource* {
+    for (engine::AudioSource* s : runtime.FindObjectsOfType<engine::AudioSource>()) {
+      if (s->isPlaying() && s->clip() != nullptr && s->clip()->path().find("slime_voice_dragged_appart") != std::string::npos) {
+        return s;
+      }
+    }
+    return nullptr;
+  };
+  EXPECT_EQ(scream(), nullptr) << "quiet while nobody pulls";
+  const Vector3 a0 = At("A"), b0 = At("B");
+  Touch(0, engine::TouchPhase::Began, a0);
+  Touch(1, engine::TouchPhase::Began, b0);
+  Frame();
+  float firstPitch = 0.0f, lastPitch = 0.0f, firstStrength = 0.0f, lastStrength = 0.0f, lastPan = 0.0f;
+  for (int i = 1; i <= 150 && !Structures().empty(); ++i) {
+    const float t = std::min(1.0f, i / 30.0f);
+    Touch(0, engine::TouchPhase::Moved, a0 + Vector3(-2.5f, 1.0f, 0) * t);
+    Touch(1, engine::TouchPhase::Moved, b0 + Vector3(2.5f, 1.0f, 0) * t);
+    Frame();
+    const engine::AudioSource* s = scream();
+    if (s == nullptr || !Get("A")->pulledInfo().isPulling) continue;
+    lastPitch = s->pitch();
+    lastPan = s->panStereo();
+    lastStrength = Get("A")->pulledInfo().pulledStrength;
+    if (firstPitch == 0.0f) {
+      firstPitch = lastPitch;
+      firstStrength = lastStrength;
+    }
+  }
+  ASSERT_GT(firstPitch, 0.0f) << "the pull screams";
+  ASSERT_GT(lastStrength, firstStrength);
+  // Pitch = the voice's note + 0.25 per unit of pull strength.
+  EXPECT_NEAR(lastPitch - firstPitch, (lastStrength - firstStrength) * 0.25f, 0.02f);
+  const float viewportX = engine::Camera::main()->WorldToViewportPoint(At("A")).x;
+  EXPECT_LT(lastPan, 0.0f) << "the node is on the left of the screen";
+  EXPECT_NEAR(lastPan, (viewportX - 0.5f) * 0.8f, 0.05f);
+  Touch(0, engine::TouchPhase::Ended, At("A"));
+  Touch(1, engine::TouchPhase::Ended, At("B"));
+  Seconds(1.0f);
+  EXPECT_EQ(scream(), nullptr) << "the scream fades once the tentacle has torn off";
 }
