@@ -1,0 +1,219 @@
+// Potion balloons on the rail, picked up by a finger and shot at the laboratory's monster.
+#include "core/camera/camera_target_controller.h"
+#include "core/save/lab_save_data.h"
+#include "engine/platform/screen.h"
+#include "rooms/laboratory/lab_mixing_controller.h"
+#include "rooms/laboratory/lab_monster.h"
+#include "rooms/laboratory/liquid_balloon.h"
+#include "rooms/laboratory/liquid_tube_connector.h"
+#include "rooms/laboratory/mixing_button.h"
+#include "rooms/laboratory/monster_shoot_target.h"
+#include "rooms/laboratory/shootable_liquid_object.h"
+#include "rooms/laboratory/shootable_pool.h"
+#include "rooms/laboratory/touch_controller_shootable_liquid.h"
+#include "tests/rooms/laboratory/laboratory_scene.h"
+
+using namespace zanthe;
+using T = LabFluidComponentType;
+using engine::TouchPhase;
+using engine::Vector2;
+using engine::Vector3;
+using Shot = ShootableLiquidObject::ShootType;
+
+namespace {
+
+class BalloonShotTest : public lab_test::LaboratoryScene {
+ protected:
+  BalloonShotTest() {
+    mixer = lab->mixLiquidButton.Get();
+    pool = lab->shootablePool.Get();
+    camera = dynamic_cast<CameraTargetController*>(lab->labCCameraTargetController.Get());
+    balloons = lab->touchControllerBalloons.Get();
+    // A played save: the first balloon no longer pans the camera for the tutorial.
+    lab->labSaveData->IsDoingThrowingTutorial(false);
+  }
+  void MakeBalloon(std::initializer_list<T> items) {
+    for (T item : items) {
+      Liquid liquid;
+      liquid.componentType = item;
+      liquid.color = engine::Color(0.3f, 0.9f, 0.4f, 1.0f);
+      flask->MixItem(LabMixItem(item));
+      flask->Fill(flask->liquidCapacity / 5.0f, &liquid, nullptr);
+    }
+    const Vector3 at = mixer->transform()->position();
+    Touch(9, TouchPhase::Began, at);
+    Frames(3);
+    Touch(9, TouchPhase::Ended, at);
+    Seconds(3.5f);
+  }
+  void Screen(int finger, TouchPhase phase, Vector2 at) { engine::Input::Queue({finger, phase, at}); }
+  // A swipe to the left along the bottom of the screen pans to the throwing screen.
+  void SwipeToThrowing() {
+    const float w = static_cast<float>(engine::Screen::width());
+    Screen(7, TouchPhase::Began, {0.8f * w, 60});
+    Frames(1);
+    for (int i = 1; i <= 8; ++i) {
+      Screen(7, TouchPhase::Moved, {(0.8f - 0.07f * static_cast<float>(i)) * w, 60});
+      Frames(1);
+    }
+    Screen(7, TouchPhase::Ended, {0.24f * w, 60});
+    Seconds(1.2f);
+  }
+  ShootableLiquidObject* OnRail(int index) const { return pool->activeShootables()[static_cast<std::size_t>(index)].Get(); }
+  Vector2 At(const ShootableLiquidObject* b) const { return lab_test::LaboratoryScene::Screen(b->transform()->position()); }
+  // Presses on a balloon, moves the finger through `path` (screen offsets, one a frame), and lets go.
+  void Drag(const ShootableLiquidObject* b, const std::vector<Vector2>& path, int finger = 4) {
+    const Vector2 start = At(b);
+    Screen(finger, TouchPhase::Began, start);
+    Frames(1);
+    Vector2 last = start;
+    for (Vector2 d : path) {
+      last = {start.x + d.x, start.y + d.y};
+      Screen(finger, TouchPhase::Moved, last);
+      Frames(1);
+    }
+    Screen(finger, TouchPhase::Ended, last);
+    Frames(1);
+  }
+
+  MixingButton* mixer = nullptr;
+  ShootablePool* pool = nullptr;
+  CameraTargetController* camera = nullptr;
+  TouchControllerShootableLiquid* balloons = nullptr;
+};
+
+TEST_F(BalloonShotTest, BalloonsRestInSlotsOneBallWidthApartFromTheHeadOfTheRail) {
+  MakeBalloon({T::Eye});
+  MakeBalloon({T::Pink});
+  MakeBalloon({T::Salt});
+  ASSERT_EQ(pool->ActiveShootableCount(), 4);
+  const Vector3 head = pool->splinePath->GetPoint(1.0f);
+  for (int n = 0; n < 3; ++n) {
+    const Vector3 rest = OnRail(n)->restPosition();
+    EXPECT_NEAR(rest.x, head.x - pool->ballWidth * static_cast<float>(n), 1e-3f) << n;
+    EXPECT_NEAR(rest.y, head.y, 1e-3f) << n;
+    EXPECT_NEAR(OnRail(n)->transform()->position().x, rest.x, 0.02f) << n;
+  }
+}
+
+TEST_F(BalloonShotTest, OnTheTableScreenEveryReleaseDropsTheBalloonBack) {
+  MakeBalloon({T::Eye});
+  ShootableLiquidObject* b = OnRail(0);
+  ASSERT_EQ(camera->GetCameraTargetID(), 0);
+  Drag(b, {{0, 40}, {0, 200}, {0, 420}});
+  EXPECT_EQ(b->shootState(), ShootableLiquidObject::ShootState::Idle);
+  EXPECT_FALSE(Logged("sound balloonThrow"));
+  Seconds(0.6f);
+  EXPECT_NEAR(Vector3::Distance(b->transform()->position(), b->restPosition()), 0.0f, 0.02f) << "dropped back to its slot";
+}
+
+// How a release on the throwing screen ends, by the stroke before it.
+struct ReleaseCase {
+  const char* name;
+  std::vector<Vector2> path;  // screen offsets from the balloon, one a frame
+  bool shoots;
+  Shot type;
+};
+
+std::vector<Vector2> Steps(Vector2 step, int n, Vector2 last = {0, 0}) {
+  std::vector<Vector2> path;
+  for (int i = 1; i <= n; ++i) path.push_back({step.x * static_cast<float>(i), step.y * static_cast<float>(i)});
+  if (last.x != 0.0f || last.y != 0.0f) path.push_back({path.back().x + last.x, path.back().y + last.y});
+  return path;
+}
+
+TEST_F(BalloonShotTest, AReleaseOnTheThrowingScreenShootsForATapAPullOrAFlickButNotForASlowLowDrag) {
+  std::vector<Vector2> pulled = Steps({0, -12}, 8);
+  for (int i = 0; i < 6; ++i) pulled.push_back(pulled.back());  // held still below the rail
+  const std::vector<ReleaseCase> cases = {
+      {"a tap", {}, true, Shot::None},
+      {"pulled below the rail", pulled, true, Shot::Slingshot},
+      {"a slow drag to the side", Steps({2, 1}, 14), false, Shot::None},
+      {"a fast upward flick", Steps({0, 1}, 14, {0, 30}), true, Shot::Flick},
+  };
+  for (int i = 0; i < 4; ++i) MakeBalloon({T::Eye});
+  SwipeToThrowing();
+  ASSERT_EQ(camera->GetCameraTargetID(), 1);
+  const auto throws = [&] { return std::count(log.begin(), log.end(), std::string("laboratory: sound balloonThrow")); };
+  for (const ReleaseCase& c : cases) {
+    ShootableLiquidObject* b = OnRail(0);
+    const auto before = throws();
+    Drag(b, c.path);
+    EXPECT_EQ(throws() > before, c.shoots) << c.name;
+    EXPECT_EQ(b->shootType(), c.type) << c.name;
+    Seconds(1.2f);
+    if (!c.shoots) {
+      EXPECT_EQ(OnRail(0), b) << c.name << ": still first on the rail";
+    }
+  }
+  EXPECT_EQ(pool->ActiveShootableCount(), 2) << "three shot, one left and the one at the tube";
+}
+
+TEST_F(BalloonShotTest, AShotFliesABentPathToTheMonsterAndQueuesItsPotion) {
+  MakeBalloon({T::Eye, T::Flower});
+  SwipeToThrowing();
+  ShootableLiquidObject* b = OnRail(0);
+  LabMixingController* mixing = lab->mixingController.Get();
+  Drag(b, Steps({0, 4}, 6, {0, 30}));
+  ASSERT_EQ(b->shootState(), ShootableLiquidObject::ShootState::Shooting);
+  EXPECT_LE(b->speedMultiplier(), 1.2f);
+  const Vector3 start = b->TrajectoryPosition(0.0f);
+  const Vector3 mid = b->TrajectoryPosition(0.5f);
+  const Vector3 end = b->TrajectoryPosition(1.0f);
+  EXPECT_GT(mid.y, (start.y + end.y) / 2.0f + 0.5f) << "the bend peaks at mid-flight";
+  const Vector3 monster = lab->labMonster->transform()->position();
+  EXPECT_LE(Vector3::Distance(end, monster), 2.0f + 0.2f + 1e-3f) << "within reach of the monster (and the bend's end offset)";
+  EXPECT_EQ(mixing->GetPendingTransformations(), 0);
+  Seconds(1.0f);
+  EXPECT_FALSE(b->gameObject()->activeSelf()) << "burst: back in the pool";
+  EXPECT_TRUE(Logged("the balloon [Eye, Flower] hits the monster"));
+  EXPECT_TRUE(Logged("sound balloonHitMonster"));
+  EXPECT_EQ(mixing->GetPendingTransformations(), 1) << "the monster applies it at its hit moment";
+  EXPECT_FALSE(lab->labSaveData->IsDoingThrowingTutorial());
+}
+
+TEST_F(BalloonShotTest, TheHeldBalloonHangsAtOrAboveItsRestAndWithinABallWidthOfTheFinger) {
+  MakeBalloon({T::Eye});
+  SwipeToThrowing();
+  ShootableLiquidObject* b = OnRail(0);
+  const Vector2 start = At(b);
+  Screen(4, TouchPhase::Began, start);
+  Frames(1);
+  for (Vector2 d : {Vector2(0, -80), Vector2(-60, -120), Vector2(80, 40), Vector2(0, 160), Vector2(0, 160)}) {
+    Screen(4, TouchPhase::Moved, {start.x + d.x, start.y + d.y});
+    Frames(4);
+    EXPECT_GE(b->hangPosition().y, b->restPosition().y - 1e-4f);
+    EXPECT_LE(Vector3::Distance(b->hangPosition(), b->handPosition()), pool->ballWidth + 1e-4f);
+  }
+  EXPECT_EQ(balloons->grabbedBalloons(), 1);
+  EXPECT_TRUE(balloons->PlayerIsDraggingBalloon());
+  runtime.PostApplicationPause(true);
+  Frames(1);
+  EXPECT_EQ(balloons->grabbedBalloons(), 0) << "pausing drops every held balloon";
+  EXPECT_FALSE(b->HasTouch());
+  runtime.PostApplicationPause(false);
+  Screen(4, TouchPhase::Ended, start);
+  Seconds(0.6f);
+  EXPECT_FALSE(Logged("sound balloonThrow"));
+}
+
+TEST_F(BalloonShotTest, TheOldestBalloonPushedOutWhileHeldLeavesTheFinger) {
+  for (int i = 0; i < 4; ++i) MakeBalloon({T::Salt});
+  ASSERT_EQ(pool->ActiveShootableCount(), 5) << "four on the rail and one at the tube";
+  SwipeToThrowing();
+  ShootableLiquidObject* oldest = OnRail(0);
+  Screen(4, TouchPhase::Began, At(oldest));
+  Frames(2);
+  ASSERT_EQ(balloons->grabbedBalloons(), 1);
+  // The pool is full: the fifth balloon's first fill makes room by recycling the held one.
+  pool->TryRecycleFirstIfNeeded();
+  EXPECT_FALSE(oldest->gameObject()->activeSelf());
+  EXPECT_EQ(balloons->grabbedBalloons(), 0);
+  EXPECT_FALSE(balloons->PlayerIsDraggingBalloon());
+  EXPECT_FALSE(oldest->HasTouch());
+  Screen(4, TouchPhase::Ended, At(OnRail(0)));
+  Seconds(1.0f);
+  EXPECT_FALSE(Logged("sound balloonThrow")) << "a pooled balloon is never shot";
+}
+
+}  // namespace
