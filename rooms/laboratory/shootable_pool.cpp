@@ -127,6 +127,7 @@ std::vector<LabMix> ShootablePool::GetOnRailBalloonMixes() const {
 
 void ShootablePool::SetBalloonsOnRail(const std::vector<LabMix>& mixes) {
   Laboratory* lab = Laboratory::Current();
+  if (!mixes.empty()) engine::Debug::Log("laboratory: saved balloons back on the rail: " + std::to_string(mixes.size()));
   for (const LabMix& mix : mixes) {
     TryRecycleFirstIfNeeded();
     LiquidTubeConnector* tube = lab != nullptr ? lab->liquidTube.Get() : nullptr;
