@@ -1,5 +1,6 @@
 // Potion balloons on the rail, picked up by a finger and shot at the laboratory's monster.
 #include "core/camera/camera_target_controller.h"
+#include "core/level/level_manager.h"
 #include "core/save/lab_save_data.h"
 #include "engine/platform/screen.h"
 #include "rooms/laboratory/lab_mixing_controller.h"
@@ -32,7 +33,7 @@ class BalloonShotTest : public lab_test::LaboratoryScene {
     // A played save: the first balloon no longer pans the camera for the tutorial.
     lab->labSaveData->IsDoingThrowingTutorial(false);
   }
-  void MakeBalloon(std::initializer_list<T> items) {
+  void Pour(std::initializer_list<T> items) {
     for (T item : items) {
       Liquid liquid;
       liquid.componentType = item;
@@ -40,6 +41,9 @@ class BalloonShotTest : public lab_test::LaboratoryScene {
       flask->MixItem(LabMixItem(item));
       flask->Fill(flask->liquidCapacity / 5.0f, &liquid, nullptr);
     }
+  }
+  void MakeBalloon(std::initializer_list<T> items) {
+    Pour(items);
     const Vector3 at = mixer->transform()->position();
     Touch(9, TouchPhase::Began, at);
     Frames(3);
@@ -58,6 +62,13 @@ class BalloonShotTest : public lab_test::LaboratoryScene {
     }
     Screen(7, TouchPhase::Ended, {0.24f * w, 60});
     Seconds(1.2f);
+  }
+  // Leaves through the level manager, as a door or the back button does, and waits.
+  void GoTo(int sceneIndex) {
+    LevelManager* levels = LevelManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    levels->LoadLevelWithTransition(levels->GetLevelDataBySceneIndex(sceneIndex), {}, false);
+    Seconds(3.0f);
   }
   ShootableLiquidObject* OnRail(int index) const { return pool->activeShootables()[static_cast<std::size_t>(index)].Get(); }
   Vector2 At(const ShootableLiquidObject* b) const { return lab_test::LaboratoryScene::Screen(b->transform()->position()); }
@@ -214,6 +225,44 @@ TEST_F(BalloonShotTest, TheOldestBalloonPushedOutWhileHeldLeavesTheFinger) {
   Screen(4, TouchPhase::Ended, At(OnRail(0)));
   Seconds(1.0f);
   EXPECT_FALSE(Logged("sound balloonThrow")) << "a pooled balloon is never shot";
+}
+
+TEST_F(BalloonShotTest, TheRailsBalloonsComeBackFullAndSilentInTheirSlotsAfterAVisitToTheCorridor) {
+  MakeBalloon({T::Eye});
+  MakeBalloon({T::Pink, T::Salt});
+  GoTo(3);  // the laboratory corridor
+  log.clear();
+  GoTo(lab_test::kLaboratoryLevel);
+  Laboratory* again = Laboratory::Current();
+  ASSERT_NE(again, nullptr);
+  ShootablePool* reloaded = again->shootablePool.Get();
+  ASSERT_GE(reloaded->ActiveShootableCount(), 2);
+  const Vector3 head = reloaded->splinePath->GetPoint(1.0f);
+  const std::vector<std::vector<T>> expected = {{T::Eye}, {T::Pink, T::Salt}};
+  for (int n = 0; n < 2; ++n) {
+    ShootableLiquidObject* b = reloaded->activeShootables()[static_cast<std::size_t>(n)].Get();
+    EXPECT_EQ(b->GetLabMix()->mix, expected[static_cast<std::size_t>(n)]) << n;
+    EXPECT_EQ(b->introductionState(), ShootableLiquidObject::IntroductionState::Idle) << n;
+    EXPECT_NEAR(b->transform()->position().x, head.x - reloaded->ballWidth * static_cast<float>(n), 0.02f) << n;
+    EXPECT_FLOAT_EQ(b->GetLiquidBalloon()->liquidLevel(), b->GetLiquidBalloon()->liquidCapacity) << n;
+  }
+  EXPECT_FALSE(Logged("sound balloonCompleted")) << "saved balloons arrive without a sound";
+  EXPECT_FALSE(Logged("rolls onto the rail"));
+  EXPECT_EQ(reloaded->GetOnRailBalloonMixes().size(), 2u);
+}
+
+TEST_F(BalloonShotTest, TheHangingBalloonIsSavedOnceItHoldsAMix) {
+  MakeBalloon({T::Eye});
+  Pour({T::Flower});
+  const Vector3 at = mixer->transform()->position();
+  Touch(9, TouchPhase::Began, at);
+  Frames(3);
+  Touch(9, TouchPhase::Ended, at);
+  Seconds(0.4f);
+  ASSERT_NE(lab->liquidTube->GetCurrentContrainerToFill(), nullptr);
+  const auto mixes = pool->GetOnRailBalloonMixes();
+  ASSERT_EQ(mixes.size(), 2u) << "the one on the rail and the one filling at the tube";
+  EXPECT_EQ(mixes[1].mix, std::vector<T>{T::Flower});
 }
 
 }  // namespace
