@@ -12,7 +12,7 @@
 #include "rooms/laboratory/shootable_liquid_object.h"
 #include "rooms/laboratory/shootable_pool.h"
 #include "rooms/laboratory/touch_controller_shootable_liquid.h"
-#include "tests/rooms/laboratory/laboratory_scene.h"
+#include "tests/rooms/laboratory/potion_scene.h"
 
 using namespace zanthe;
 using T = LabFluidComponentType;
@@ -23,32 +23,13 @@ using Shot = ShootableLiquidObject::ShootType;
 
 namespace {
 
-class BalloonShotTest : public lab_test::LaboratoryScene {
+class BalloonShotTest : public lab_test::PotionScene {
  protected:
   BalloonShotTest() {
-    mixer = lab->mixLiquidButton.Get();
-    pool = lab->shootablePool.Get();
     camera = dynamic_cast<CameraTargetController*>(lab->labCCameraTargetController.Get());
     balloons = lab->touchControllerBalloons.Get();
     // A played save: the first balloon no longer pans the camera for the tutorial.
     lab->labSaveData->IsDoingThrowingTutorial(false);
-  }
-  void Pour(std::initializer_list<T> items) {
-    for (T item : items) {
-      Liquid liquid;
-      liquid.componentType = item;
-      liquid.color = engine::Color(0.3f, 0.9f, 0.4f, 1.0f);
-      flask->MixItem(LabMixItem(item));
-      flask->Fill(flask->liquidCapacity / 5.0f, &liquid, nullptr);
-    }
-  }
-  void MakeBalloon(std::initializer_list<T> items) {
-    Pour(items);
-    const Vector3 at = mixer->transform()->position();
-    Touch(9, TouchPhase::Began, at);
-    Frames(3);
-    Touch(9, TouchPhase::Ended, at);
-    Seconds(3.5f);
   }
   void Screen(int finger, TouchPhase phase, Vector2 at) { engine::Input::Queue({finger, phase, at}); }
   // A swipe to the left along the bottom of the screen pans to the throwing screen.
@@ -87,8 +68,6 @@ class BalloonShotTest : public lab_test::LaboratoryScene {
     Frames(1);
   }
 
-  MixingButton* mixer = nullptr;
-  ShootablePool* pool = nullptr;
   CameraTargetController* camera = nullptr;
   TouchControllerShootableLiquid* balloons = nullptr;
 };
@@ -254,10 +233,7 @@ TEST_F(BalloonShotTest, TheRailsBalloonsComeBackFullAndSilentInTheirSlotsAfterAV
 TEST_F(BalloonShotTest, TheHangingBalloonIsSavedOnceItHoldsAMix) {
   MakeBalloon({T::Eye});
   Pour({T::Flower});
-  const Vector3 at = mixer->transform()->position();
-  Touch(9, TouchPhase::Began, at);
-  Frames(3);
-  Touch(9, TouchPhase::Ended, at);
+  Tap(mixer);
   Seconds(0.4f);
   ASSERT_NE(lab->liquidTube->GetCurrentContrainerToFill(), nullptr);
   const auto mixes = pool->GetOnRailBalloonMixes();

@@ -6,7 +6,7 @@
 #include "rooms/laboratory/shootable_liquid_object.h"
 #include "rooms/laboratory/shootable_pool.h"
 #include "rooms/laboratory/suction_tube.h"
-#include "tests/rooms/laboratory/laboratory_scene.h"
+#include "tests/rooms/laboratory/potion_scene.h"
 #include "tests/support/tracked_events.h"
 
 using namespace zanthe;
@@ -15,43 +15,9 @@ using engine::TouchPhase;
 
 namespace {
 
-class MixerBalloonTest : public lab_test::LaboratoryScene {
+class MixerBalloonTest : public lab_test::PotionScene {
  protected:
-  MixerBalloonTest() {
-    mixer = lab->mixLiquidButton.Get();
-    clear = lab->deleteLiquidButton.Get();
-    tube = lab->liquidTube.Get();
-    pool = lab->shootablePool.Get();
-  }
-  // A potion in the flask, as ingredients leave it: each item a fifth of the flask.
-  void Pour(std::initializer_list<T> items) {
-    for (T item : items) {
-      Liquid liquid;
-      liquid.componentType = item;
-      liquid.color = engine::Color(1.0f, 0.4f, 0.7f, 1.0f);
-      flask->MixItem(LabMixItem(item));
-      flask->Fill(flask->liquidCapacity / 5.0f, &liquid, nullptr);
-    }
-  }
-  void Tap(const MixingButton* button, int finger = 3) {
-    const engine::Vector3 at = button->transform()->position();
-    Touch(finger, TouchPhase::Began, at);
-    Frames(3);
-    Touch(finger, TouchPhase::Ended, at);
-    Frames(1);
-  }
   LiquidBalloon* Hanging() const { return tube->GetCurrentContrainerToFill(); }
-  // A potion of `items` mixed and pressed into a balloon, which then rests on the rail.
-  void MakeBalloon(std::initializer_list<T> items) {
-    Pour(items);
-    Tap(mixer);
-    Seconds(3.5f);
-  }
-
-  MixingButton* mixer = nullptr;
-  MixingButton* clear = nullptr;
-  LiquidTubeConnector* tube = nullptr;
-  ShootablePool* pool = nullptr;
 };
 
 TEST_F(MixerBalloonTest, AMixerPressFillsTheHangingBalloonAndSendsItOntoTheRail) {
