@@ -241,4 +241,35 @@ TEST_F(BalloonShotTest, TheHangingBalloonIsSavedOnceItHoldsAMix) {
   EXPECT_EQ(mixes[1].mix, std::vector<T>{T::Flower});
 }
 
+TEST_F(BalloonShotTest, TheRailInvitesAThrowWithBouncesAndWaitsLongerAfterAShot) {
+  MakeBalloon({T::Eye});
+  MakeBalloon({T::Pink});
+  SwipeToThrowing();
+  EXPECT_EQ(pool->bounceWaves(), 1) << "half a second in the throwing area";
+  Seconds(7.0f);
+  EXPECT_EQ(pool->bounceWaves(), 2) << "the first reminder";
+  Drag(OnRail(0), {});  // a tap shoots
+  Seconds(15.0f);
+  EXPECT_EQ(pool->bounceWaves(), 2) << "a shot puts the next reminder 20 s further off";
+  Seconds(14.0f);
+  EXPECT_EQ(pool->bounceWaves(), 3);
+}
+
+TEST_F(BalloonShotTest, ShotsAimAtAnArmOrTheMouthWithinReachOfWhereTheMonsterStood) {
+  MonsterShootTarget* target = pool->monsterShootTarget.Get();
+  ASSERT_NE(target, nullptr);
+  engine::Transform* monster = lab->labMonster->transform();
+  const Vector3 stood = monster->position();
+  monster->SetPosition(stood + Vector3(6, 0, 0));
+  int mouth = 0;
+  int other = 0;
+  for (int i = 0; i < 60; ++i) {
+    target->SetNextRandomTarget();
+    EXPECT_LE(Vector3::Distance(target->GetTargetPosition(), stood), 2.0f + 1e-4f);
+    (target->GetCurrentShootTarget() == MonsterShootTarget::CurrentShootTarget::Mouth ? mouth : other) += 1;
+  }
+  EXPECT_GT(mouth, 5);
+  EXPECT_GT(other, 2 * mouth / 3) << "two arms to one mouth";
+}
+
 }  // namespace
