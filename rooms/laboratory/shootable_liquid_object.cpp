@@ -126,7 +126,8 @@ void ShootableLiquidObject::Introduce(float dt) {
     return;
   }
   if (pool->CameraTargetID() == 1 && pool->CameraSettled() && _splineProgress < 0.5f) _splineProgress = 0.5f;
-  _splineProgress += dt / (pool->introductionTime - (1.0f - _introductionSplineEndTime));
+  // A slot early on the path gets less time; never none or less, or the balloon would never arrive.
+  _splineProgress += dt / std::max(1e-3f, pool->introductionTime - (1.0f - _introductionSplineEndTime));
   const float duration = AnimationCurveExtensions::Duration(pool->introductionSpeedCurve);
   _splineProgressCurved = pool->introductionSpeedCurve.Evaluate(duration > 0.0f ? _splineProgress / duration : 1.0f);
   _targetPosition = path->GetPoint(std::min(_splineProgressCurved, 1.0f));

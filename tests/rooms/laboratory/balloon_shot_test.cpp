@@ -13,6 +13,7 @@
 #include "rooms/laboratory/shootable_pool.h"
 #include "rooms/laboratory/touch_controller_shootable_liquid.h"
 #include "tests/rooms/laboratory/potion_scene.h"
+#include "tests/support/tracked_events.h"
 
 using namespace zanthe;
 using T = LabFluidComponentType;
@@ -270,6 +271,31 @@ TEST_F(BalloonShotTest, ShotsAimAtAnArmOrTheMouthWithinReachOfWhereTheMonsterSto
   }
   EXPECT_GT(mouth, 5);
   EXPECT_GT(other, 2 * mouth / 3) << "two arms to one mouth";
+}
+
+TEST_F(BalloonShotTest, TheShotPotionChangesTheMonsterAtItsHitMomentAndTheRoomKeepsIt) {
+  MakeBalloon({T::Eye, T::Pink, T::Pink});
+  SwipeToThrowing();
+  Drag(OnRail(0), {});
+  Seconds(1.0f);
+  LabMixingController* mixing = lab->mixingController.Get();
+  ASSERT_EQ(mixing->GetPendingTransformations(), 1);
+  const LabMonster* monster = lab->labMonster.Get();
+  const int colorSetBefore = monster->monsterRenderer->colorSet;
+  // The monster's hit animation sends this at the moment the balloon bursts on it.
+  engine::GameObject* model = monster->transform()->GetChild(0)->gameObject();
+  EXPECT_TRUE(model->SendMessage("ApplyMixResultOnMonsterEvent", std::string("")));
+  EXPECT_EQ(mixing->GetPendingTransformations(), 0);
+  EXPECT_EQ(mixing->GetLastAppliedMix().mix, (std::vector<T>{T::Eye, T::Pink, T::Pink}));
+  EXPECT_EQ(testing_support::TrackedProperties(sandbox.host(), "User Throwed Potion At Monster").size(), 1u);
+  const int colorSetAfter = monster->monsterRenderer->colorSet;
+  EXPECT_NE(colorSetAfter, colorSetBefore) << "the potion recoloured the monster";
+  GoTo(3);
+  GoTo(lab_test::kLaboratoryLevel);
+  Laboratory* again = Laboratory::Current();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->mixingController->GetLastAppliedMix().mix, (std::vector<T>{T::Eye, T::Pink, T::Pink}));
+  EXPECT_EQ(again->labMonster->monsterRenderer->colorSet, colorSetAfter) << "the same look again";
 }
 
 }  // namespace
