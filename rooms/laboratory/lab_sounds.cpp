@@ -19,6 +19,12 @@ std::string ColorText(const engine::Color& color) {
   return text;
 }
 
+SASourceHandle KeepLabLoop(LabLoopSlot slot, const SASourceHandle& source, float pan, float volume, float pitch) {
+  LabAudioHub* bank = AudioHub::lab.Get();
+  SALoop* loop = bank != nullptr ? (bank->*slot).Get() : nullptr;
+  return loop != nullptr ? AudioManager::PlayLoop(loop, source, pan, volume, pitch) : SASourceHandle();
+}
+
 void PlayLabEffect(LabEffectSlot slot, const char* name, float volume, float pitch) {
   SAEffect* effect = LabEffect(slot);
   if (effect == nullptr) return;

@@ -16,6 +16,10 @@ SAEffect* LabEffect(LabEffectSlot slot);
 // "#RRGGBB", for the log.
 std::string ColorText(const engine::Color& color);
 // `name` is the slot's name, for the log.
+using LabLoopSlot = engine::Handle<SALoop> LabAudioHub::*;
+// Keeps a loop of the laboratory's bank alive for this frame; the handle to pass next frame.
+SASourceHandle KeepLabLoop(LabLoopSlot slot, const SASourceHandle& source, float pan, float volume, float pitch);
+
 void PlayLabEffect(LabEffectSlot slot, const char* name, float volume = AudioManager::kDefaultVolume,
                    float pitch = AudioManager::kAssetPitch);
 

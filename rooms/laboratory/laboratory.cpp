@@ -14,6 +14,7 @@
 #include "rooms/laboratory/lab_mixing_controller.h"
 #include "rooms/laboratory/lab_monster.h"
 #include "rooms/laboratory/lab_sounds.h"
+#include "rooms/laboratory/shootable_pool.h"
 #include "rooms/laboratory/vial.h"
 
 namespace zanthe {
@@ -143,15 +144,15 @@ void Laboratory::LoadData() {
   if (Flask* flask = mainFlask.Get()) flask->LoadLabMix(labSaveData->GetFlaskMix());
   if (LabMixingController* mixing = mixingController.Get()) mixing->LoadMixOnMonster(labSaveData->GetLastAppliedMix());
   if (labSaveData->IsDoingTableTutorial() && labIntroductionController != nullptr) labIntroductionController->DoIntroduction();
+  if (ShootablePool* pool = shootablePool.Get()) pool->SetBalloonsOnRail(labSaveData->GetSavedMixes());
 }
 
 void Laboratory::UpdateSaveData() {
   if (labSaveData == nullptr) return;
-  // The balloons on the rail belong to a part this room does not hold yet: their saved records
-  // are kept as they are.
   const LabMixingController* mixing = mixingController.Get();
   const LabMix lastApplied = mixing != nullptr ? mixing->GetLastAppliedMix() : labSaveData->GetLastAppliedMix();
-  const std::vector<LabMix> balloons = labSaveData->GetSavedMixes();
+  const ShootablePool* pool = shootablePool.Get();
+  const std::vector<LabMix> balloons = pool != nullptr ? pool->GetOnRailBalloonMixes() : labSaveData->GetSavedMixes();
   std::vector<const LabMix*> balloonMixes;
   for (const LabMix& mix : balloons) balloonMixes.push_back(&mix);
   const Flask* flask = mainFlask.Get();

@@ -27,6 +27,11 @@ class LabMixingController;
 class LabMonster;
 class LabMonsterColorSetController;
 class LabSaveData;
+class LiquidTubeConnector;
+class MixingButton;
+class ShootablePool;
+class SuctionTube;
+class TouchControllerShootableLiquid;
 class Vial;
 class VialSpawner;
 
@@ -175,6 +180,12 @@ class Laboratory : public Room, public ILabMixRoom {
   engine::Handle<LabMonster> labMonster;
   engine::Handle<LabMixingController> mixingController;
   engine::Handle<LabMonsterColorSetController> labMonsterColorSetController;
+  engine::Handle<MixingButton> mixLiquidButton;
+  engine::Handle<MixingButton> deleteLiquidButton;
+  engine::Handle<LiquidTubeConnector> liquidTube;
+  engine::Handle<SuctionTube> suctionTube;
+  engine::Handle<ShootablePool> shootablePool;
+  engine::Handle<TouchControllerShootableLiquid> touchControllerBalloons;
 
   LaboratoryIntroductionController* labIntroductionController = nullptr;
   LabThrowingAreaController* throwingAreaController = nullptr;
@@ -199,6 +210,12 @@ class Laboratory : public Room, public ILabMixRoom {
     v("labMonster", labMonster);
     v("mixingController", mixingController);
     v("labMonsterColorSetController", labMonsterColorSetController);
+    v("mixLiquidButton", mixLiquidButton);
+    v("deleteLiquidButton", deleteLiquidButton);
+    v("liquidTube", liquidTube);
+    v("suctionTube", suctionTube);
+    v("shootablePool", shootablePool);
+    v("touchControllerBalloons", touchControllerBalloons);
     v("labIntroductionController", introduction_);
     v("throwingAreaController", throwingArea_);
     v("tableAreaController", tableArea_);

@@ -17,6 +17,14 @@
 #include "rooms/laboratory/mix_panel.h"
 #include "rooms/laboratory/mixing_flask.h"
 #include "rooms/laboratory/vial.h"
+#include "rooms/laboratory/liquid_balloon.h"
+#include "rooms/laboratory/liquid_tube_connector.h"
+#include "rooms/laboratory/mixing_button.h"
+#include "rooms/laboratory/monster_shoot_target.h"
+#include "rooms/laboratory/shootable_liquid_object.h"
+#include "rooms/laboratory/shootable_pool.h"
+#include "rooms/laboratory/suction_tube.h"
+#include "rooms/laboratory/touch_controller_shootable_liquid.h"
 
 namespace zanthe {
 
@@ -45,6 +53,14 @@ void RegisterLaboratoryTypes() {
   engine::RegisterComponent<MonsterFurCovering>("MonsterFurCovering");
   engine::RegisterComponent<LabMonsterSound>("LabMonsterSound");
   engine::RegisterComponent<LabMonsterAnimationEvents>("LabMonsterAnimationEvents");
+  engine::RegisterComponent<MixingButton>("MixingButton");
+  engine::RegisterComponent<LiquidTubeConnector>("LiquidTubeConnector");
+  engine::RegisterComponent<SuctionTube>("SuctionTube");
+  engine::RegisterComponent<LiquidBalloon>("LiquidBalloon");
+  engine::RegisterComponent<ShootableLiquidObject>("ShootableLiquidObject");
+  engine::RegisterComponent<ShootablePool>("ShootablePool");
+  engine::RegisterComponent<TouchControllerShootableLiquid>("TouchControllerShootableLiquid");
+  engine::RegisterComponent<MonsterShootTarget>("MonsterShootTarget");
   engine::RegisterDataAsset<LabFluidHubAsset>("LabFluidHubAsset");
   engine::RegisterDataAsset<MixingValues>("MixingValues");
   engine::RegisterDataAsset<LabAudioHub>("LabAudioHub");

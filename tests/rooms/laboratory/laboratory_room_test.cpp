@@ -44,8 +44,13 @@ TEST_F(LaboratoryRoomTest, TheFlaskKeepsItsMixAcrossAVisitToTheCorridor) {
 TEST_F(LaboratoryRoomTest, TheTableIntroductionWaitsForTheCameraAtEveryEntry) {
   ASSERT_NE(lab->labIntroductionController, nullptr);
   EXPECT_TRUE(lab->labSaveData->IsDoingTableTutorial()) << "the flag is never cleared";
-  EXPECT_EQ(lab->labIntroductionController->state(), LaboratoryIntroductionController::State::WaitingForPanToEnd);
+  // The room's camera stands on the table screen from the start, so the introduction runs at
+  // once and is through when its curve is.
+  EXPECT_EQ(lab->labIntroductionController->state(), LaboratoryIntroductionController::State::IntroducingTable);
   EXPECT_TRUE(lab->labIntroductionController->IsDoingTableIntroduction());
+  Seconds(2.5f);
+  EXPECT_EQ(lab->labIntroductionController->state(), LaboratoryIntroductionController::State::None);
+  EXPECT_EQ(lab->labIntroductionController->containerTriggerIndex(), 5) << "every container played its introduction";
 }
 
 TEST_F(LaboratoryRoomTest, ALongFrameAdvancesTheWaveTimerByOnlyAFifteenthOfASecond) {

@@ -1,0 +1,162 @@
+// The mixer buttons, the balloon tube and the suction tube, pressed by a finger in the
+// laboratory as the program loads it.
+#include "rooms/laboratory/liquid_balloon.h"
+#include "rooms/laboratory/liquid_tube_connector.h"
+#include "rooms/laboratory/mixing_button.h"
+#include "rooms/laboratory/shootable_liquid_object.h"
+#include "rooms/laboratory/shootable_pool.h"
+#include "rooms/laboratory/suction_tube.h"
+#include "tests/rooms/laboratory/potion_scene.h"
+#include "tests/support/tracked_events.h"
+
+using namespace zanthe;
+using T = LabFluidComponentType;
+using engine::TouchPhase;
+
+namespace {
+
+class MixerBalloonTest : public lab_test::PotionScene {
+ protected:
+  LiquidBalloon* Hanging() const { return tube->GetCurrentContrainerToFill(); }
+};
+
+TEST_F(MixerBalloonTest, AMixerPressFillsTheHangingBalloonAndSendsItOntoTheRail) {
+  ASSERT_NE(mixer, nullptr);
+  ASSERT_NE(Hanging(), nullptr) << "a balloon hangs at the tube from the start";
+  Pour({T::Eye, T::Pink});
+  LiquidBalloon* balloon = Hanging();
+  Tap(mixer);
+  EXPECT_TRUE(mixer->IsPressed());
+  Seconds(0.5f);
+  EXPECT_GT(balloon->liquidLevel(), 0.0f);
+  EXPECT_EQ(balloon->labMix.mix, (std::vector<T>{T::Eye, T::Pink}));
+  Seconds(3.0f);
+  EXPECT_FALSE(mixer->IsPressed());
+  EXPECT_TRUE(flask->IsEmpty());
+  EXPECT_TRUE(flask->labMix.mix.empty());
+  ASSERT_EQ(pool->ActiveShootableCount(), 2) << "the filled balloon and a fresh one at the tube";
+  ShootableLiquidObject* onRail = pool->activeShootables().front().Get();
+  EXPECT_EQ(onRail->GetLiquidBalloon(), balloon);
+  EXPECT_EQ(onRail->introductionState(), ShootableLiquidObject::IntroductionState::Idle);
+  EXPECT_NE(Hanging(), balloon);
+  EXPECT_TRUE(Logged("sound buttonMixerPress"));
+  EXPECT_TRUE(Logged("sound buttonMixerRelease"));
+  EXPECT_TRUE(Logged("sound balloonCompleted"));
+}
+
+TEST_F(MixerBalloonTest, TheFirstReleaseAfterTheRoomStartsIsSilent) {
+  EXPECT_FALSE(mixer->IsPressed());
+  EXPECT_FALSE(clear->IsPressed());
+  EXPECT_FALSE(Logged("sound buttonMixerRelease"));
+  EXPECT_FALSE(Logged("sound buttonEmptyFlaskLidClose"));
+  EXPECT_FALSE(clear->IsCaseOpen()) << "the lid starts closed";
+}
+
+TEST_F(MixerBalloonTest, AnEmptyFlaskHoldsTheButtonDownForAWhileAndTheBalloonFliesAway) {
+  LiquidBalloon* balloon = Hanging();
+  ASSERT_NE(balloon, nullptr);
+  Tap(mixer);
+  Seconds(0.5f);
+  EXPECT_TRUE(mixer->IsPressed()) << "down for 0.7 s even with nothing to drain";
+  EXPECT_GT(balloon->liquidLevel(), 0.0f) << "it inflates without liquid";
+  Seconds(0.4f);
+  EXPECT_FALSE(mixer->IsPressed());
+  Seconds(0.6f);
+  EXPECT_TRUE(Logged("an empty balloon flies away"));
+  EXPECT_TRUE(balloon->isFlyingAway());
+  EXPECT_NE(Hanging(), balloon) << "a fresh balloon hangs at the tube";
+  Seconds(3.0f);
+  EXPECT_FALSE(balloon->gameObject()->activeSelf()) << "drained, it went back to the pool";
+  EXPECT_EQ(pool->ActiveShootableCount(), 1);
+  EXPECT_TRUE(testing_support::TrackedProperties(sandbox.host(), "User Created Potion Ball").empty());
+}
+
+TEST_F(MixerBalloonTest, AShortPressOnAFullFlaskKeepsTheButtonDownUntilTheFlaskIsEmpty) {
+  Pour({T::Eye, T::Pink, T::Flower, T::Salt, T::Cyan});
+  Tap(mixer);
+  Seconds(0.8f);
+  EXPECT_FALSE(flask->IsEmpty());
+  EXPECT_TRUE(mixer->IsPressed()) << "the finger left long ago";
+  Seconds(3.0f);
+  EXPECT_TRUE(flask->IsEmpty());
+  EXPECT_FALSE(mixer->IsPressed());
+}
+
+TEST_F(MixerBalloonTest, TheColumnReachesTheBalloonInAFifthOfASecondAndTheBalloonFillsAtOneASecond) {
+  Pour({T::Eye, T::Pink, T::Flower});
+  LiquidBalloon* balloon = Hanging();
+  Tap(mixer);  // four frames
+  Frames(8);   // twelve frames of filling: 0.2 s
+  EXPECT_FLOAT_EQ(tube->colorEnd(), 1.0f);
+  EXPECT_EQ(balloon->liquidLevel(), 0.0f);
+  EXPECT_TRUE(balloon->labMix.mix.empty()) << "the mix comes with the first filling frame";
+  Frames(30);
+  EXPECT_NEAR(balloon->liquidLevel(), 0.5f, 0.04f);
+  EXPECT_EQ(balloon->labMix.mix, (std::vector<T>{T::Eye, T::Pink, T::Flower}));
+}
+
+TEST_F(MixerBalloonTest, ANewFillWaitsUntilThePreviousColumnHasRunThrough) {
+  Pour({T::Eye});
+  LiquidBalloon* first = Hanging();
+  Tap(mixer);
+  while (mixer->IsPressed()) Frames(1);
+  Frames(6);
+  const float tail = tube->colorStart();
+  ASSERT_GT(tail, 0.0f);
+  ASSERT_LT(tail, 1.0f) << "the column's tail is on its way";
+  Tap(mixer);
+  EXPECT_TRUE(mixer->IsPressed());
+  EXPECT_GT(tube->colorStart(), tail) << "the tail keeps running, the new press does not refill the tube";
+  Seconds(0.5f);
+  EXPECT_NE(Hanging(), first) << "the first balloon was let go when the tail was through";
+}
+
+TEST_F(MixerBalloonTest, EveryBalloonFilledAfterOneReachedTheRailSendsItsCreation) {
+  MakeBalloon({T::Eye});
+  MakeBalloon({T::Pink, T::Salt});
+  const auto created = testing_support::TrackedProperties(sandbox.host(), "User Created Potion Ball");
+  ASSERT_EQ(created.size(), 2u);
+  EXPECT_NE(created[1].find("Pink, Salt"), std::string::npos) << created[1];
+  ASSERT_EQ(pool->ActiveShootableCount(), 3);
+  const auto mixes = pool->GetOnRailBalloonMixes();
+  ASSERT_EQ(mixes.size(), 2u);
+  EXPECT_EQ(mixes[0].mix, std::vector<T>{T::Eye});
+  EXPECT_EQ(mixes[1].mix, (std::vector<T>{T::Pink, T::Salt}));
+}
+
+TEST_F(MixerBalloonTest, TheClearMixLidOpensOnTheFirstPressAndTheSecondSucksThePotionAway) {
+  SuctionTube* suction = lab->suctionTube.Get();
+  ASSERT_NE(suction, nullptr);
+  Pour({T::Eye, T::Pink});
+  Tap(clear);
+  EXPECT_TRUE(clear->IsCaseOpen());
+  EXPECT_FALSE(clear->IsPressed()) << "the first press only opens the lid";
+  EXPECT_TRUE(Logged("sound buttonEmptyFlaskLidOpen"));
+  Tap(clear);
+  EXPECT_TRUE(clear->IsPressed());
+  EXPECT_TRUE(suction->IsSucking());
+  EXPECT_TRUE(Logged("sound buttonEmptyMixerPress"));
+  const int balloons = pool->ActiveShootableCount();
+  Tap(mixer, 5);
+  EXPECT_FALSE(mixer->IsPressed()) << "the other button is locked out while one is pressed";
+  Seconds(2.0f);
+  EXPECT_TRUE(flask->IsEmpty());
+  EXPECT_TRUE(flask->labMix.mix.empty());
+  EXPECT_FALSE(clear->IsPressed());
+  EXPECT_FALSE(suction->IsSucking());
+  EXPECT_FALSE(clear->IsCaseOpen()) << "its release closes the lid";
+  EXPECT_EQ(pool->ActiveShootableCount(), balloons) << "no balloon was made";
+}
+
+TEST_F(MixerBalloonTest, AnOpenedLidClosesByItselfAfterFiveSeconds) {
+  Tap(clear);
+  ASSERT_TRUE(clear->IsCaseOpen());
+  Seconds(4.8f);
+  EXPECT_TRUE(clear->IsCaseOpen());
+  Seconds(0.3f);
+  EXPECT_FALSE(clear->IsCaseOpen());
+  Seconds(0.5f);
+  EXPECT_TRUE(Logged("sound buttonEmptyFlaskLidClose"));
+}
+
+}  // namespace
