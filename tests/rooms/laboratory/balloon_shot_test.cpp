@@ -142,6 +142,8 @@ TEST_F(BalloonShotTest, AReleaseOnTheThrowingScreenShootsForATapAPullOrAFlickBut
 
 TEST_F(BalloonShotTest, AShotFliesABentPathToTheMonsterAndQueuesItsPotion) {
   MakeBalloon({T::Eye, T::Flower});
+  // Shots aim from where the monster stood when the room set up, wherever it has gone since.
+  const Vector3 monster = lab->labMonster->transform()->position();
   SwipeToThrowing();
   ShootableLiquidObject* b = OnRail(0);
   LabMixingController* mixing = lab->mixingController.Get();
@@ -152,10 +154,9 @@ TEST_F(BalloonShotTest, AShotFliesABentPathToTheMonsterAndQueuesItsPotion) {
   const Vector3 mid = b->TrajectoryPosition(0.5f);
   const Vector3 end = b->TrajectoryPosition(1.0f);
   EXPECT_GT(mid.y, (start.y + end.y) / 2.0f + 0.5f) << "the bend peaks at mid-flight";
-  const Vector3 monster = lab->labMonster->transform()->position();
   EXPECT_LE(Vector3::Distance(end, monster), 2.0f + 0.2f + 1e-3f) << "within reach of the monster (and the bend's end offset)";
   EXPECT_EQ(mixing->GetPendingTransformations(), 0);
-  Seconds(1.0f);
+  for (int frame = 0; frame < 60 && b->gameObject()->activeSelf(); ++frame) Frames(1);
   EXPECT_FALSE(b->gameObject()->activeSelf()) << "burst: back in the pool";
   EXPECT_TRUE(Logged("the balloon [Eye, Flower] hits the monster"));
   EXPECT_TRUE(Logged("sound balloonHitMonster"));
@@ -276,15 +277,15 @@ TEST_F(BalloonShotTest, ShotsAimAtAnArmOrTheMouthWithinReachOfWhereTheMonsterSto
 TEST_F(BalloonShotTest, TheShotPotionChangesTheMonsterAtItsHitMomentAndTheRoomKeepsIt) {
   MakeBalloon({T::Eye, T::Pink, T::Pink});
   SwipeToThrowing();
-  Drag(OnRail(0), {});
-  Seconds(1.0f);
-  LabMixingController* mixing = lab->mixingController.Get();
-  ASSERT_EQ(mixing->GetPendingTransformations(), 1);
   const LabMonster* monster = lab->labMonster.Get();
   const int colorSetBefore = monster->monsterRenderer->colorSet;
-  // The monster's hit animation sends this at the moment the balloon bursts on it.
-  engine::GameObject* model = monster->transform()->GetChild(0)->gameObject();
-  EXPECT_TRUE(model->SendMessage("ApplyMixResultOnMonsterEvent", std::string("")));
+  LabMixingController* mixing = lab->mixingController.Get();
+  Drag(OnRail(0), {});
+  // The monster's hit animation takes the potion only after the balloon has burst on it.
+  Seconds(0.8f);
+  EXPECT_EQ(mixing->GetPendingTransformations(), 1);
+  EXPECT_TRUE(testing_support::TrackedProperties(sandbox.host(), "User Throwed Potion At Monster").empty());
+  Seconds(0.7f);
   EXPECT_EQ(mixing->GetPendingTransformations(), 0);
   EXPECT_EQ(mixing->GetLastAppliedMix().mix, (std::vector<T>{T::Eye, T::Pink, T::Pink}));
   EXPECT_EQ(testing_support::TrackedProperties(sandbox.host(), "User Throwed Potion At Monster").size(), 1u);
