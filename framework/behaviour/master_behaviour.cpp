@@ -83,7 +83,7 @@ void MasterBehaviour::_LateSetup() {
 
 // A sub-component's hook its class keeps empty is not called.
 template <std::uint8_t Pass, void (MasterBehaviour::*Own)(), void (SubComponent::*Sub)()>
-void MasterBehaviour::Drive() {
+[[gnu::always_inline]] inline void MasterBehaviour::Drive() {
   if (!CanTick()) return;
   (this->*Own)();
   ForEachSub([](SubComponent& s) {
@@ -231,6 +231,10 @@ std::size_t NextInPass(const std::vector<std::uint8_t>& passes, std::size_t i, s
   return i;
 }
 
+// Masters are seldom in cache at a pass, and the walk would wait on each in turn: the first lines
+// of a master a few entries ahead are asked for, so their loads overlap the work before them.
+constexpr std::size_t kPrefetchAhead = 4;
+
 }  // namespace
 
 template <std::uint8_t Pass, void (MasterBehaviour::*Driver)(), void (MasterBehaviour::*Own)(), void (SubComponent::*Sub)()>
@@ -241,8 +245,15 @@ void RootBehaviourBase::TickMasters() {
   // out of the pass is stepped over as if it had been ticked (its driver would do nothing), so
   // the pass rules hold.
   for (std::size_t i = 0;; ++i) {
-    i = NextInPass(passes, i, Pass);
     if (i >= passes.size()) return;
+    if (!(passes[i] & Pass)) {
+      i = NextInPass(passes, i, Pass);
+      if (i >= passes.size()) return;
+    }
+    if (i + kPrefetchAhead < masters.size()) {
+      const char* ahead = reinterpret_cast<const char*>(masters[i + kPrefetchAhead]);
+      for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+    }
     MasterBehaviour* m = masters[i];
     if (m->IsDestroyed()) continue;
     if (m->SkipsPass(Pass)) {
