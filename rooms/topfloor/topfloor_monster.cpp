@@ -91,14 +91,18 @@ void TopFloorMonsterAnimator::Reset() {
 }
 
 void TopFloorMonster::Init() {
-  TopFloorMonsterAnimator* animator = &monsterAnimator;
-  AddSubComponent(animator);
+  AddSubComponent(&eyes);
+  AddSubComponent(&monsterAnimator);
 }
 
 void TopFloorMonster::Setup() {
   monsterCollider = gameObject()->GetComponent<engine::Collider>();
-  if (TopFloorPlateManager* plates = RoomPlateManager()) _plate = plates->GetPlate(plateTarget);
   touchRegistration_.Join(engine::Bind<&TopFloorMonster::OnTouch>(this), STTouchPriority::TOP_FLOOR_MONSTER);
+}
+
+// The plate manager lists its plates as it sets up, which may come after this traveller.
+void TopFloorMonster::LateSetup() {
+  if (TopFloorPlateManager* plates = RoomPlateManager()) _plate = plates->GetPlate(plateTarget);
 }
 
 void TopFloorMonster::Unsetup() { touchRegistration_.Leave(); }
@@ -109,12 +113,20 @@ void TopFloorMonster::StartEating(TopFloorMonsterEatingOption option) {
   engine::Transform* food = item != nullptr ? item->GetAnimatedTransform() : nullptr;
   if (food != nullptr && foodTargetAnimatedTransform.Get() != nullptr) foodTargetAnimatedTransform->SetPosition(food->position());
   monsterAnimator.StartEating(option);
-  if (option == TopFloorMonsterEatingOption::SendOutEyes) _eyesOut = true;
+  if (option == TopFloorMonsterEatingOption::SendOutEyes) {
+    eyes.StartEating(food, item != nullptr ? item->GetEyesPivotTransform() : nullptr);
+    _eyesOut = true;
+  }
   engine::Debug::Log("topfloor: " + gameObject()->name() + " starts eating");
 }
 
 void TopFloorMonster::StopEating() {
-  monsterAnimator.StopEating();
+  // Eyes that went out stop the eating themselves once they are back in their sockets.
+  if (_eyesOut) {
+    eyes.StopEating();
+  } else {
+    monsterAnimator.StopEating();
+  }
   engine::Debug::Log("topfloor: " + gameObject()->name() + " stops eating");
 }
 

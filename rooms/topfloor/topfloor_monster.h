@@ -9,6 +9,7 @@
 #include "kits/touch/simply_touch.h"
 #include "kits/touch/touch_registration.h"
 #include "rooms/topfloor/topfloor_interfaces.h"
+#include "rooms/topfloor/topfloor_monster_eyes.h"
 #include "rooms/topfloor/topfloor_plate.h"
 
 namespace zanthe {
@@ -68,6 +69,7 @@ class TopFloorMonster : public Monster {
   std::int32_t direction = 1;
   TopFloorPlateTarget plateTarget = TopFloorPlateTarget::None;
   engine::Handle<engine::Transform> foodTargetAnimatedTransform;
+  TopFloorMonsterEyes eyes;
   TopFloorMonsterAnimator monsterAnimator;
 
   template <class V>
@@ -75,11 +77,13 @@ class TopFloorMonster : public Monster {
     v("direction", direction);
     v("plateTarget", plateTarget);
     v("foodTargetAnimatedTransform", foodTargetAnimatedTransform);
+    v("eyes", eyes);
     v("monsterAnimator", monsterAnimator);
   }
 
   void Init() override;
   void Setup() override;
+  void LateSetup() override;
   void Unsetup() override;
 
   void StartEating(TopFloorMonsterEatingOption option);

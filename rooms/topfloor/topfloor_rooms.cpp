@@ -57,6 +57,7 @@ void RegisterTopFloorTypes() {
   engine::RegisterComponent<TopFloorGlassManager>("TopFloorGlassManager");
   engine::RegisterComponent<TopFloorMonster>("TopFloorMonster");
   engine::RegisterComponent<TopFloorMonsterManager>("TopFloorMonsterManager");
+  engine::RegisterComponent<TopFloorMonsterAnimatorEvents>("TopFloorMonsterAnimatorEvents");
   engine::RegisterComponent<TopFloorPlaceholderFeast>("TopFloorPlaceholderFeast");
   engine::RegisterComponent<TopFloorPlaceholderTeaPour>("TopFloorPlaceholderTeaPour");
   engine::RegisterComponent<TopFloorMusicSequencer>("TopFloorMusicSequencer");
