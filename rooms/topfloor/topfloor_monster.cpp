@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "core/game/game.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/random.h"
 #include "engine/object/game_object.h"
+#include "rooms/topfloor/topfloor_rooms.h"
 
 namespace zanthe {
 
@@ -91,8 +93,17 @@ void TopFloorMonsterAnimator::Reset() {
 }
 
 void TopFloorMonster::Init() {
+  AddSubComponent(&head);
   AddSubComponent(&eyes);
+  AddSubComponent(&monsterRenderer);
   AddSubComponent(&monsterAnimator);
+}
+
+engine::Transform* TopFloorMonster::SelectorGraphicsPivot() const {
+  Game* game = Game::Instance();
+  const TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  const auto* selector = room != nullptr ? dynamic_cast<const ITopFloorSelectorQuery*>(room->magicObjectSelector.Get()) : nullptr;
+  return selector != nullptr ? selector->GetGraphicsPivot() : nullptr;
 }
 
 void TopFloorMonster::Setup() {
@@ -117,10 +128,12 @@ void TopFloorMonster::StartEating(TopFloorMonsterEatingOption option) {
     eyes.StartEating(food, item != nullptr ? item->GetEyesPivotTransform() : nullptr);
     _eyesOut = true;
   }
+  head.SetTargetToLookAt(food);
   engine::Debug::Log("topfloor: " + gameObject()->name() + " starts eating");
 }
 
 void TopFloorMonster::StopEating() {
+  head.LookAtRest();
   // Eyes that went out stop the eating themselves once they are back in their sockets.
   if (_eyesOut) {
     eyes.StopEating();
@@ -175,6 +188,8 @@ bool TopFloorMonsterManager::HasFullyStoppedEating() const {
   ForEach([&stopped](TopFloorMonster& m) { stopped = stopped && m.HasFullyStoppedEating(); });
   return stopped;
 }
-void TopFloorMonsterManager::SetTargetToLookAt(engine::Transform* /*target*/) {}
+void TopFloorMonsterManager::SetTargetToLookAt(engine::Transform* target) {
+  ForEach([target](TopFloorMonster& m) { m.head.SetTargetToLookAt(target); });
+}
 
 }  // namespace zanthe

@@ -10,6 +10,8 @@
 #include "kits/touch/touch_registration.h"
 #include "rooms/topfloor/topfloor_interfaces.h"
 #include "rooms/topfloor/topfloor_monster_eyes.h"
+#include "rooms/topfloor/topfloor_monster_head.h"
+#include "rooms/topfloor/topfloor_monster_renderer.h"
 #include "rooms/topfloor/topfloor_plate.h"
 
 namespace zanthe {
@@ -69,7 +71,9 @@ class TopFloorMonster : public Monster {
   std::int32_t direction = 1;
   TopFloorPlateTarget plateTarget = TopFloorPlateTarget::None;
   engine::Handle<engine::Transform> foodTargetAnimatedTransform;
+  TopFloorMonsterHead head;
   TopFloorMonsterEyes eyes;
+  TopFloorMonsterRenderer monsterRenderer;
   TopFloorMonsterAnimator monsterAnimator;
 
   template <class V>
@@ -77,7 +81,9 @@ class TopFloorMonster : public Monster {
     v("direction", direction);
     v("plateTarget", plateTarget);
     v("foodTargetAnimatedTransform", foodTargetAnimatedTransform);
+    v("head", head);
     v("eyes", eyes);
+    v("monsterRenderer", monsterRenderer);
     v("monsterAnimator", monsterAnimator);
   }
 
@@ -95,6 +101,8 @@ class TopFloorMonster : public Monster {
   void OnTouch(SimplyTouch::TouchList& touches);
 
   TopFloorPlate* plate() const { return _plate.Get(); }
+  // The selector's graphics pivot, where the travellers look between meals; none without a selector.
+  engine::Transform* SelectorGraphicsPivot() const;
   int orbitCounter() const { return _orbitCounter; }
 
  private:
