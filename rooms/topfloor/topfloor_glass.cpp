@@ -1,6 +1,7 @@
 #include "rooms/topfloor/topfloor_glass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <limits>
@@ -10,6 +11,8 @@
 #include "engine/math/random.h"
 #include "engine/object/game_object.h"
 #include "engine/physics3d/physics.h"
+#include "engine/render/camera.h"
+#include "kits/audio/audio_manager.h"
 #include "rooms/topfloor/topfloor_plate.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 #include "rooms/topfloor/topfloor_sounds.h"
@@ -81,7 +84,19 @@ void TopFloorGlass::Fill(const engine::Color& color) {
   liquid.Fill(color);
   engine::Debug::Log("topfloor: " + gameObject()->name() + " is filled to " + std::to_string(liquid.fillCount()));
   const float now = engine::Time::time();
-  if (_lastFillTime < 0.0f || now - _lastFillTime > 0.5f) _lastFillTime = now;
+  if (_lastFillTime >= 0.0f && now - _lastFillTime <= 0.5f) return;
+  const float pitch = std::lerp(NotePitch(-1), NotePitch(1), std::clamp(liquid.normalizedLiquidLevel(), 0.0f, 1.0f));
+  PlayTeaMachineEffect(&TopFloorTeaMachineSoundFx::pouring_glassesLiquidFillEffect, "pouring_glassesLiquidFillEffect",
+                       ScreenPan(), AudioManager::kDefaultVolume, pitch);
+  _lastFillTime = now;
+}
+
+float TopFloorGlass::ScreenPan() const {
+  return AudioManager::GetPan(transform()->position(), engine::Camera::main());
+}
+
+void TopFloorGlass::PlayEffect(TeaMachineEffectSlot slot, const char* name) const {
+  PlayTeaMachineEffect(slot, name, ScreenPan(), AudioManager::kDefaultVolume, NotePitch(notePitch));
 }
 
 void TopFloorGlass::FillCompletely() {
@@ -90,14 +105,29 @@ void TopFloorGlass::FillCompletely() {
 }
 
 void TopFloorGlass::OnTouchStart(STTouch& touch) {
+  const float now = engine::Time::time();
+  if (_isUpsideDown) {
+    PlayEffect(&TopFloorTeaMachineSoundFx::pouring_glassesFlipEffect, "pouring_glassesFlipEffect");
+  } else {
+    _hasDoneTouchPress = true;
+    if (_lastTouchPressTime < 0.0f || now - _lastTouchPressTime > 0.2f) {
+      PlayEffect(&TopFloorTeaMachineSoundFx::pouring_glassesTouchPressEffect, "pouring_glassesTouchPressEffect");
+      _lastTouchPressTime = now;
+    }
+  }
   _isUpsideDown = false;
   _touch = &touch;
   touch.Used = true;
-  PlayTopFloorEffect(&TopFloorAudioHub::plate_touchPressEffect, "glass pressed", 0.0f, 1.0f, NotePitch(notePitch));
 }
 
 void TopFloorGlass::DropGlass() {
   if (_touch == nullptr) return;
+  if (_hasDoneTouchPress) {
+    _hasDoneTouchPress = false;
+    if (engine::Time::time() - _touch->StartTime > 0.1f) {
+      PlayEffect(&TopFloorTeaMachineSoundFx::pouring_glassesTouchReleaseEffect, "pouring_glassesTouchReleaseEffect");
+    }
+  }
   _touch = nullptr;
 }
 
@@ -106,6 +136,7 @@ void TopFloorGlass::Reset() {
   _isUpsideDown = true;
   liquid.Empty();
   drinkingSequence.Reset();
+  _hasDoneTouchPress = false;
   _touch = nullptr;  // a kept record would belong to another finger by the next visit
 }
 
@@ -134,6 +165,8 @@ void TopFloorGlassManager::LateSetup() {
 void TopFloorGlassManager::Unsetup() { touchRegistration_.Leave(); }
 
 void TopFloorGlassManager::SpawnGlasses() {
+  PlayTeaMachineEffect(&TopFloorTeaMachineSoundFx::pouring_glassesJumpOffTopOfMachineEffect,
+                       "pouring_glassesJumpOffTopOfMachineEffect");
   Game* game = Game::Instance();
   TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
   const engine::Vector3 table = room != nullptr && room->tableTransform.Get() != nullptr ? room->tableTransform->position() : engine::Vector3::Zero();

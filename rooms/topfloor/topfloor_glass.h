@@ -12,6 +12,7 @@
 #include "kits/touch/touch_registration.h"
 #include "rooms/topfloor/topfloor_consumable.h"
 #include "rooms/topfloor/topfloor_plate_object.h"
+#include "rooms/topfloor/topfloor_sounds.h"
 
 namespace zanthe {
 
@@ -95,12 +96,17 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
 
  private:
   float FlipDuration() const;
+  // Panned from where the glass is on screen.
+  float ScreenPan() const;
+  void PlayEffect(TeaMachineEffectSlot slot, const char* name) const;
 
   STTouch* _touch = nullptr;
   bool _isUpsideDown = true;
   float _upsideDownAnimationTime = 0.0f;
   float _upsideDownWeight = 1.0f;
   float _lastFillTime = -1.0f;
+  bool _hasDoneTouchPress = false;
+  float _lastTouchPressTime = -1.0f;
 };
 
 struct GlassInfo {

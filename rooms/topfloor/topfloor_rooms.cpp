@@ -66,6 +66,7 @@ void RegisterTopFloorTypes() {
   engine::RegisterDataAsset<TopFloorAudioHub>("TopFloorAudioHub");
   engine::RegisterDataAsset<TopFloorCorridorAudioHub>("TopFloorCorridorAudioHub");
   engine::RegisterDataAsset<TopFloorInstrument>("TopFloorInstrument");
+  engine::RegisterDataAsset<TopFloorTeaMachineSoundFx>("TopFloorTeaMachineSoundFx");
   engine::RegisterDataAsset<TopFloorPuzzleMusicTrack>("TopFloorPuzzleMusicTrack");
   RegisterTopFloorCorridorTypes();
 }

@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/loop/runtime.h"
 #include "engine/loop/runtime_inl.h"
+#include "engine/render/camera.h"
 #include "rooms/topfloor/topfloor_food.h"
 #include "rooms/topfloor/topfloor_glass.h"
 #include "rooms/topfloor/topfloor_monster.h"
@@ -243,6 +244,94 @@ TEST_F(TableTest, AGlassFillsOnlyUprightAndShowsAtMostFull) {
   Frames(100);
   EXPECT_NEAR(glass->liquid.normalizedLiquidLevel(), 1.0f, 1e-3f);
   EXPECT_LE(glass->liquid.normalizedLiquidLevel(), 1.0f);
+}
+
+// The glasses' sounds as they are thrown, picked up, released and filled.
+class GlassSoundTest : public TableTest {
+ protected:
+  void ThrowGlass() {
+    LoadTable();
+    glasses = dynamic_cast<TopFloorGlassManager*>(Room()->glassManager.Get());
+    glass = Find<TopFloorGlass>("Glass");
+    glasses->SpawnGlasses();
+    glasses->SetGlassesMoveble(true);
+    Frames(2);
+  }
+  void Upright() {
+    glass->SetUpright();
+    Frames(30);
+  }
+  // A finger on the glass for `frames` frames.
+  void Hold(int frames, int finger = 0) {
+    const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(glass->transform()->position());
+    Touch(finger, TouchPhase::Began, at.x, at.y);
+    Frames(frames);
+    Touch(finger, TouchPhase::Ended, at.x, at.y);
+    Frames(2);
+  }
+  std::vector<std::string> GlassSounds() const {
+    std::vector<std::string> sounds;
+    for (const std::string& l : log) {
+      if (l.rfind("topfloor: sound pouring_glasses", 0) == 0) sounds.push_back(l.substr(std::string("topfloor: sound pouring_glasses").size()));
+    }
+    return sounds;
+  }
+
+  TopFloorGlassManager* glasses = nullptr;
+  TopFloorGlass* glass = nullptr;
+};
+
+struct GlassTouchCase {
+  const char* name;
+  bool upright;
+  int holdFrames;
+  std::vector<std::string> sounds;
+};
+
+class GlassTouchSoundTest : public GlassSoundTest, public ::testing::WithParamInterface<GlassTouchCase> {};
+
+TEST_P(GlassTouchSoundTest, APickUpPlaysItsSoundAndAReleaseOnlyAfterAPress) {
+  const GlassTouchCase& c = GetParam();
+  ThrowGlass();
+  EXPECT_EQ(GlassSounds(), std::vector<std::string>{"JumpOffTopOfMachineEffect"});
+  if (c.upright) Upright();
+  log.clear();
+  Hold(c.holdFrames);
+  EXPECT_EQ(glass->touch(), nullptr) << "dropped";
+  EXPECT_EQ(GlassSounds(), c.sounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glasses, GlassTouchSoundTest,
+    ::testing::Values(GlassTouchCase{"UpsideDownFlipsAndIsReleasedSilently", false, 25, {"FlipEffect"}},
+                      GlassTouchCase{"UprightPressedAndReleased", true, 25, {"TouchPressEffect", "TouchReleaseEffect"}},
+                      GlassTouchCase{"UprightTappedTooQuicklyForARelease", true, 3, {"TouchPressEffect"}}),
+    [](const ::testing::TestParamInfo<GlassTouchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GlassSoundTest, TwoPressesWithinAFifthOfASecondSoundOnce) {
+  ThrowGlass();
+  Upright();
+  log.clear();
+  Hold(3);  // 0.1 s from press to press
+  Hold(3);
+  Frames(10);
+  Hold(3);  // 0.4 s after the first press sound
+  const std::vector<std::string> sounds = GlassSounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "TouchPressEffect"), 2);
+}
+
+TEST_F(GlassSoundTest, FillsSoundAtMostEveryHalfSecondRisingWithTheLevel) {
+  ThrowGlass();
+  Upright();
+  log.clear();
+  for (int i = 0; i < 2; ++i) glasses->FillClosestGlass(glass->transform()->position(), {1, 0, 0, 1});
+  Frames(20);  // 0.4 s
+  glasses->FillClosestGlass(glass->transform()->position(), {1, 0, 0, 1});
+  EXPECT_EQ(GlassSounds(), std::vector<std::string>{"LiquidFillEffect"});
+  Frames(10);
+  glasses->FillClosestGlass(glass->transform()->position(), {1, 0, 0, 1});
+  EXPECT_EQ(GlassSounds(), (std::vector<std::string>{"LiquidFillEffect", "LiquidFillEffect"}));
+  EXPECT_EQ(glass->liquid.fillCount(), 4);
 }
 
 TEST_F(TableTest, ATravellerIgnoresPokesWhileEating) {
