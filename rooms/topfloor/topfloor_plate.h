@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/animation_curve.h"
 #include "engine/math/geometry.h"
+#include "engine/math/gradient.h"
+#include "engine/render/renderer.h"
 #include "engine/physics3d/collider.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "kits/touch/simply_touch.h"
@@ -15,11 +18,31 @@
 
 namespace zanthe {
 
-// One halo transition: its length in seconds.
+// One halo transition: the two halos' colours along one gradient, each on its own curve over
+// the transition's share done, and its length in seconds.
 struct HaloGradiants {
+  engine::Gradient gradiant;
+  engine::AnimationCurve small = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+  engine::AnimationCurve big = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
   float time = 0.5f;
   template <class V>
   void Visit(V& v) {
+    v("gradiant", gradiant);
+    v("small", small);
+    v("big", big);
+    v("time", time);
+  }
+};
+
+// The floating ring's colour as it rises into the air and lands again.
+struct RingGradiant {
+  engine::Gradient gradiant;
+  engine::AnimationCurve animation = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+  float time = 0.5f;
+  template <class V>
+  void Visit(V& v) {
+    v("gradiant", gradiant);
+    v("animation", animation);
     v("time", time);
   }
 };
@@ -53,12 +76,18 @@ class TopFloorPlate : public MasterBehaviour {
   static constexpr float ACCEPT_SCALE_TIME = 0.4f;
   static constexpr float HOVER_TIME = 0.2f;
 
+  engine::Handle<engine::Transform> hoveringRingPivot;
+  engine::Handle<engine::Renderer> hoveringRingRender, haloSmallRenderer, haloBigRenderer;
   TopFloorPlateTarget plateTarget = TopFloorPlateTarget::None;
   std::vector<PlateObjectInfo> plateObjectInfos;
   std::int32_t notePitch = 0;
 
   template <class V>
   void Visit(V& v) {
+    v("hoveringRingPivot", hoveringRingPivot);
+    v("hoveringRingRender", hoveringRingRender);
+    v("haloSmallRenderer", haloSmallRenderer);
+    v("haloBigRenderer", haloBigRenderer);
     v("plateTarget", plateTarget);
     v("plateObjectInfos", plateObjectInfos);
     v("notePitch", notePitch);
@@ -92,6 +121,9 @@ class TopFloorPlate : public MasterBehaviour {
   void StartHalo();
   void TickHalo(float dt);
   float HaloDuration() const;
+  const HaloGradiants* HaloRecord(Halo halo) const;
+  void ShowHalos();
+  void ShowRing();
   void TickScale(float dt);
   bool TouchHitsPlate(const STTouch& touch) const;
   void PlayNote(bool press);
@@ -125,6 +157,8 @@ class TopFloorPlateManager : public MasterBehaviour {
   std::int32_t plateObjectLayerMask = 0x3000;
   engine::Handle<TopFloorPlate> rightTravelerPlate, leftTraverlerPlate, playerPlate;
   HaloGradiants intro, inActiveToWaiting, inActiveToAccepted, waitingToAccepted, acceptedToInActive, waitingToInActive;
+  RingGradiant floatingRing;
+  engine::Color inActive{1.0f, 1.0f, 1.0f, 0.0f};  // both halos of an idle plate
   std::array<engine::Handle<TopFloorPlate>, 3> plates;
 
   template <class V>
@@ -139,6 +173,8 @@ class TopFloorPlateManager : public MasterBehaviour {
     v("waitingToAccepted", waitingToAccepted);
     v("acceptedToInActive", acceptedToInActive);
     v("waitingToInActive", waitingToInActive);
+    v("floatingRing", floatingRing);
+    v("inActive", inActive);
   }
 
   void Setup() override;

@@ -8,6 +8,8 @@
 #include "engine/loop/runtime.h"
 #include "engine/loop/runtime_inl.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shader.h"
 #include "rooms/topfloor/topfloor_food.h"
 #include "rooms/topfloor/topfloor_glass.h"
 #include "rooms/topfloor/topfloor_monster.h"
@@ -26,12 +28,19 @@ namespace {
 const char* kTable = R"(,
   {"id": 100, "name": "Plates", "components": [{"type": "TopFloorPlateManager", "id": 101,
     "leftTraverlerPlate": {"ref": 111}, "rightTravelerPlate": {"ref": 112}, "playerPlate": {"ref": 113},
-    "waitingToAccepted": {"time": 1.0}}]},
+    "waitingToAccepted": {"time": 1.0}, "inActive": "#FFFFFF00",
+    "inActiveToWaiting": {"time": 0.5, "small": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]},
+      "big": {"keys": [{"time": 0, "value": 0}]},
+      "gradiant": {"colorKeys": [{"color": "#FF0000FF", "time": 0}, {"color": "#00FF00FF", "time": 1}],
+                   "alphaKeys": [{"alpha": 0, "time": 0}, {"alpha": 1, "time": 1}]}}}]},
   {"id": 110, "name": "Plate Left", "position": [-3, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 0.2, 1]},
     {"type": "TopFloorPlate", "id": 111, "plateTarget": "LeftTraveller",
      "plateObjectInfos": [{"eatingPivot": {"ref": 150}, "objectType": "Fruit"}]}]},
   {"id": 120, "name": "Plate Right", "position": [3, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 0.2, 1]},
-    {"type": "TopFloorPlate", "id": 112, "plateTarget": "RightTraveller"}]},
+    {"type": "TopFloorPlate", "id": 112, "plateTarget": "RightTraveller", "haloSmallRenderer": {"ref": 122},
+     "haloBigRenderer": {"ref": 124}}],
+    "children": [{"id": 121, "name": "Halo Small", "components": [{"type": "MeshRenderer", "id": 122, "materials": ["materials/placeholder/traveller.mat.json"]}]},
+                 {"id": 123, "name": "Halo Big", "components": [{"type": "MeshRenderer", "id": 124, "materials": ["materials/placeholder/traveller.mat.json"]}]}]},
   {"id": 130, "name": "Plate Player", "position": [0, -3, 0], "components": [{"type": "BoxCollider", "size": [1, 0.2, 1]},
     {"type": "TopFloorPlate", "id": 113, "plateTarget": "Player",
      "plateObjectInfos": [{"eatingPivot": {"ref": 151}, "objectType": "Glass"}]}]},
@@ -124,6 +133,33 @@ INSTANTIATE_TEST_SUITE_P(Plates, HaloTest,
                                            HaloCase{"WaitingToFeast", Waiting, Feast, Halo::WaitingToInActive, ""},
                                            HaloCase{"ServedToFeast", Served, Feast, Halo::AcceptedToInActive, kPlacementSound}),
                          [](const ::testing::TestParamInfo<HaloCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TableTest, TheHalosTakeTheirTransitionsColoursAndShowOnlyWhileVisible) {
+  LoadTable();
+  auto* small = Find<engine::MeshRenderer>("Halo Small");
+  auto* big = Find<engine::MeshRenderer>("Halo Big");
+  auto tint = [](engine::MeshRenderer* r) { return r->material()->GetColor(engine::Shader::PropertyToID("_TintColor")); };
+  EXPECT_EQ(Hex(tint(small)), "#FFFFFF00") << "an idle plate's colour";
+  EXPECT_FALSE(small->enabled());
+  EXPECT_FALSE(big->enabled());
+  Plate(1)->SetWaitingForObjects(true);  // nothing on it: idle to waiting, 0.5 s
+  Frames(13);                            // about half way
+  const engine::Color half = tint(small);
+  EXPECT_NEAR(half.r + half.g, 1.0f, 1e-3f) << "between red and green";
+  EXPECT_NEAR(half.g, 0.5f, 0.06f);
+  EXPECT_NEAR(half.a, half.g, 1e-3f);
+  EXPECT_TRUE(small->enabled());
+  EXPECT_FALSE(big->enabled()) << "its curve stays at the gradient's clear end";
+  Frames(40);
+  const engine::Color reached = tint(small);
+  EXPECT_GT(reached.g, 0.98f);
+  Frames(20);
+  EXPECT_EQ(Hex(tint(small)), Hex(reached)) << "a waiting plate keeps the colour it reached";
+  Plate(1)->SetWaitingForObjects(false);
+  Frames(40);  // the way back has ended
+  EXPECT_EQ(Hex(tint(small)), "#FFFFFF00");
+  EXPECT_FALSE(small->enabled());
+}
 
 TEST_F(TableTest, AnItemTakenOffAtThirtyPercentReversesFromSeventy) {
   LoadTable();
