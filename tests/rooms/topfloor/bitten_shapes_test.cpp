@@ -74,13 +74,6 @@ class BittenShapesTest : public TopFloorFixture {
     plates->StartEndSequence();
     plates->StartEating();
   }
-  template <class T>
-  T* Find(const char* name) const {
-    for (T* t : runtime.FindObjectsOfType<T>(true)) {
-      if (t->gameObject()->name() == name) return t;
-    }
-    return nullptr;
-  }
   std::string Shape(const char* filter) const {
     const engine::MeshFilter* f = Find<engine::MeshFilter>(filter);
     if (!f->gameObject()->activeInHierarchy()) return "hidden";
@@ -101,14 +94,14 @@ TEST_F(BittenShapesTest, ATravellersPieceTakesEachBittenShapeOnTheFourSecondTime
   EXPECT_EQ(Shape("Bitten"), "hidden") << "a separate bitten shape waits hidden";
   Frames(50 + 10);  // risen; 0.2 s of eating
   EXPECT_EQ(Shape("Bitten"), "hidden");
-  Frames(50);  // eating 0.85 to 1.15 s into the timeline: past its first tenth (0.4 s)
+  Frames(25);  // 0.7 s of eating at 0.85 to 1.15 times, less a delay of up to 0.1 s: past 0.4 s
   EXPECT_EQ(Shape("Whole"), "hidden");
   EXPECT_EQ(Shape("Bitten"), "sphere");
   EXPECT_NEAR(LocalY("Traveller Food Eyes"), 1.0f, 1e-5f) << "the first shape keeps the eyes pivot";
-  Frames(50);  // 1.7 to 2.3 s: past 1.2 s, not yet 2.4 s
+  Frames(55);  // 1.8 s of eating: between 1.43 and 2.07 s on the timeline, past 1.2 s, short of 2.4 s
   EXPECT_EQ(Shape("Bitten"), "capsule");
   EXPECT_NEAR(LocalY("Traveller Food Eyes"), 0.5f, 1e-5f) << "lowered by one half";
-  Frames(75);  // 3.1 s at least
+  Frames(75);  // 3.3 s of eating: 2.7 s at least
   EXPECT_EQ(Shape("Bitten"), "hidden") << "the last entry leaves nothing";
   EXPECT_EQ(Shape("Whole"), "hidden");
   Find<TopFloorFoodBase>("Traveller Food")->Reset();

@@ -74,13 +74,6 @@ class TableTest : public TopFloorFixture {
   void LoadTable() { Load("", kRoom, kTable); }
   TopFloorPlateManager* Plates() const { return dynamic_cast<TopFloorPlateManager*>(Room()->plateManager.Get()); }
   TopFloorPlate* Plate(int i) const { return Plates()->PlateAt(i); }
-  template <class T>
-  T* Find(const char* name) const {
-    for (T* t : runtime.FindObjectsOfType<T>(true)) {
-      if (t->gameObject()->name() == name) return t;
-    }
-    return nullptr;
-  }
   int Count(const std::string& text) const { return static_cast<int>(std::count(log.begin(), log.end(), text)); }
   void Tap(float x, float y) {
     Touch(0, TouchPhase::Began, x, y);

@@ -182,6 +182,14 @@ class TopFloorFixture : public ::testing::Test {
   }
 
   TopFloor* Room() const { return Game::Instance()->topFloor(); }
+  // The T on the object of that name, inactive ones included.
+  template <class T>
+  T* Find(const char* name) const {
+    for (T* t : runtime.FindObjectsOfType<T>(true)) {
+      if (t->gameObject()->name() == name) return t;
+    }
+    return nullptr;
+  }
   RecordingPuzzle* Puzzle() const { return dynamic_cast<RecordingPuzzle*>(Room()->teaMachine.Get()); }
   TopFloorSaveData* Record() const {
     return Game::Instance()->applicationDataManager->GetRoomSaveData<TopFloorSaveData>();

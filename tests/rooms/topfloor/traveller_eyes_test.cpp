@@ -62,13 +62,6 @@ class TravellerEyesTest : public TopFloorFixture {
   }
   ~TravellerEyesTest() override { engine::Debug::Unsubscribe(logId); }
 
-  template <class T>
-  T* Find(const char* name) const {
-    for (T* t : runtime.FindObjectsOfType<T>(true)) {
-      if (t->gameObject()->name() == name) return t;
-    }
-    return nullptr;
-  }
   engine::Transform* Point(const char* name) const { return Find<engine::Transform>(name); }
   int Count(const std::string& text) const { return static_cast<int>(std::count(log.begin(), log.end(), text)); }
 
@@ -189,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, EyeFrameTimeTest, ::testing::Values(1.0f / 
 TEST_F(TravellerEyesTest, TheEyesAimAtTheEyesPivotOfWholeFoodAndAtTheCentreOfEatenFood) {
   StartMeal();
   ASSERT_TRUE(FramesUntilEyesOut());
-  Frames(300);  // 6 s: risen, and eaten for less than 6 s, so still whole
+  Frames(250);  // 5 s: risen, and eaten for less than 6 s at any speed, so still whole
   ASSERT_EQ(Point("Food Graphics")->localScale().y, 1.0f);
   const Vector3 follow = Point("Food Follow")->position();
   EXPECT_LT(Vector3::Distance(follow, Point("Food Eyes Pivot")->position()), 0.05f);
