@@ -17,6 +17,7 @@
 #include "rooms/topfloor/topfloor_rooms.h"
 #include "rooms/topfloor/topfloor_sounds.h"
 #include "core/game/game.h"
+#include "framework/util/utils.h"
 
 namespace zanthe {
 
@@ -54,10 +55,66 @@ float TopFloorGlass::FlipDuration() const {
   return upsideDownOffsetCurve.length() > 0 ? upsideDownOffsetCurve.keys().back().time : 0.0f;
 }
 
+namespace {
+
+const engine::Transform* RoomTable() {
+  Game* game = Game::Instance();
+  const TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  return room != nullptr ? room->tableTransform.Get() : nullptr;
+}
+
+TopFloorGlassManager* RoomGlassManager() {
+  Game* game = Game::Instance();
+  const TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  return room != nullptr ? dynamic_cast<TopFloorGlassManager*>(room->glassManager.Get()) : nullptr;
+}
+
+}  // namespace
+
 void TopFloorGlass::Setup() {
   _isUpsideDown = true;
   _upsideDownAnimationTime = 0.0f;
   _upsideDownWeight = 1.0f;
+  const engine::Transform* table = RoomTable();
+  _tableMiddle = table != nullptr ? table->position() : engine::Vector3::Zero();
+  _tablePlane = engine::Plane(table != nullptr ? table->up() : engine::Vector3::Up(), _tableMiddle);
+  _releasePosition = transform()->position();
+  _releaseTime = releaseHitGroundTime + 1.0f;  // resting, not falling
+}
+
+engine::Vector3 TopFloorGlass::DragPoint(const STTouch& touch) const {
+  const engine::Ray ray = touch.ToRay();
+  float enter = 0.0f;
+  return _tablePlane.Raycast(ray, enter) ? ray.GetPoint(enter) : ray.origin;
+}
+
+engine::Vector3 TopFloorGlass::HeldStep(const engine::Vector3& p, float dt) {
+  const TopFloorGlassManager* glasses = RoomGlassManager();
+  engine::Vector3 target = DragPoint(*_touch) + _startingOffset;
+  if (glasses != nullptr) target = glasses->ClampGlassPosition(target, *this);
+  _velocity -= _velocity * std::min(1.0f, dt * damping);
+  _velocity += (target - p) * toTarget * dt;
+  const engine::Vector3 step = engine::Vector3::ClampMagnitude(_velocity * dt, 20.0f);
+  const float lift = pickUpCurve.Evaluate(engine::Time::time() - _touch->StartTime);
+  return {p.x + step.x, std::max(_pickUpPosition.y, lift), p.z + step.z};
+}
+
+engine::Vector3 TopFloorGlass::FreeStep(const engine::Vector3& p, float dt) {
+  _velocity.y = 0.0f;
+  const engine::Vector3 step = engine::Vector3::ClampMagnitude(_velocity * dt, 20.0f);
+  _velocity = engine::Vector3::Lerp(_velocity, engine::Vector3::Zero(), std::clamp(10.0f * dt, 0.0f, 1.0f));
+  const float before = _releaseTime;
+  _releaseTime += dt;
+  engine::Vector3 next{p.x + step.x, _tableMiddle.y, p.z + step.z};
+  const TopFloorGlassManager* glasses = RoomGlassManager();
+  const float surface = glasses != nullptr ? glasses->GetGlassHeight(next, *this) : _tableMiddle.y;
+  const float rest = std::lerp(_tableMiddle.y, surface, 1.0f - _upsideDownWeight);
+  next.y = std::lerp(rest, std::max(_releasePosition.y, rest), releaseCurve.Evaluate(_releaseTime));
+  if (before < releaseHitGroundTime && _releaseTime >= releaseHitGroundTime) {
+    engine::Debug::Log("topfloor: " + gameObject()->name() + " lands");
+    if (!_hasDoneTouchPress) PlayEffect(&TopFloorTeaMachineSoundFx::pouring_glassesHitEffect, "pouring_glassesHitEffect");
+  }
+  return next;
 }
 
 void TopFloorGlass::Tick() {
@@ -66,6 +123,10 @@ void TopFloorGlass::Tick() {
   _upsideDownAnimationTime = std::clamp(_upsideDownAnimationTime + (_isUpsideDown ? -dt : dt), 0.0f, duration);
   _upsideDownWeight = duration > 0.0f ? 1.0f - _upsideDownAnimationTime / duration : (_isUpsideDown ? 1.0f : 0.0f);
   if (_touch != nullptr && _touch->State == STTouchState::Release) DropGlass();
+  const engine::Vector3 p = transform()->position();
+  engine::Vector3 next = _touch != nullptr ? HeldStep(p, dt) : FreeStep(p, dt);
+  if (const TopFloorGlassManager* glasses = RoomGlassManager()) next = glasses->ClampGlassPosition(next, *this);
+  transform()->SetPosition(next);
   if (drinkingSequence.IsEating()) {
     liquid.Eat();
     engine::Debug::Log("topfloor: " + gameObject()->name() + " holds " + std::to_string(liquid.fillCount()) + " fills");
@@ -104,7 +165,8 @@ void TopFloorGlass::FillCompletely() {
   liquid.FillCompletely();
 }
 
-void TopFloorGlass::OnTouchStart(STTouch& touch) {
+void TopFloorGlass::OnTouchStart(STTouch& touch, const engine::Vector3& hitPoint) {
+  _pickUpPosition = transform()->position();
   const float now = engine::Time::time();
   if (_isUpsideDown) {
     PlayEffect(&TopFloorTeaMachineSoundFx::pouring_glassesFlipEffect, "pouring_glassesFlipEffect");
@@ -118,6 +180,10 @@ void TopFloorGlass::OnTouchStart(STTouch& touch) {
   _isUpsideDown = false;
   _touch = &touch;
   touch.Used = true;
+  // The glass follows the finger exactly across and keeps its depth offset.
+  _tablePlane = engine::Plane(_tablePlane.normal, hitPoint);
+  const engine::Vector3 q = DragPoint(touch), p = transform()->position();
+  _startingOffset = {0.0f, _tableMiddle.y - q.y, p.z - q.z};
 }
 
 void TopFloorGlass::DropGlass() {
@@ -129,6 +195,8 @@ void TopFloorGlass::DropGlass() {
     }
   }
   _touch = nullptr;
+  _releaseTime = 0.0f;
+  _releasePosition = transform()->position();
 }
 
 void TopFloorGlass::Reset() {
@@ -225,6 +293,43 @@ void TopFloorGlassManager::PutGlassesOnPlates() {
   }
 }
 
+engine::Vector3 TopFloorGlassManager::ClampGlassPosition(const engine::Vector3& position, const TopFloorGlass& movingGlass) const {
+  if (movingGlass.IsUpsideDown()) return position;
+  engine::Vector3 out = position;
+  for (auto it = glasses.rbegin(); it != glasses.rend(); ++it) {
+    const TopFloorGlass* other = it->glass.Get();
+    if (other == nullptr || other == &movingGlass || other->radius <= movingGlass.radius) continue;
+    engine::Vector3 away = out - other->transform()->position();
+    away.y = 0.0f;
+    const float overlap = other->radius + movingGlass.radius - away.Magnitude();
+    out += away.Normalized() * std::max(0.0f, overlap * std::lerp(0.5f, 1.0f, std::clamp(overlap + 1.0f, 0.0f, 1.0f)));
+  }
+  const engine::Transform* table = RoomTable();
+  const engine::Vector3 middle = table != nullptr ? table->position() : engine::Vector3::Zero();
+  engine::Vector3 offset = out - middle;
+  offset.y = 0.0f;
+  const float length = offset.Magnitude();
+  const float kept = Utils::SoftClampPositional(length, engine::Vector2(-42.0f, 5.0f), 0.1f);
+  if (length > 1e-5f) offset *= kept / length;
+  return {middle.x + offset.x, out.y, middle.z + offset.z};
+}
+
+float TopFloorGlassManager::GetGlassHeight(const engine::Vector3& position, const TopFloorGlass& movingGlass) const {
+  if (movingGlass.IsUpsideDown()) return position.y;
+  float h = position.y;
+  const engine::Collider* own = movingGlass.gameObject()->GetComponent<engine::Collider>();
+  for (const GlassInfo& info : glasses) {
+    const TopFloorGlass* other = info.glass.Get();
+    const engine::Collider* box = info.glassCollider.Get();
+    if (other == nullptr || other == &movingGlass || !other->IsUpsideDown() || box == nullptr || own == nullptr) continue;
+    if (Utils::XZDistance(other->transform()->position(), position) > 0.72f * (other->radius + movingGlass.radius)) continue;
+    if (box->bounds().min().y < own->bounds().min().y) h = std::max(h, box->bounds().max().y);
+  }
+  const TopFloorPlateManager* plates = RoomPlateManager();
+  const float table = plates != nullptr ? plates->GetPlateAt(position, 1.1f * movingGlass.radius).y : position.y;
+  return std::max(h, table);
+}
+
 TopFloorGlass* TopFloorGlassManager::FillClosestGlass(const engine::Vector3& position, const engine::Color& color) {
   TopFloorGlass* closest = nullptr;
   float best = std::numeric_limits<float>::infinity();
@@ -249,7 +354,7 @@ void TopFloorGlassManager::OnTouch(SimplyTouch::TouchList& touches) {
     engine::RaycastHit hit;
     if (!engine::Physics::SphereCast(t->ToRay(), 0.5f, hit, 100.0f, 1 << _glassLayer)) continue;
     for (auto it = glasses.rbegin(); it != glasses.rend(); ++it) {
-      if (it->glass.Get() != nullptr && it->glassCollider.Get() == hit.collider) it->glass->OnTouchStart(*t);
+      if (it->glass.Get() != nullptr && it->glassCollider.Get() == hit.collider) it->glass->OnTouchStart(*t, hit.point);
     }
   }
   // Every held glass whose finger has lifted is dropped in this frame, upside-down ones or not.

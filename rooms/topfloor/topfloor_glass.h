@@ -6,6 +6,7 @@
 
 #include "engine/math/animation_curve.h"
 #include "engine/math/color.h"
+#include "engine/math/geometry.h"
 #include "engine/physics3d/collider.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "kits/touch/simply_touch.h"
@@ -56,6 +57,13 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
   TopFloorGlassLiquid liquid;
   TopFloorGlassDrinkingSequence drinkingSequence;
   engine::AnimationCurve upsideDownOffsetCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 0.3f, 1.0f);
+  // Height while held, over seconds since the touch began; the glass never sinks below where it was picked up.
+  engine::AnimationCurve pickUpCurve = engine::AnimationCurve::Constant(0.0f, 1.0f, 0.0f);
+  // From the resting height (0) to the release height (1), over seconds since the release.
+  engine::AnimationCurve releaseCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 0.12f, 0.0f);
+  float releaseHitGroundTime = 0.1202273f;
+  float toTarget = 200.0f;  // the drag spring
+  float damping = 20.0f;
   std::int32_t notePitch = 0;
   float radius = 0.3f;
 
@@ -64,6 +72,11 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
     v("liquid", liquid);
     v("drinkingSequence", drinkingSequence);
     v("upsideDownOffsetCurve", upsideDownOffsetCurve);
+    v("pickUpCurve", pickUpCurve);
+    v("releaseCurve", releaseCurve);
+    v("releaseHitGroundTime", releaseHitGroundTime);
+    v("toTarget", toTarget);
+    v("damping", damping);
   }
 
   void Init() override;
@@ -75,7 +88,7 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
   void FillCompletely();
   void SetUpright() { _isUpsideDown = false; }
   void SetTargetPosition(const engine::Vector3& position) { transform()->SetPosition(position); }
-  void OnTouchStart(STTouch& touch);
+  void OnTouchStart(STTouch& touch, const engine::Vector3& hitPoint);
   void DropGlass();
   void Reset();
   bool IsFilled() const { return liquid.IsFilled(); }
@@ -96,6 +109,9 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
 
  private:
   float FlipDuration() const;
+  engine::Vector3 DragPoint(const STTouch& touch) const;
+  engine::Vector3 HeldStep(const engine::Vector3& p, float dt);
+  engine::Vector3 FreeStep(const engine::Vector3& p, float dt);
   // Panned from where the glass is on screen.
   float ScreenPan() const;
   void PlayEffect(TeaMachineEffectSlot slot, const char* name) const;
@@ -107,6 +123,9 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
   float _lastFillTime = -1.0f;
   bool _hasDoneTouchPress = false;
   float _lastTouchPressTime = -1.0f;
+  engine::Vector3 _tableMiddle, _velocity, _pickUpPosition, _releasePosition, _startingOffset;
+  engine::Plane _tablePlane;
+  float _releaseTime = 0.0f;
 };
 
 struct GlassInfo {
@@ -143,6 +162,10 @@ class TopFloorGlassManager : public MasterBehaviour {
   void FillAllGlasses();
   bool AreAllGlassesFilled() const;
   void PutGlassesOnPlates();
+  // Where a moving glass may stand: within five units of the table's middle, height unchanged.
+  engine::Vector3 ClampGlassPosition(const engine::Vector3& position, const TopFloorGlass& movingGlass) const;
+  // Its resting height there: the plate or table under it, or the top of an upturned glass it stands on.
+  float GetGlassHeight(const engine::Vector3& position, const TopFloorGlass& movingGlass) const;
   // The glass nearest `position` takes one fill; nothing happens without glasses.
   TopFloorGlass* FillClosestGlass(const engine::Vector3& position, const engine::Color& color);
   void OnTouch(SimplyTouch::TouchList& touches);

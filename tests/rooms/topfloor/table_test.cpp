@@ -24,7 +24,8 @@ using Halo = TopFloorPlate::Halo;
 namespace {
 
 // Three plates side by side at y 0 (left traveller, right traveller, player), a food piece on
-// layer 12 above the first and a glass off the plates; a traveller in front of the camera.
+// layer 12 above the first and a glass off the plates; a traveller in front of the camera. The
+// table faces the camera, so that a finger drags a glass across its face.
 const char* kTable = R"(,
   {"id": 100, "name": "Plates", "components": [{"type": "TopFloorPlateManager", "id": 101,
     "leftTraverlerPlate": {"ref": 111}, "rightTravelerPlate": {"ref": 112}, "playerPlate": {"ref": 113},
@@ -58,11 +59,12 @@ const char* kTable = R"(,
     "children": [{"id": 162, "name": "Glass Graphics", "components": []}, {"id": 163, "name": "Tea", "components": []}]},
   {"id": 170, "name": "Glasses", "components": [{"type": "TopFloorGlassManager", "id": 171,
     "glasses": [{"glass": {"ref": 161}, "fillsNeeded": 3}]}]},
+  {"id": 190, "name": "Table", "rotation": {"euler": [-90, 0, 0]}, "components": []},
   {"id": 180, "name": "Traveller", "position": [0, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
     {"type": "Animator", "id": 182, "controller": "animations/traveller.controller.json"},
     {"type": "TopFloorMonster", "id": 181, "plateTarget": "LeftTraveller", "monsterAnimator": {"animator": {"ref": 182}}}]})";
 
-const char* kRoom = R"(, "plateManager": {"ref": 101}, "glassManager": {"ref": 171})";
+const char* kRoom = R"(, "plateManager": {"ref": 101}, "glassManager": {"ref": 171}, "tableTransform": {"ref": 190})";
 
 class TableTest : public TopFloorFixture {
  protected:
@@ -275,8 +277,8 @@ TEST_F(TableTest, AGlassFillsOnlyUprightAndShowsAtMostFull) {
   EXPECT_LE(glass->liquid.normalizedLiquidLevel(), 1.0f);
 }
 
-// The glasses' sounds as they are thrown, picked up, released and filled.
-class GlassSoundTest : public TableTest {
+// Glasses thrown onto the table: picked up, dragged, released and filled, with their sounds.
+class GlassTest : public TableTest {
  protected:
   void ThrowGlass() {
     LoadTable();
@@ -317,7 +319,7 @@ struct GlassTouchCase {
   std::vector<std::string> sounds;
 };
 
-class GlassTouchSoundTest : public GlassSoundTest, public ::testing::WithParamInterface<GlassTouchCase> {};
+class GlassTouchSoundTest : public GlassTest, public ::testing::WithParamInterface<GlassTouchCase> {};
 
 TEST_P(GlassTouchSoundTest, APickUpPlaysItsSoundAndAReleaseOnlyAfterAPress) {
   const GlassTouchCase& c = GetParam();
@@ -337,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GlassTouchCase{"UprightTappedTooQuicklyForARelease", true, 3, {"TouchPressEffect"}}),
     [](const ::testing::TestParamInfo<GlassTouchCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GlassSoundTest, TwoPressesWithinAFifthOfASecondSoundOnce) {
+TEST_F(GlassTest, TwoPressesWithinAFifthOfASecondSoundOnce) {
   ThrowGlass();
   Upright();
   log.clear();
@@ -349,7 +351,7 @@ TEST_F(GlassSoundTest, TwoPressesWithinAFifthOfASecondSoundOnce) {
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "TouchPressEffect"), 2);
 }
 
-TEST_F(GlassSoundTest, FillsSoundAtMostEveryHalfSecondRisingWithTheLevel) {
+TEST_F(GlassTest, FillsSoundAtMostEveryHalfSecondRisingWithTheLevel) {
   ThrowGlass();
   Upright();
   log.clear();
@@ -361,6 +363,56 @@ TEST_F(GlassSoundTest, FillsSoundAtMostEveryHalfSecondRisingWithTheLevel) {
   glasses->FillClosestGlass(glass->transform()->position(), {1, 0, 0, 1});
   EXPECT_EQ(GlassSounds(), (std::vector<std::string>{"LiquidFillEffect", "LiquidFillEffect"}));
   EXPECT_EQ(glass->liquid.fillCount(), 4);
+}
+
+TEST_F(GlassTest, AHeldGlassFollowsTheFingerAcrossKeepsItsDepthAndLandsWhereItIsLetGo) {
+  ThrowGlass();
+  Upright();
+  engine::Camera* camera = engine::Camera::main();
+  const engine::Vector3 start = glass->transform()->position();
+  const engine::Vector3 at = camera->WorldToScreenPoint(start);
+  Touch(0, TouchPhase::Began, at.x, at.y);
+  Frames(1);
+  ASSERT_NE(glass->touch(), nullptr);
+  const float inwards = start.x > 0 ? -1.5f : 1.5f;  // it landed up to 3 to a side of the middle
+  const engine::Vector3 goal = camera->WorldToScreenPoint(start + engine::Vector3(inwards, 0, 0));
+  for (int i = 1; i <= 20; ++i) {
+    const float x = at.x + (goal.x - at.x) * static_cast<float>(i) / 20.0f;
+    Touch(0, TouchPhase::Moved, x, goal.y);
+    Frames(1);
+  }
+  Frames(30);  // the spring settles under a still finger
+  const engine::Vector3 held = glass->transform()->position();
+  EXPECT_NEAR(held.x, start.x + inwards, 0.05f) << "across, with the finger";
+  EXPECT_NEAR(held.z, start.z, 0.05f) << "its depth offset kept";
+  log.clear();
+  Touch(0, TouchPhase::Ended, goal.x, goal.y);
+  Frames(30);
+  EXPECT_EQ(Count("topfloor: Glass lands"), 1);
+  const engine::Vector3 rest = glass->transform()->position();
+  EXPECT_NEAR(rest.x, held.x, 0.05f) << "a still finger lets it down where it was";
+  EXPECT_NEAR(rest.y, 0.0f, 1e-4f) << "on the table";
+}
+
+TEST_F(GlassTest, NoDragTakesAGlassFartherThanFiveFromTheTablesMiddle) {
+  ThrowGlass();
+  Upright();
+  engine::Camera* camera = engine::Camera::main();
+  const engine::Vector3 at = camera->WorldToScreenPoint(glass->transform()->position());
+  const float outwards = glass->transform()->position().x > 0 ? 20.0f : -20.0f;
+  Touch(0, TouchPhase::Began, at.x, at.y);
+  Frames(1);
+  for (int i = 1; i <= 30; ++i) {
+    Touch(0, TouchPhase::Moved, at.x + outwards * static_cast<float>(i), at.y);  // off towards the screen's edge
+    Frames(1);
+  }
+  Frames(30);
+  engine::Vector3 flat = glass->transform()->position();
+  flat.y = 0;
+  EXPECT_LE(flat.Magnitude(), 5.0f);
+  EXPECT_GT(flat.Magnitude(), 4.8f) << "held at the edge";
+  Touch(0, TouchPhase::Ended, at.x + 30.0f * outwards, at.y);
+  Frames(2);
 }
 
 TEST_F(TableTest, ATravellerIgnoresPokesWhileEating) {
