@@ -80,6 +80,29 @@ void TopFloorGlass::Setup() {
   _tablePlane = engine::Plane(table != nullptr ? table->up() : engine::Vector3::Up(), _tableMiddle);
   _releasePosition = transform()->position();
   _releaseTime = releaseHitGroundTime + 1.0f;  // resting, not falling
+  _prevPosition = transform()->position();
+  _up = engine::Vector3::Up();
+  const auto* shape = gameObject()->GetComponentInChildren<engine::Renderer>(true);
+  const auto* box = gameObject()->GetComponent<engine::Collider>();
+  const float height = shape != nullptr ? shape->bounds().size().y : (box != nullptr ? box->bounds().size().y : 1.0f);
+  _glassHeight = 1.1f * height;
+}
+
+void TopFloorGlass::Lean(const engine::Vector3& next, const engine::Quaternion& flip, float dt) {
+  const engine::Vector3 d = next - _prevPosition;
+  _upVelocity -= _upVelocity * std::min(1.0f, dt * 10.0f);
+  _upVelocity += (d - _up) * 100.0f * dt;
+  _upVelocity = engine::Vector3::ClampMagnitude(_upVelocity, 20.0f);
+  _up += engine::Vector3::ClampMagnitude(_upVelocity * dt, 20.0f);
+  // Standing on the table it stands straight; in the air it leans with its motion.
+  const float k = std::clamp((next.y - _tableMiddle.y) / 0.02f, 0.0f, 1.0f);
+  const float settle = std::clamp(1.0f - k, 0.0f, 1.0f);
+  _up.x += (0.0f - _up.x) * settle;
+  _up.z += (0.0f - _up.z) * settle;
+  _up.y = 1.0f;
+  const engine::Vector3 axis = engine::Vector3::Lerp(_up, flip * engine::Vector3::Up(), std::clamp(_upsideDownWeight, 0.0f, 1.0f));
+  transform()->SetRotation(engine::Quaternion::FromToRotation(engine::Vector3::Up(), axis));
+  _prevPosition = next;
 }
 
 engine::Vector3 TopFloorGlass::DragPoint(const STTouch& touch) const {
@@ -126,7 +149,12 @@ void TopFloorGlass::Tick() {
   const engine::Vector3 p = transform()->position();
   engine::Vector3 next = _touch != nullptr ? HeldStep(p, dt) : FreeStep(p, dt);
   if (const TopFloorGlassManager* glasses = RoomGlassManager()) next = glasses->ClampGlassPosition(next, *this);
+  const float lift = upsideDownOffsetCurve.Evaluate(_upsideDownAnimationTime) * _glassHeight;
+  const engine::Quaternion flip =
+      engine::Quaternion::AngleAxis(upsideDownRotationCurve.Evaluate(_upsideDownAnimationTime), engine::Vector3::Right());
+  next += engine::Vector3::Up() * lift;
   transform()->SetPosition(next);
+  Lean(next, flip, dt);
   if (drinkingSequence.IsEating()) {
     liquid.Eat();
     engine::Debug::Log("topfloor: " + gameObject()->name() + " holds " + std::to_string(liquid.fillCount()) + " fills");

@@ -56,7 +56,10 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
  public:
   TopFloorGlassLiquid liquid;
   TopFloorGlassDrinkingSequence drinkingSequence;
-  engine::AnimationCurve upsideDownOffsetCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 0.3f, 1.0f);
+  // The flip over its time, upside down at 0: the tilt in degrees about the world's right, and
+  // the lift in glass heights that keeps an upturned glass's rim on the table.
+  engine::AnimationCurve upsideDownRotationCurve = engine::AnimationCurve::Linear(0.0f, 180.0f, 0.3f, 0.0f);
+  engine::AnimationCurve upsideDownOffsetCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 0.3f, 0.0f);
   // Height while held, over seconds since the touch began; the glass never sinks below where it was picked up.
   engine::AnimationCurve pickUpCurve = engine::AnimationCurve::Constant(0.0f, 1.0f, 0.0f);
   // From the resting height (0) to the release height (1), over seconds since the release.
@@ -71,6 +74,7 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
   void Visit(V& v) {
     v("liquid", liquid);
     v("drinkingSequence", drinkingSequence);
+    v("upsideDownRotationCurve", upsideDownRotationCurve);
     v("upsideDownOffsetCurve", upsideDownOffsetCurve);
     v("pickUpCurve", pickUpCurve);
     v("releaseCurve", releaseCurve);
@@ -112,6 +116,7 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
   engine::Vector3 DragPoint(const STTouch& touch) const;
   engine::Vector3 HeldStep(const engine::Vector3& p, float dt);
   engine::Vector3 FreeStep(const engine::Vector3& p, float dt);
+  void Lean(const engine::Vector3& next, const engine::Quaternion& flip, float dt);
   // Panned from where the glass is on screen.
   float ScreenPan() const;
   void PlayEffect(TeaMachineEffectSlot slot, const char* name) const;
@@ -126,6 +131,8 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
   engine::Vector3 _tableMiddle, _velocity, _pickUpPosition, _releasePosition, _startingOffset;
   engine::Plane _tablePlane;
   float _releaseTime = 0.0f;
+  engine::Vector3 _prevPosition, _up = engine::Vector3::Up(), _upVelocity;
+  float _glassHeight = 1.0f;
 };
 
 struct GlassInfo {

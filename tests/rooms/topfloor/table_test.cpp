@@ -55,6 +55,7 @@ const char* kTable = R"(,
   {"id": 160, "name": "Glass", "position": [5, 5, 0], "layer": 13, "components": [
     {"type": "BoxCollider", "size": [0.6, 0.6, 0.6]},
     {"type": "TopFloorGlass", "id": 161, "liquid": {"liquidTransform": {"ref": 163}},
+     "pickUpCurve": {"keys": [{"time": 0, "value": 0.5}]},
      "drinkingSequence": {"graphicsPivot": {"ref": 162}, "raiseUpCurve": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 1}]}}}],
     "children": [{"id": 162, "name": "Glass Graphics", "components": []}, {"id": 163, "name": "Tea", "components": []}]},
   {"id": 170, "name": "Glasses", "components": [{"type": "TopFloorGlassManager", "id": 171,
@@ -392,6 +393,32 @@ TEST_F(GlassTest, AHeldGlassFollowsTheFingerAcrossKeepsItsDepthAndLandsWhereItIs
   const engine::Vector3 rest = glass->transform()->position();
   EXPECT_NEAR(rest.x, held.x, 0.05f) << "a still finger lets it down where it was";
   EXPECT_NEAR(rest.y, 0.0f, 1e-4f) << "on the table";
+}
+
+TEST_F(GlassTest, AnUpturnedGlassStandsOnItsRimAndACarriedOneLeansWithItsMotion) {
+  ThrowGlass();
+  EXPECT_NEAR(glass->transform()->up().y, -1.0f, 1e-3f) << "upside down";
+  EXPECT_NEAR(glass->transform()->position().y, 1.1f * 0.6f, 1e-3f) << "raised by its height onto its rim";
+  Upright();
+  EXPECT_NEAR(glass->transform()->up().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(glass->transform()->position().y, 0.0f, 1e-4f);
+  engine::Camera* camera = engine::Camera::main();
+  const engine::Vector3 at = camera->WorldToScreenPoint(glass->transform()->position());
+  const float inwards = glass->transform()->position().x > 0 ? -25.0f : 25.0f;
+  Touch(0, TouchPhase::Began, at.x, at.y);
+  Frames(10);  // lifted half a unit by its pick-up curve
+  float lean = 0;
+  for (int i = 1; i <= 10; ++i) {
+    Touch(0, TouchPhase::Moved, at.x + inwards * static_cast<float>(i), at.y);
+    Frames(1);
+    lean = std::max(lean, glass->transform()->up().x * (inwards > 0 ? 1.0f : -1.0f));
+  }
+  EXPECT_GT(lean, 0.02f) << "it leans the way it is carried";
+  Frames(60);
+  EXPECT_LT(std::abs(glass->transform()->up().x), 0.01f) << "held still, it rights itself";
+  Touch(0, TouchPhase::Ended, at.x + 10.0f * inwards, at.y);
+  Frames(30);
+  EXPECT_NEAR(glass->transform()->up().y, 1.0f, 1e-4f) << "back on the table, straight";
 }
 
 TEST_F(GlassTest, NoDragTakesAGlassFartherThanFiveFromTheTablesMiddle) {
