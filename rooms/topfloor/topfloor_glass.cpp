@@ -17,6 +17,7 @@
 #include "rooms/topfloor/topfloor_rooms.h"
 #include "rooms/topfloor/topfloor_sounds.h"
 #include "core/game/game.h"
+#include "framework/util/animation_curve_extensions.h"
 #include "framework/util/utils.h"
 
 namespace zanthe {
@@ -82,10 +83,41 @@ void TopFloorGlass::Setup() {
   _releaseTime = releaseHitGroundTime + 1.0f;  // resting, not falling
   _prevPosition = transform()->position();
   _up = engine::Vector3::Up();
+  _originalScale = transform()->localScale();
   const auto* shape = gameObject()->GetComponentInChildren<engine::Renderer>(true);
   const auto* box = gameObject()->GetComponent<engine::Collider>();
   const float height = shape != nullptr ? shape->bounds().size().y : (box != nullptr ? box->bounds().size().y : 1.0f);
   _glassHeight = 1.1f * height;
+}
+
+void TopFloorGlass::Appear(const engine::Vector3& from, const engine::Vector3& target) {
+  _appearTime = 0.0f;
+  _appearStartTime = engine::Time::time();
+  _appearStart = from;
+  _appearEnd = target;
+  const engine::Vector3 n = (target - from).Normalized();
+  _tumbleAxis = engine::Vector3(n.z, 0.0f, -n.x);  // level and square to the flight
+  if (_tumbleAxis.Normalized() == engine::Vector3::Zero()) _tumbleAxis = engine::Vector3::Right();
+  _isUpsideDown = true;
+  _upsideDownAnimationTime = 0.0f;
+  Tick();
+}
+
+void TopFloorGlass::Fly(const engine::Quaternion& flip, float lift) {
+  const float t = engine::Time::time() - _appearStartTime;
+  _appearTime = t;
+  engine::Vector3 at = _appearEnd + (_appearStart - _appearEnd) * appearPositionCurve.Evaluate(t);
+  at.y = std::lerp(_appearEnd.y, _appearStart.y, appearHeightCurve.Evaluate(t));
+  const engine::Quaternion rotation = flip * engine::Quaternion::AngleAxis(appearRotationCurve.Evaluate(t), _tumbleAxis);
+  // Near the landing the glass settles onto its rim.
+  at -= (rotation * engine::Vector3::Up()) * (lift * std::clamp((t - 0.4f) / 0.05f, 0.0f, 1.0f));
+  transform()->SetPosition(at);
+  transform()->SetRotation(rotation);
+  engine::Vector3 squashed = _originalScale;
+  squashed.y = 0.0f;
+  transform()->SetLocalScale(_originalScale + (squashed - _originalScale) * appearScaleCurve.Evaluate(t));
+  _prevPosition = at;
+  if (t > AnimationCurveExtensions::Duration(appearPositionCurve)) _appearTime = -1.0f;
 }
 
 void TopFloorGlass::Lean(const engine::Vector3& next, const engine::Quaternion& flip, float dt) {
@@ -155,6 +187,7 @@ void TopFloorGlass::Tick() {
   next += engine::Vector3::Up() * lift;
   transform()->SetPosition(next);
   Lean(next, flip, dt);
+  if (_appearTime >= 0.0f) Fly(flip, lift);
   if (drinkingSequence.IsEating()) {
     liquid.Eat();
     engine::Debug::Log("topfloor: " + gameObject()->name() + " holds " + std::to_string(liquid.fillCount()) + " fills");
@@ -269,10 +302,13 @@ void TopFloorGlassManager::SpawnGlasses() {
   const float distance = engine::Random::Range(4.0f, 4.5f);
   const float angle = engine::Random::Range(30.0f, 85.0f) * (engine::Random::value() < 0.5f ? -1.0f : 1.0f) * 0.0174532925f;
   const engine::Vector3 point(std::clamp(table.x + distance * std::sin(angle), -3.0f, 3.0f), table.y, table.z + distance * std::cos(angle));
+  // The glasses leap off the machine's top.
+  const TopFloorMagicObject* machine = room != nullptr ? room->teaMachine.Get() : nullptr;
+  const engine::Vector3 from = machine != nullptr ? machine->transform()->position() + engine::Vector3(0.0f, 1.0f, 0.0f) : point;
   for (GlassInfo& info : glasses) {
     if (TopFloorGlass* glass = info.glass.Get()) {
       glass->gameObject()->SetActive(true);
-      glass->SetTargetPosition(point);
+      glass->Appear(from, point);
     }
   }
   // Joining again is a no-op, so a second throw adds no second handler.

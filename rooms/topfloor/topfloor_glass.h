@@ -65,6 +65,12 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
   // From the resting height (0) to the release height (1), over seconds since the release.
   engine::AnimationCurve releaseCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 0.12f, 0.0f);
   float releaseHitGroundTime = 0.1202273f;
+  // The throw from the machine onto the table, over seconds: the share of the way still to go,
+  // the height between landing (0) and start (1), the tumble in degrees and the squash (1 flat).
+  engine::AnimationCurve appearPositionCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 0.45f, 0.0f);
+  engine::AnimationCurve appearHeightCurve{engine::Keyframe(0.0f, 1.0f), engine::Keyframe(0.2f, 1.4f), engine::Keyframe(0.45f, 0.0f)};
+  engine::AnimationCurve appearRotationCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 0.45f, 360.0f);
+  engine::AnimationCurve appearScaleCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 0.2f, 0.0f);
   float toTarget = 200.0f;  // the drag spring
   float damping = 20.0f;
   std::int32_t notePitch = 0;
@@ -79,6 +85,10 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
     v("pickUpCurve", pickUpCurve);
     v("releaseCurve", releaseCurve);
     v("releaseHitGroundTime", releaseHitGroundTime);
+    v("appearPositionCurve", appearPositionCurve);
+    v("appearHeightCurve", appearHeightCurve);
+    v("appearRotationCurve", appearRotationCurve);
+    v("appearScaleCurve", appearScaleCurve);
     v("toTarget", toTarget);
     v("damping", damping);
   }
@@ -92,6 +102,9 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
   void FillCompletely();
   void SetUpright() { _isUpsideDown = false; }
   void SetTargetPosition(const engine::Vector3& position) { transform()->SetPosition(position); }
+  // Thrown from `from` to `target`, landing upside down.
+  void Appear(const engine::Vector3& from, const engine::Vector3& target);
+  bool IsFlying() const { return _appearTime >= 0.0f; }
   void OnTouchStart(STTouch& touch, const engine::Vector3& hitPoint);
   void DropGlass();
   void Reset();
@@ -117,6 +130,7 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
   engine::Vector3 HeldStep(const engine::Vector3& p, float dt);
   engine::Vector3 FreeStep(const engine::Vector3& p, float dt);
   void Lean(const engine::Vector3& next, const engine::Quaternion& flip, float dt);
+  void Fly(const engine::Quaternion& flip, float lift);
   // Panned from where the glass is on screen.
   float ScreenPan() const;
   void PlayEffect(TeaMachineEffectSlot slot, const char* name) const;
@@ -133,6 +147,8 @@ class TopFloorGlass : public MasterBehaviour, public ITopFloorPlateObject {
   float _releaseTime = 0.0f;
   engine::Vector3 _prevPosition, _up = engine::Vector3::Up(), _upVelocity;
   float _glassHeight = 1.0f;
+  float _appearTime = -1.0f, _appearStartTime = 0.0f;
+  engine::Vector3 _appearStart, _appearEnd, _tumbleAxis = engine::Vector3::Right(), _originalScale = engine::Vector3::One();
 };
 
 struct GlassInfo {

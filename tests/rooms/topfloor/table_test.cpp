@@ -287,7 +287,7 @@ class GlassTest : public TableTest {
     glass = Find<TopFloorGlass>("Glass");
     glasses->SpawnGlasses();
     glasses->SetGlassesMoveble(true);
-    Frames(2);
+    Frames(30);  // its flight has ended
   }
   void Upright() {
     glass->SetUpright();
@@ -364,6 +364,30 @@ TEST_F(GlassTest, FillsSoundAtMostEveryHalfSecondRisingWithTheLevel) {
   glasses->FillClosestGlass(glass->transform()->position(), {1, 0, 0, 1});
   EXPECT_EQ(GlassSounds(), (std::vector<std::string>{"LiquidFillEffect", "LiquidFillEffect"}));
   EXPECT_EQ(glass->liquid.fillCount(), 4);
+}
+
+TEST_F(GlassTest, AThrownGlassLeapsOffTheMachineGrowingAndTumblingAndLandsUpsideDownOnItsPoint) {
+  LoadTable();
+  glasses = dynamic_cast<TopFloorGlassManager*>(Room()->glassManager.Get());
+  glass = Find<TopFloorGlass>("Glass");
+  glasses->SpawnGlasses();
+  engine::Vector3 point;
+  for (const std::string& l : log) {
+    std::sscanf(l.c_str(), "topfloor: the glasses are thrown onto the table at (%f, %f, %f)", &point.x, &point.y, &point.z);
+  }
+  EXPECT_TRUE(glass->IsFlying());
+  EXPECT_LT(engine::Vector3::Distance(glass->transform()->position(), {0, 1, 0}), 0.1f) << "off the machine's top";
+  EXPECT_LT(glass->transform()->localScale().y, 0.1f) << "squashed flat as it leaps";
+  Frames(10);
+  EXPECT_GT(glass->transform()->position().y, 1.0f) << "arcing above where it started";
+  EXPECT_NEAR(glass->transform()->localScale().y, 1.0f, 1e-4f);
+  Frames(20);
+  EXPECT_FALSE(glass->IsFlying());
+  const engine::Vector3 landed = glass->transform()->position();
+  EXPECT_NEAR(landed.x, point.x, 0.006f);  // the journal gives two decimals
+  EXPECT_NEAR(landed.z, point.z, 0.006f);
+  EXPECT_NEAR(landed.y, 1.1f * 0.6f, 1e-3f) << "on its rim";
+  EXPECT_NEAR(glass->transform()->up().y, -1.0f, 1e-3f);
 }
 
 TEST_F(GlassTest, AHeldGlassFollowsTheFingerAcrossKeepsItsDepthAndLandsWhereItIsLetGo) {
