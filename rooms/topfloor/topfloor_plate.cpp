@@ -8,6 +8,7 @@
 #include "engine/base/time.h"
 #include "engine/object/game_object.h"
 #include "engine/physics3d/physics.h"
+#include "engine/scene/instantiate.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 #include "rooms/topfloor/topfloor_sounds.h"
 
@@ -71,6 +72,7 @@ void TopFloorPlate::Setup() {
   for (const PlateObjectInfo& info : plateObjectInfos) {
     if (engine::Transform* pivot = info.eatingPivot.Get()) pivot->gameObject()->SetActive(false);
   }
+  MakeEatingParticles();
 }
 
 int TopFloorPlate::Search() {
@@ -245,6 +247,49 @@ void TopFloorPlate::StartEndSequence() {
   SetState(State::Consuming);
   if (!HaveItem()) _plateObject = _plateObjectResults[0];
   if (!HaveItem() && Search() > 0) _plateObject = _plateObjectResults[0];
+  if (const ITopFloorPlateObject* item = GetPlateObject()) _particlesTarget = item->GetAnimatedTransform();
+}
+
+void TopFloorPlate::MakeEatingParticles() {
+  Game* game = Game::Instance();
+  const TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  const engine::ParticleSystem* prefab = room != nullptr ? room->particlesHub.travellerEatingParticles.Get() : nullptr;
+  if (plateTarget == TopFloorPlateTarget::Player || prefab == nullptr) return;
+  engine::ParticleSystem* copy = engine::Instantiate(prefab);
+  if (copy == nullptr) return;
+  _eatingParticles = copy;
+  copy->transform()->SetPosition({0.0f, 42.0f, 0.0f});  // parked out of sight
+  _eatingParticlesOriginalLocalScale = copy->transform()->localScale();
+  copy->gameObject()->SetActive(false);
+}
+
+void TopFloorPlate::StartEatingParticles(const ITopFloorPlateObject& item) {
+  engine::ParticleSystem* particles = _eatingParticles.Get();
+  if (particles == nullptr) return;
+  particles->transform()->SetLocalScale(_eatingParticlesOriginalLocalScale * item.GetEatingParticlesScale());
+  particles->gameObject()->SetActive(true);
+  particles->Play();
+  _particlesEndTimer = -1.0f;
+  StopRoutine(_particlesRoutine);
+  _particlesRoutine = StartRoutine(FollowWithParticles());
+}
+
+engine::Routine TopFloorPlate::FollowWithParticles() {
+  while (true) {
+    co_await engine::WaitForEndOfFrame{};
+    engine::ParticleSystem* particles = _eatingParticles.Get();
+    if (particles == nullptr) co_return;
+    if (const engine::Transform* target = _particlesTarget.Get(); target != nullptr && particles->isPlaying()) {
+      particles->transform()->SetPositionAndRotation(target->position(), target->rotation());
+    }
+    if (_particlesEndTimer > 0.0f) {
+      _particlesEndTimer -= engine::Time::deltaTime();
+      if (_particlesEndTimer <= 0.0f) {
+        particles->Stop();
+        co_return;
+      }
+    }
+  }
 }
 
 void TopFloorPlate::StartEating() {
@@ -259,10 +304,12 @@ void TopFloorPlate::StartEating() {
     }
   }
   item->StartConsuming(pivot, plateTarget != TopFloorPlateTarget::Player);
+  if (plateTarget != TopFloorPlateTarget::Player) StartEatingParticles(*item);
 }
 
 void TopFloorPlate::StopEndSequence() {
   if (ITopFloorPlateObject* item = GetPlateObject()) item->StopConsuming();
+  _particlesEndTimer = 2.5f;  // the last crumbs keep falling a while
 }
 
 void TopFloorPlate::PlateLanding() {

@@ -8,7 +8,9 @@
 
 #include "engine/math/animation_curve.h"
 #include "engine/math/geometry.h"
+#include "engine/loop/routine.h"
 #include "engine/math/gradient.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/physics3d/collider.h"
 #include "framework/behaviour/master_behaviour.h"
@@ -114,6 +116,8 @@ class TopFloorPlate : public MasterBehaviour {
   float acceptTime() const { return _acceptTime; }
   float hoverTime() const { return _hovertime; }
   engine::Collider* touchCollider() const { return _touchCollider.Get(); }
+  // The plate's own eating particles; none on the player's plate.
+  engine::ParticleSystem* eatingParticles() const { return _eatingParticles.Get(); }
 
  private:
   int Search();
@@ -124,6 +128,9 @@ class TopFloorPlate : public MasterBehaviour {
   const HaloGradiants* HaloRecord(Halo halo) const;
   void ShowHalos();
   void ShowRing();
+  void MakeEatingParticles();
+  void StartEatingParticles(const ITopFloorPlateObject& item);
+  engine::Routine FollowWithParticles();
   void TickScale(float dt);
   bool TouchHitsPlate(const STTouch& touch) const;
   void PlayNote(bool press);
@@ -146,6 +153,11 @@ class TopFloorPlate : public MasterBehaviour {
   float _hovertime = 0.0f;
   bool _animateHover = false;
   int _acceptDirection = -1;
+  engine::Handle<engine::ParticleSystem> _eatingParticles;
+  engine::Vector3 _eatingParticlesOriginalLocalScale{1, 1, 1};
+  engine::Handle<engine::Transform> _particlesTarget;
+  float _particlesEndTimer = -1.0f;
+  engine::RoutineHandle _particlesRoutine;
 };
 
 class TopFloorPlateManager : public MasterBehaviour {

@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/loop/runtime.h"
 #include "engine/loop/runtime_inl.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
@@ -61,11 +62,13 @@ const char* kTable = R"(,
   {"id": 170, "name": "Glasses", "components": [{"type": "TopFloorGlassManager", "id": 171,
     "glasses": [{"glass": {"ref": 161}, "fillsNeeded": 3}]}]},
   {"id": 190, "name": "Table", "rotation": {"euler": [-90, 0, 0]}, "components": []},
+  {"id": 195, "name": "Eating Particles", "components": [{"type": "ParticleSystem", "id": 196, "main": {"playOnAwake": false}}]},
   {"id": 180, "name": "Traveller", "position": [0, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
     {"type": "Animator", "id": 182, "controller": "animations/traveller.controller.json"},
     {"type": "TopFloorMonster", "id": 181, "plateTarget": "LeftTraveller", "monsterAnimator": {"animator": {"ref": 182}}}]})";
 
-const char* kRoom = R"(, "plateManager": {"ref": 101}, "glassManager": {"ref": 171}, "tableTransform": {"ref": 190})";
+const char* kRoom = R"(, "plateManager": {"ref": 101}, "glassManager": {"ref": 171}, "tableTransform": {"ref": 190},
+  "particlesHub": {"travellerEatingParticles": {"ref": 196}})";
 
 class TableTest : public TopFloorFixture {
  protected:
@@ -155,6 +158,29 @@ TEST_F(TableTest, TheHalosTakeTheirTransitionsColoursAndShowOnlyWhileVisible) {
   Frames(40);  // the way back has ended
   EXPECT_EQ(Hex(tint(small)), "#FFFFFF00");
   EXPECT_FALSE(small->enabled());
+}
+
+TEST_F(TableTest, ATravellersCrumbsFollowItsFoodAndStopTwoAndAHalfSecondsAfterTheFeast) {
+  LoadTable();
+  EXPECT_EQ(Plate(2)->eatingParticles(), nullptr) << "the player eats without crumbs";
+  engine::ParticleSystem* crumbs = Plate(0)->eatingParticles();
+  ASSERT_NE(crumbs, nullptr);
+  EXPECT_NE(crumbs, Plate(1)->eatingParticles()) << "each traveller's plate has its own";
+  EXPECT_FALSE(crumbs->gameObject()->activeSelf());
+  Plate(0)->SetWaitingForObjects(true);
+  Frames(1);
+  Plates()->StartEndSequence();
+  Plates()->StartEating();
+  Frames(55);
+  EXPECT_TRUE(crumbs->isPlaying());
+  EXPECT_FALSE(Plate(1)->eatingParticles()->isPlaying()) << "nothing to eat there";
+  const engine::Vector3 food = Find<engine::Transform>("Food Graphics")->position();
+  EXPECT_LT(engine::Vector3::Distance(crumbs->transform()->position(), food), 1e-4f);
+  Plates()->StopEating();
+  Frames(120);
+  EXPECT_TRUE(crumbs->isPlaying());
+  Frames(10);
+  EXPECT_FALSE(crumbs->isPlaying());
 }
 
 TEST_F(TableTest, AnItemTakenOffAtThirtyPercentReversesFromSeventy) {
