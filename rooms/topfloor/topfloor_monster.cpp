@@ -7,6 +7,7 @@
 #include "engine/base/time.h"
 #include "engine/math/random.h"
 #include "engine/object/game_object.h"
+#include "rooms/topfloor/topfloor_magic_object.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 
 namespace zanthe {
@@ -97,6 +98,15 @@ void TopFloorMonster::Init() {
   AddSubComponent(&eyes);
   AddSubComponent(&monsterRenderer);
   AddSubComponent(&monsterAnimator);
+  AddSubComponent(&monsterPatterns);
+}
+
+void TopFloorMonster::ShowPattern() {
+  Game* game = Game::Instance();
+  const TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  const auto* selector = room != nullptr ? dynamic_cast<const ITopFloorSelectorQuery*>(room->magicObjectSelector.Get()) : nullptr;
+  const TopFloorMagicObject* selected = selector != nullptr ? selector->GetSelectedObject() : nullptr;
+  if (selected != nullptr) monsterPatterns.ShowPattern(selected->magicObjectType, true);
 }
 
 engine::Transform* TopFloorMonster::SelectorGraphicsPivot() const {
@@ -182,6 +192,14 @@ void TopFloorMonsterManager::StopEating() {
 }
 void TopFloorMonsterManager::Reset() {
   ForEach([](TopFloorMonster& m) { m.monsterAnimator.Reset(); });
+}
+void TopFloorMonsterManager::ShowPattern() {
+  ForEach([](TopFloorMonster& m) { m.ShowPattern(); });
+}
+bool TopFloorMonsterManager::HasFullyStoppedShowingPattern() const {
+  bool stopped = true;
+  ForEach([&stopped](TopFloorMonster& m) { stopped = stopped && m.HasFullyStoppedAnimatingPatterns(); });
+  return stopped;
 }
 bool TopFloorMonsterManager::HasFullyStoppedEating() const {
   bool stopped = true;

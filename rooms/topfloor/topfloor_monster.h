@@ -9,15 +9,15 @@
 #include "kits/touch/simply_touch.h"
 #include "kits/touch/touch_registration.h"
 #include "rooms/topfloor/topfloor_interfaces.h"
+#include "rooms/topfloor/topfloor_monster_animator_types.h"
 #include "rooms/topfloor/topfloor_monster_eyes.h"
+#include "rooms/topfloor/topfloor_monster_patterns.h"
 #include "rooms/topfloor/topfloor_monster_head.h"
 #include "rooms/topfloor/topfloor_monster_renderer.h"
 #include "rooms/topfloor/topfloor_plate.h"
 
 namespace zanthe {
 
-enum class TopFloorMonsterEatingOption : std::int32_t { SendOutEyes = 0, SendOutHat = 1 };
-enum class TopFloorMonsterPatternReactionOption : std::int32_t { None = -1, BodyReaction = 0, HeadReaction = 1 };
 
 class TopFloorMonster;
 
@@ -75,6 +75,7 @@ class TopFloorMonster : public Monster {
   TopFloorMonsterEyes eyes;
   TopFloorMonsterRenderer monsterRenderer;
   TopFloorMonsterAnimator monsterAnimator;
+  TopFloorMonsterPatterns monsterPatterns;
 
   template <class V>
   void Visit(V& v) {
@@ -85,6 +86,7 @@ class TopFloorMonster : public Monster {
     v("eyes", eyes);
     v("monsterRenderer", monsterRenderer);
     v("monsterAnimator", monsterAnimator);
+    v("monsterPatterns", monsterPatterns);
   }
 
   void Init() override;
@@ -95,6 +97,9 @@ class TopFloorMonster : public Monster {
   void StartEating(TopFloorMonsterEatingOption option);
   void StopEating();
   bool HasFullyStoppedEating() const { return !monsterAnimator.isEating(); }
+  // The selected puzzle's pattern, shown with its animation.
+  void ShowPattern();
+  bool HasFullyStoppedAnimatingPatterns() const { return !monsterPatterns.IsAnimating(); }
   // A sun or moon starts orbiting this traveller; `orbitDirection` is the orbit's turning sense.
   void OnOrbitStart(float orbitDirection);
   void OnOrbitEnd() {}
@@ -133,6 +138,8 @@ class TopFloorMonsterManager : public MasterBehaviour, public ITravellersLook {
   void StopEating();
   void Reset();
   bool HasFullyStoppedEating() const;
+  void ShowPattern();
+  bool HasFullyStoppedShowingPattern() const;
   void SetTargetToLookAt(engine::Transform* target) override;
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/loop/runtime_inl.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/shader.h"
 #include "rooms/topfloor/topfloor_monster.h"
 #include "tests/rooms/topfloor/topfloor_fixture.h"
 
@@ -24,7 +25,10 @@ const char* kTraveller = R"(,
     {"type": "TopFloorMonster", "id": 181, "plateTarget": "LeftTraveller",
      "monsterAnimator": {"animator": {"ref": 182}},
      "head": {"neckTransform": {"ref": 185}, "targetLookAt": {"ref": 191}},
-     "monsterRenderer": {"mainRopeRenderers": [{"ref": 187}, {"ref": 189}]}}],
+     "monsterRenderer": {"mainRopeRenderers": [{"ref": 187}, {"ref": 189}]},
+     "monsterPatterns": {"startAnimatingDelay": 1, "patterns": [
+       {"magicObjectType": "TeaMachine", "patternName": "_PatternTea", "patternReactionOption": "BodyReaction"},
+       {"magicObjectType": "Cube", "patternName": "_PatternCube"}]}}],
     "children": [
       {"id": 185, "name": "Neck", "position": [0, 0.5, 0], "components": []},
       {"id": 186, "name": "Rope A", "components": [{"type": "MeshRenderer", "id": 187, "materials": ["materials/placeholder/traveller.mat.json"]}]},
@@ -94,6 +98,36 @@ TEST_F(TravellerLookTest, TheCloakRopesShareOneMaterialWhosePatternScrollsOnceEv
   Frames(50);  // 1 s more: a quarter
   EXPECT_NEAR(cloth->GetFloat(id), std::fmod(start + 0.25f, 1.0f), 1e-3f);
   EXPECT_LT(cloth->GetFloat(id), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TravellerLookTest, TheFinishedPuzzlesPatternFadesInAfterItsDelayAndBlinksWhenShownAgain) {
+  LoadTraveller();
+  Frames(200);  // past the look-out, idling
+  engine::Material* cloth = traveller->monsterRenderer.clothMaterial();
+  const int tea = engine::Shader::PropertyToID("_PatternTea"), cube = engine::Shader::PropertyToID("_PatternCube");
+  EXPECT_EQ(cloth->GetFloat(tea), 0.0f) << "hidden while its puzzle is unfinished";
+  traveller->ShowPattern();  // the selected puzzle is the tea machine
+  EXPECT_TRUE(traveller->monsterPatterns.IsAnimating());
+  Frames(5);
+  EXPECT_FALSE(traveller->monsterAnimator.isIdlingHigh()) << "it reacts to its pattern";
+  Frames(40);  // 0.9 s: still within the delay
+  EXPECT_EQ(cloth->GetFloat(tea), 0.0f);
+  Frames(35);  // 0.6 s into the one-second fade
+  EXPECT_NEAR(cloth->GetFloat(tea), 0.6f, 0.05f);
+  Frames(30);
+  EXPECT_NEAR(cloth->GetFloat(tea), 1.0f, 1e-4f);
+  Frames(2);
+  EXPECT_TRUE(traveller->HasFullyStoppedAnimatingPatterns());
+  EXPECT_EQ(cloth->GetFloat(cube), 0.0f) << "other puzzles' patterns stay hidden";
+  traveller->ShowPattern();
+  Frames(50 + 6);  // the delay, then into the blink
+  EXPECT_LT(cloth->GetFloat(tea), 0.9f) << "a visible pattern blinks";
+  Frames(30);
+  EXPECT_NEAR(cloth->GetFloat(tea), 1.0f, 1e-4f);
 }
 
 }  // namespace
