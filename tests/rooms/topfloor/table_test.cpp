@@ -451,7 +451,8 @@ TEST_F(GlassTest, AnUpturnedGlassStandsOnItsRimAndACarriedOneLeansWithItsMotion)
   EXPECT_NEAR(glass->transform()->position().y, 1.1f * 0.6f, 1e-3f) << "raised by its height onto its rim";
   Upright();
   EXPECT_NEAR(glass->transform()->up().y, 1.0f, 1e-4f);
-  EXPECT_NEAR(glass->transform()->position().y, 0.0f, 1e-4f);
+  const engine::Vector3 stands = glass->transform()->position();
+  EXPECT_NEAR(stands.y, Plates()->GetPlateAt(stands, 1.1f * glass->radius).y, 1e-4f) << "on the table, or a plate it landed on";
   engine::Camera* camera = engine::Camera::main();
   const engine::Vector3 at = camera->WorldToScreenPoint(glass->transform()->position());
   const float inwards = glass->transform()->position().x > 0 ? -25.0f : 25.0f;
