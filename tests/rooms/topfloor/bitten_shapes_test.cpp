@@ -20,13 +20,7 @@ namespace {
 // four seconds); the player's changes the shape of its one filter at each bite. Both idle half
 // a unit up; over the first 0.3 s of eating their own curves lift them one unit, the
 // travellers' curves two.
-const char* kTable = R"(,
-  {"id": 100, "name": "Plates", "components": [{"type": "TopFloorPlateManager", "id": 101,
-    "leftTraverlerPlate": {"ref": 111}, "rightTravelerPlate": {"ref": 112}, "playerPlate": {"ref": 113}}]},
-  {"id": 110, "name": "Plate Left", "position": [-3, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 0.2, 1]},
-    {"type": "TopFloorPlate", "id": 111, "plateTarget": "LeftTraveller",
-     "plateObjectInfos": [{"eatingPivot": {"ref": 150}, "objectType": "Fruit"}]}]},
-  {"id": 120, "name": "Plate Right", "position": [3, 0, 0], "components": [{"type": "TopFloorPlate", "id": 112, "plateTarget": "RightTraveller"}]},
+const std::string kTable = "," + TravellersPlates() + R"(,
   {"id": 130, "name": "Plate Player", "position": [0, -3, 0], "components": [{"type": "BoxCollider", "size": [1, 0.2, 1]},
     {"type": "TopFloorPlate", "id": 113, "plateTarget": "Player",
      "plateObjectInfos": [{"eatingPivot": {"ref": 151}, "objectType": "Fruit"}]}]},

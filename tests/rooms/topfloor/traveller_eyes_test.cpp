@@ -21,13 +21,7 @@ namespace {
 // The left traveller's plate with a food piece on it; the traveller behind the table, its two
 // eye sockets facing the camera, and the point its eating animation follows with the two points
 // the eyes fly to. The food's eyes pivot stands beside its graphics, so that the two are told apart.
-const char* kTable = R"(,
-  {"id": 100, "name": "Plates", "components": [{"type": "TopFloorPlateManager", "id": 101,
-    "leftTraverlerPlate": {"ref": 111}, "rightTravelerPlate": {"ref": 112}, "playerPlate": {"ref": 113}}]},
-  {"id": 110, "name": "Plate Left", "position": [-3, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 0.2, 1]},
-    {"type": "TopFloorPlate", "id": 111, "plateTarget": "LeftTraveller",
-     "plateObjectInfos": [{"eatingPivot": {"ref": 150}, "objectType": "Fruit"}]}]},
-  {"id": 120, "name": "Plate Right", "position": [3, 0, 0], "components": [{"type": "TopFloorPlate", "id": 112, "plateTarget": "RightTraveller"}]},
+const std::string kTable = "," + TravellersPlates() + R"(,
   {"id": 130, "name": "Plate Player", "position": [0, -3, 0], "components": [{"type": "TopFloorPlate", "id": 113, "plateTarget": "Player"}]},
   {"id": 150, "name": "Eating Point", "position": [-3, 2, 0], "components": []},
   {"id": 140, "name": "Food", "position": [-3, 0.3, 0], "layer": 12, "components": [
