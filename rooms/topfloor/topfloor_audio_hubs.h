@@ -6,6 +6,27 @@
 
 namespace zanthe {
 
+// The tea machine's sounds in the room's bank. The glasses' come first; the machine's own steps
+// bring theirs.
+class TopFloorTeaMachineSoundFx : public engine::DataAsset {
+  ENGINE_OBJECT(TopFloorTeaMachineSoundFx, engine::DataAsset)
+
+ public:
+  using Effect = engine::Handle<SAEffect>;
+  Effect pouring_glassesJumpOffTopOfMachineEffect, pouring_glassesHitEffect, pouring_glassesFlipEffect;
+  Effect pouring_glassesLiquidFillEffect, pouring_glassesTouchPressEffect, pouring_glassesTouchReleaseEffect;
+
+  template <class V>
+  void Visit(V& v) {
+    v("pouring_glassesJumpOffTopOfMachineEffect", pouring_glassesJumpOffTopOfMachineEffect);
+    v("pouring_glassesHitEffect", pouring_glassesHitEffect);
+    v("pouring_glassesFlipEffect", pouring_glassesFlipEffect);
+    v("pouring_glassesLiquidFillEffect", pouring_glassesLiquidFillEffect);
+    v("pouring_glassesTouchPressEffect", pouring_glassesTouchPressEffect);
+    v("pouring_glassesTouchReleaseEffect", pouring_glassesTouchReleaseEffect);
+  }
+};
+
 class TopFloorAudioHub : public SceneAudioHub {
   ENGINE_OBJECT(TopFloorAudioHub, SceneAudioHub)
 
@@ -24,6 +45,7 @@ class TopFloorAudioHub : public SceneAudioHub {
   Effect traveler_eyesOutEffect, traveler_eyesInEffect, traveler_patternAppear;
   Effect confettiEffect;
   Loop confettiLoop;
+  engine::Handle<TopFloorTeaMachineSoundFx> teaMachine;
 
   template <class V>
   void Visit(V& v) {
@@ -51,6 +73,7 @@ class TopFloorAudioHub : public SceneAudioHub {
     v("traveler_patternAppear", traveler_patternAppear);
     v("confettiEffect", confettiEffect);
     v("confettiLoop", confettiLoop);
+    v("teaMachine", teaMachine);
   }
 };
 

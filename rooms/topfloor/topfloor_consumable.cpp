@@ -19,7 +19,12 @@ float CurveLength(const engine::AnimationCurve& c) { return c.length() > 0 ? c.k
 void TopFloorConsumableEndSequence::Setup() {
   if (engine::Transform* g = graphicsPivot.Get()) {
     _restPosition = g->localPosition();
+    _restRotation = g->localRotation();
     _restScale = g->localScale();
+  }
+  if (engine::MeshFilter* eating = eatingMeshFilter.Get()) {
+    if (SeparateEatingMesh()) eating->gameObject()->SetActive(false);
+    _originalEatingMesh = eating->sharedMesh();
   }
   if (engine::Transform* e = eyesPivot.Get()) _eyesRestPosition = e->localPosition();
   _eatingRandomDelay = engine::Random::Range(0.0f, 0.1f);
@@ -39,6 +44,7 @@ void TopFloorConsumableEndSequence::StartConsumptionRitual(engine::Transform* ea
   _eatingPivot = eatingPivot;
   _state = State::GoingUp;
   _raiseAnimationTime = 0.0f;
+  _eatingMeshChangeIndex = 0;
   _currentEatingStep = -1;
   _isInteractiveEating = !autoConsume;
   const engine::Transform* item = master->transform();
@@ -66,8 +72,14 @@ void TopFloorConsumableEndSequence::Reset() {
   _hasEaten = false;
   if (engine::Transform* g = graphicsPivot.Get()) {
     g->SetLocalPosition(_restPosition);
+    g->SetLocalRotation(_restRotation);
     g->SetLocalScale(_restScale);
     g->gameObject()->SetActive(true);
+  }
+  if (engine::MeshFilter* eating = eatingMeshFilter.Get()) {
+    eating->SetSharedMesh(_originalEatingMesh.Get());
+    eating->gameObject()->SetActive(!SeparateEatingMesh());
+    if (engine::MeshFilter* full = fullPieceMeshFilter.Get(); full != nullptr && SeparateEatingMesh()) full->gameObject()->SetActive(true);
   }
   if (_isInteractiveEating) touchRegistration_.Leave();
   _touch = nullptr;
@@ -101,6 +113,46 @@ void TopFloorConsumableEndSequence::LateTick() {
   const float t = EatingCurveTime();
   if (!_isInteractiveEating && _state == State::Eating) TravellerCues(t);
   Pose(t);
+  TakeBittenShapes(t);
+}
+
+bool TopFloorConsumableEndSequence::SeparateEatingMesh() const {
+  const engine::MeshFilter* eating = eatingMeshFilter.Get();
+  return eating != nullptr && eating != fullPieceMeshFilter.Get();
+}
+
+bool TopFloorConsumableEndSequence::UsesTravellerCurves() const {
+  return !_isInteractiveEating && overrideEatingCurvesForTravellers.overrideTravellerEatingCurves;
+}
+
+void TopFloorConsumableEndSequence::TakeBittenShapes(float t) {
+  if (eatingMeshFilter.Get() == nullptr || _eatingMeshChangeIndex < 0) return;
+  const int count = static_cast<int>(eatingMeshChangeInfos.size());
+  while (_eatingMeshChangeIndex < count) {
+    const MeshChangeInfo& next = eatingMeshChangeInfos[static_cast<std::size_t>(_eatingMeshChangeIndex)];
+    const bool due = _isInteractiveEating ? _eatingMeshChangeIndex != _currentEatingStep + 1
+                                          : next.normalizedEatingTime < t * 0.25f;
+    if (!due) return;
+    TakeBittenShape();
+  }
+}
+
+void TopFloorConsumableEndSequence::TakeBittenShape() {
+  const int count = static_cast<int>(eatingMeshChangeInfos.size());
+  const int k = _eatingMeshChangeIndex++;
+  engine::MeshFilter* eating = eatingMeshFilter.Get();
+  Log("takes bitten shape " + std::to_string(k + 1));
+  if (k == count - 1) {
+    eating->gameObject()->SetActive(false);  // the last bite: nothing is left
+    return;
+  }
+  eating->SetSharedMesh(eatingMeshChangeInfos[static_cast<std::size_t>(k)].mesh.Get());
+  if (engine::Transform* e = eyesPivot.Get()) {
+    e->SetLocalPosition(_eyesRestPosition - engine::Vector3(0.0f, static_cast<float>(k) / static_cast<float>(count - 1), 0.0f));
+  }
+  if (!SeparateEatingMesh()) return;
+  if (engine::MeshFilter* full = fullPieceMeshFilter.Get()) full->gameObject()->SetActive(false);
+  if (k == 0) eating->gameObject()->SetActive(true);
 }
 
 void TopFloorConsumableEndSequence::TickTimers(float dt) {
@@ -168,8 +220,17 @@ void TopFloorConsumableEndSequence::Pose(float t) {
   engine::Transform* g = graphicsPivot.Get();
   if (g == nullptr) return;
   const float d = _disappearAnimationTime >= 0.0f ? disappearScaleCurve.Evaluate(_disappearAnimationTime) : 0.0f;
-  const float overall = eatingOverallScaleCurve.Evaluate(std::max(t, 0.0f));
-  const engine::Vector3 scale = (_restScale + engine::Vector3(d, d, d)) * overall;
+  const float e = std::max(t, 0.0f), idle = std::max(_idlingAnimationTime, 0.0f);
+  const TravellerEatingOverride& o = overrideEatingCurvesForTravellers;
+  const bool traveller = UsesTravellerCurves();
+  const VectorCurve3D& offset = traveller ? o.eatingOffsetCurve : eatingOffsetCurve;
+  const VectorCurve3D& rotation = traveller ? o.eatingRotationCurve : eatingRotationCurve;
+  const VectorCurve3D& grow = traveller ? o.eatingScaleCurve : eatingScaleCurve;
+  g->SetLocalPosition(_restPosition + idlingOffsetCurve.Evaluate(idle) + offset.Evaluate(e));
+  g->SetLocalRotation(_restRotation *
+                      (engine::Quaternion::Euler(idlingRotationCurve.Evaluate(idle)) * engine::Quaternion::Euler(rotation.Evaluate(e))));
+  const float overall = eatingOverallScaleCurve.Evaluate(e);
+  const engine::Vector3 scale = (_restScale + grow.Evaluate(e) + engine::Vector3(d, d, d)) * overall;
   g->SetLocalScale(engine::Vector3::Max(scale, engine::Vector3::Zero()));
   if (scale.y < 0.01f && g->gameObject()->activeSelf()) {
     g->gameObject()->SetActive(false);

@@ -7,12 +7,46 @@
 
 #include "engine/math/animation_curve.h"
 #include "engine/math/quaternion.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "framework/util/vector_curve_3d.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "kits/audio/sa_effect.h"
 #include "kits/touch/simply_touch.h"
 #include "kits/touch/touch_registration.h"
 
 namespace zanthe {
+
+// Zero on every axis until the scene says otherwise.
+inline VectorCurve3D ZeroCurve3D() {
+  VectorCurve3D c;
+  c.x = c.y = c.z = engine::AnimationCurve::Constant(0.0f, 1.0f, 0.0f);
+  return c;
+}
+
+// A bitten shape and the share of the eating timeline (four seconds) after which it shows.
+struct MeshChangeInfo {
+  engine::Handle<engine::Mesh> mesh;
+  float normalizedEatingTime = 0.0f;
+  template <class V>
+  void Visit(V& v) {
+    v("mesh", mesh);
+    v("normalizedEatingTime", normalizedEatingTime);
+  }
+};
+
+// The travellers' own way of eating an item, in place of the player's.
+struct TravellerEatingOverride {
+  bool overrideTravellerEatingCurves = false;
+  VectorCurve3D eatingOffsetCurve = ZeroCurve3D(), eatingRotationCurve = ZeroCurve3D(), eatingScaleCurve = ZeroCurve3D();
+  template <class V>
+  void Visit(V& v) {
+    v("overrideTravellerEatingCurves", overrideTravellerEatingCurves);
+    v("eatingOffsetCurve", eatingOffsetCurve);
+    v("eatingRotationCurve", eatingRotationCurve);
+    v("eatingScaleCurve", eatingScaleCurve);
+  }
+};
 
 class TopFloorConsumableEndSequence : public SubComponent {
  public:
@@ -21,7 +55,13 @@ class TopFloorConsumableEndSequence : public SubComponent {
   engine::Handle<engine::Transform> graphicsPivot, eyesPivot;
   float travellersStartGoingUpDelay = 0.0f;
   engine::AnimationCurve raiseUpCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+  // Offsets and rotations (degrees per axis) over the idling time, then over the eating time.
+  VectorCurve3D idlingOffsetCurve = ZeroCurve3D(), idlingRotationCurve = ZeroCurve3D();
+  VectorCurve3D eatingOffsetCurve = ZeroCurve3D(), eatingRotationCurve = ZeroCurve3D(), eatingScaleCurve = ZeroCurve3D();
   engine::AnimationCurve eatingOverallScaleCurve = engine::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+  engine::Handle<engine::MeshFilter> fullPieceMeshFilter, eatingMeshFilter;
+  std::vector<MeshChangeInfo> eatingMeshChangeInfos;
+  TravellerEatingOverride overrideEatingCurvesForTravellers;
   engine::AnimationCurve playerDrivenEatingCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 0.3f, 1.0f);
   std::vector<float> eatingSteps;
   engine::AnimationCurve disappearScaleCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 0.5f, -1.0f);
@@ -36,7 +76,16 @@ class TopFloorConsumableEndSequence : public SubComponent {
     v("eyesPivot", eyesPivot);
     v("travellersStartGoingUpDelay", travellersStartGoingUpDelay);
     v("raiseUpCurve", raiseUpCurve);
+    v("idlingOffsetCurve", idlingOffsetCurve);
+    v("idlingRotationCurve", idlingRotationCurve);
+    v("eatingOffsetCurve", eatingOffsetCurve);
+    v("eatingRotationCurve", eatingRotationCurve);
+    v("eatingScaleCurve", eatingScaleCurve);
     v("eatingOverallScaleCurve", eatingOverallScaleCurve);
+    v("fullPieceMeshFilter", fullPieceMeshFilter);
+    v("eatingMeshFilter", eatingMeshFilter);
+    v("eatingMeshChangeInfos", eatingMeshChangeInfos);
+    v("overrideEatingCurvesForTravellers", overrideEatingCurvesForTravellers);
     v("playerDrivenEatingCurve", playerDrivenEatingCurve);
     v("eatingSteps", eatingSteps);
     v("disappearScaleCurve", disappearScaleCurve);
@@ -59,6 +108,8 @@ class TopFloorConsumableEndSequence : public SubComponent {
   bool IsEating();
   bool IsDisappearing() const { return _state == State::Disappearing; }
   State state() const { return _state; }
+  // Bitten shapes taken so far.
+  int eatingMeshChangeIndex() const { return _eatingMeshChangeIndex; }
   // Bursts of eating particles so far.
   int particleBursts() const { return _particleBursts; }
 
@@ -71,6 +122,10 @@ class TopFloorConsumableEndSequence : public SubComponent {
   void TickTimers(float dt);
   void TickPlayerEating(float dt);
   void Pose(float t);
+  bool UsesTravellerCurves() const;
+  void TakeBittenShapes(float t);
+  void TakeBittenShape();
+  bool SeparateEatingMesh() const;
   float EatingCurveTime() const;
   void TravellerCues(float t);
   void PlayEatingSound();
@@ -84,7 +139,9 @@ class TopFloorConsumableEndSequence : public SubComponent {
   int _currentEatingStep = -1;
   float _eatingSpeed = 1.0f, _eatingRandomDelay = 0.0f, _prevEatingCurveTime = -1.0f;
   engine::Vector3 _startPosition, _startScale{1, 1, 1}, _restPosition, _restScale{1, 1, 1}, _eyesRestPosition;
-  engine::Quaternion _startRotation;
+  engine::Quaternion _startRotation, _restRotation;
+  int _eatingMeshChangeIndex = 0;
+  engine::Handle<engine::Mesh> _originalEatingMesh;
   bool _isInteractiveEating = false, _isReactingToTap = false, _hasEaten = false;
   float _tapTimer = 0.0f;
   STTouch* _touch = nullptr;

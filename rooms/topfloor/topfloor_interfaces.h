@@ -34,6 +34,8 @@ class ITopFloorSelectorQuery {
   virtual ~ITopFloorSelectorQuery() = default;
   // The puzzle object now chosen; none while nothing is.
   virtual TopFloorMagicObject* GetSelectedObject() const = 0;
+  // What the travellers look at when nothing else holds their eyes; none for a selector without it.
+  virtual engine::Transform* GetGraphicsPivot() const { return nullptr; }
 };
 
 }  // namespace zanthe

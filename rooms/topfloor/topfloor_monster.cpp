@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "core/game/game.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/random.h"
 #include "engine/object/game_object.h"
+#include "rooms/topfloor/topfloor_magic_object.h"
+#include "rooms/topfloor/topfloor_rooms.h"
 
 namespace zanthe {
 
@@ -91,14 +94,36 @@ void TopFloorMonsterAnimator::Reset() {
 }
 
 void TopFloorMonster::Init() {
-  TopFloorMonsterAnimator* animator = &monsterAnimator;
-  AddSubComponent(animator);
+  AddSubComponent(&head);
+  AddSubComponent(&eyes);
+  AddSubComponent(&monsterRenderer);
+  AddSubComponent(&monsterAnimator);
+  AddSubComponent(&monsterPatterns);
+}
+
+void TopFloorMonster::ShowPattern() {
+  Game* game = Game::Instance();
+  const TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  const auto* selector = room != nullptr ? dynamic_cast<const ITopFloorSelectorQuery*>(room->magicObjectSelector.Get()) : nullptr;
+  const TopFloorMagicObject* selected = selector != nullptr ? selector->GetSelectedObject() : nullptr;
+  if (selected != nullptr) monsterPatterns.ShowPattern(selected->magicObjectType, true);
+}
+
+engine::Transform* TopFloorMonster::SelectorGraphicsPivot() const {
+  Game* game = Game::Instance();
+  const TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  const auto* selector = room != nullptr ? dynamic_cast<const ITopFloorSelectorQuery*>(room->magicObjectSelector.Get()) : nullptr;
+  return selector != nullptr ? selector->GetGraphicsPivot() : nullptr;
 }
 
 void TopFloorMonster::Setup() {
   monsterCollider = gameObject()->GetComponent<engine::Collider>();
-  if (TopFloorPlateManager* plates = RoomPlateManager()) _plate = plates->GetPlate(plateTarget);
   touchRegistration_.Join(engine::Bind<&TopFloorMonster::OnTouch>(this), STTouchPriority::TOP_FLOOR_MONSTER);
+}
+
+// The plate manager lists its plates as it sets up, which may come after this traveller.
+void TopFloorMonster::LateSetup() {
+  if (TopFloorPlateManager* plates = RoomPlateManager()) _plate = plates->GetPlate(plateTarget);
 }
 
 void TopFloorMonster::Unsetup() { touchRegistration_.Leave(); }
@@ -109,12 +134,22 @@ void TopFloorMonster::StartEating(TopFloorMonsterEatingOption option) {
   engine::Transform* food = item != nullptr ? item->GetAnimatedTransform() : nullptr;
   if (food != nullptr && foodTargetAnimatedTransform.Get() != nullptr) foodTargetAnimatedTransform->SetPosition(food->position());
   monsterAnimator.StartEating(option);
-  if (option == TopFloorMonsterEatingOption::SendOutEyes) _eyesOut = true;
+  if (option == TopFloorMonsterEatingOption::SendOutEyes) {
+    eyes.StartEating(food, item != nullptr ? item->GetEyesPivotTransform() : nullptr);
+    _eyesOut = true;
+  }
+  head.SetTargetToLookAt(food);
   engine::Debug::Log("topfloor: " + gameObject()->name() + " starts eating");
 }
 
 void TopFloorMonster::StopEating() {
-  monsterAnimator.StopEating();
+  head.LookAtRest();
+  // Eyes that went out stop the eating themselves once they are back in their sockets.
+  if (_eyesOut) {
+    eyes.StopEating();
+  } else {
+    monsterAnimator.StopEating();
+  }
   engine::Debug::Log("topfloor: " + gameObject()->name() + " stops eating");
 }
 
@@ -158,11 +193,21 @@ void TopFloorMonsterManager::StopEating() {
 void TopFloorMonsterManager::Reset() {
   ForEach([](TopFloorMonster& m) { m.monsterAnimator.Reset(); });
 }
+void TopFloorMonsterManager::ShowPattern() {
+  ForEach([](TopFloorMonster& m) { m.ShowPattern(); });
+}
+bool TopFloorMonsterManager::HasFullyStoppedShowingPattern() const {
+  bool stopped = true;
+  ForEach([&stopped](TopFloorMonster& m) { stopped = stopped && m.HasFullyStoppedAnimatingPatterns(); });
+  return stopped;
+}
 bool TopFloorMonsterManager::HasFullyStoppedEating() const {
   bool stopped = true;
   ForEach([&stopped](TopFloorMonster& m) { stopped = stopped && m.HasFullyStoppedEating(); });
   return stopped;
 }
-void TopFloorMonsterManager::SetTargetToLookAt(engine::Transform* /*target*/) {}
+void TopFloorMonsterManager::SetTargetToLookAt(engine::Transform* target) {
+  ForEach([target](TopFloorMonster& m) { m.head.SetTargetToLookAt(target); });
+}
 
 }  // namespace zanthe

@@ -9,12 +9,15 @@
 #include "kits/touch/simply_touch.h"
 #include "kits/touch/touch_registration.h"
 #include "rooms/topfloor/topfloor_interfaces.h"
+#include "rooms/topfloor/topfloor_monster_animator_types.h"
+#include "rooms/topfloor/topfloor_monster_eyes.h"
+#include "rooms/topfloor/topfloor_monster_patterns.h"
+#include "rooms/topfloor/topfloor_monster_head.h"
+#include "rooms/topfloor/topfloor_monster_renderer.h"
 #include "rooms/topfloor/topfloor_plate.h"
 
 namespace zanthe {
 
-enum class TopFloorMonsterEatingOption : std::int32_t { SendOutEyes = 0, SendOutHat = 1 };
-enum class TopFloorMonsterPatternReactionOption : std::int32_t { None = -1, BodyReaction = 0, HeadReaction = 1 };
 
 class TopFloorMonster;
 
@@ -68,29 +71,43 @@ class TopFloorMonster : public Monster {
   std::int32_t direction = 1;
   TopFloorPlateTarget plateTarget = TopFloorPlateTarget::None;
   engine::Handle<engine::Transform> foodTargetAnimatedTransform;
+  TopFloorMonsterHead head;
+  TopFloorMonsterEyes eyes;
+  TopFloorMonsterRenderer monsterRenderer;
   TopFloorMonsterAnimator monsterAnimator;
+  TopFloorMonsterPatterns monsterPatterns;
 
   template <class V>
   void Visit(V& v) {
     v("direction", direction);
     v("plateTarget", plateTarget);
     v("foodTargetAnimatedTransform", foodTargetAnimatedTransform);
+    v("head", head);
+    v("eyes", eyes);
+    v("monsterRenderer", monsterRenderer);
     v("monsterAnimator", monsterAnimator);
+    v("monsterPatterns", monsterPatterns);
   }
 
   void Init() override;
   void Setup() override;
+  void LateSetup() override;
   void Unsetup() override;
 
   void StartEating(TopFloorMonsterEatingOption option);
   void StopEating();
   bool HasFullyStoppedEating() const { return !monsterAnimator.isEating(); }
+  // The selected puzzle's pattern, shown with its animation.
+  void ShowPattern();
+  bool HasFullyStoppedAnimatingPatterns() const { return !monsterPatterns.IsAnimating(); }
   // A sun or moon starts orbiting this traveller; `orbitDirection` is the orbit's turning sense.
   void OnOrbitStart(float orbitDirection);
   void OnOrbitEnd() {}
   void OnTouch(SimplyTouch::TouchList& touches);
 
   TopFloorPlate* plate() const { return _plate.Get(); }
+  // The selector's graphics pivot, where the travellers look between meals; none without a selector.
+  engine::Transform* SelectorGraphicsPivot() const;
   int orbitCounter() const { return _orbitCounter; }
 
  private:
@@ -121,6 +138,8 @@ class TopFloorMonsterManager : public MasterBehaviour, public ITravellersLook {
   void StopEating();
   void Reset();
   bool HasFullyStoppedEating() const;
+  void ShowPattern();
+  bool HasFullyStoppedShowingPattern() const;
   void SetTargetToLookAt(engine::Transform* target) override;
 
  private:

@@ -25,7 +25,10 @@ void TopFloorPlaceholderFeast::StartSequence(int /*sequenceType*/, int eatingOpt
 
 void TopFloorPlaceholderFeast::StopSequence() {
   if (TopFloorPlateManager* plates = RoomPlateManager()) plates->StopEating();
-  if (TopFloorMonsterManager* travellers = travellersManager.Get()) travellers->StopEating();
+  if (TopFloorMonsterManager* travellers = travellersManager.Get()) {
+    travellers->StopEating();
+    travellers->ShowPattern();
+  }
 }
 
 void TopFloorPlaceholderTeaPour::Setup() {

@@ -1,8 +1,9 @@
 #pragma once
 // Stand-ins for the top-floor scene until the ceremony and the tea machine are built. The feast
 // serves the cube's food to the travellers' plates and the glass to the player's, and runs the
-// eating while the ending step lasts. The pour is a tap on the tea machine: the first throws the
-// glasses onto the table, every later one lets one drop of tea fall into the nearest glass.
+// eating while the ending step lasts; then the travellers show the puzzle's pattern. The pour
+// is a tap on the tea machine: the first throws the glasses onto the table, every later one
+// lets one drop of tea fall into the nearest glass.
 #include "engine/math/color.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "kits/touch/simply_touch.h"

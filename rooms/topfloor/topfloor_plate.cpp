@@ -8,6 +8,7 @@
 #include "engine/base/time.h"
 #include "engine/object/game_object.h"
 #include "engine/physics3d/physics.h"
+#include "engine/scene/instantiate.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 #include "rooms/topfloor/topfloor_sounds.h"
 
@@ -71,6 +72,7 @@ void TopFloorPlate::Setup() {
   for (const PlateObjectInfo& info : plateObjectInfos) {
     if (engine::Transform* pivot = info.eatingPivot.Get()) pivot->gameObject()->SetActive(false);
   }
+  MakeEatingParticles();
 }
 
 int TopFloorPlate::Search() {
@@ -100,7 +102,11 @@ void TopFloorPlate::Tick() {
   _acceptTime = std::clamp(_acceptTime + static_cast<float>(_acceptDirection) * dt / ACCEPT_SCALE_TIME, 0.0f, 1.0f);
   TickScale(dt);
   TickHalo(dt);
-  _ringColorTime = std::clamp(_ringColorTime + (_ringInAir ? dt : -dt), 0.0f, 1.0f);
+  ShowHalos();
+  const TopFloorPlateManager* m = RoomPlateManager();
+  const float ringStep = dt / std::max(m != nullptr ? m->floatingRing.time : 1.0f, 1e-4f);
+  _ringColorTime = std::clamp(_ringColorTime + (_ringInAir ? ringStep : -ringStep), 0.0f, 1.0f);
+  ShowRing();
 }
 
 void TopFloorPlate::TickScale(float dt) {
@@ -114,20 +120,63 @@ void TopFloorPlate::TickScale(float dt) {
   transform()->SetLocalScale(_origScale * (1.0f + 0.1f * std::sin(bounce * 3.14159265f)));
 }
 
-float TopFloorPlate::HaloDuration() const {
+const HaloGradiants* TopFloorPlate::HaloRecord(Halo halo) const {
   const TopFloorPlateManager* m = RoomPlateManager();
-  if (m == nullptr) return 0.5f;
-  switch (_halo) {
-    case Halo::Intro: return m->intro.time;
-    case Halo::InActiveToWaiting: return m->inActiveToWaiting.time;
-    case Halo::InActiveToAccepted: return m->inActiveToAccepted.time;
+  if (m == nullptr) return nullptr;
+  switch (halo) {
+    case Halo::Intro: return &m->intro;
+    case Halo::InActiveToWaiting: return &m->inActiveToWaiting;
+    case Halo::InActiveToAccepted: return &m->inActiveToAccepted;
     case Halo::WaitingToAccepted:
-    case Halo::AcceptedToWaiting: return m->waitingToAccepted.time;
-    case Halo::AcceptedToInActive: return m->acceptedToInActive.time;
-    case Halo::WaitingToInActive: return m->waitingToInActive.time;
+    case Halo::AcceptedToWaiting: return &m->waitingToAccepted;
+    case Halo::AcceptedToInActive: return &m->acceptedToInActive;
+    case Halo::WaitingToInActive: return &m->waitingToInActive;
     case Halo::None: break;
   }
-  return 0.5f;
+  return nullptr;
+}
+
+float TopFloorPlate::HaloDuration() const {
+  const HaloGradiants* record = HaloRecord(_halo);
+  return record != nullptr ? record->time : 0.5f;
+}
+
+namespace {
+
+// A halo shows only while its colour can be seen.
+void Tint(engine::Renderer* halo, const engine::Color& color) {
+  if (halo == nullptr) return;
+  halo->material()->SetColor("_TintColor", color);
+  halo->SetEnabled(color.a > 0.0f);
+}
+
+}  // namespace
+
+void TopFloorPlate::ShowHalos() {
+  const HaloGradiants* record = nullptr;
+  float t = 0.0f;
+  if (_introHaloAnimTime >= 0.0f) {
+    record = HaloRecord(Halo::Intro);
+    t = _introHaloAnimTime;
+  } else if (_haloAnimTime >= 0.0f && _haloAnimTime <= 1.0f) {
+    record = HaloRecord(_halo);
+    // Taking the item off plays the arrival backwards.
+    t = _halo == Halo::AcceptedToWaiting ? 1.0f - _haloAnimTime : _haloAnimTime;
+  }
+  if (record != nullptr) {
+    Tint(haloSmallRenderer.Get(), record->gradiant.Evaluate(record->small.Evaluate(t)));
+    Tint(haloBigRenderer.Get(), record->gradiant.Evaluate(record->big.Evaluate(t)));
+  } else if (const TopFloorPlateManager* m = RoomPlateManager(); m != nullptr && _currState == State::None) {
+    Tint(haloSmallRenderer.Get(), m->inActive);
+    Tint(haloBigRenderer.Get(), m->inActive);
+  }
+}
+
+void TopFloorPlate::ShowRing() {
+  engine::Renderer* ring = hoveringRingRender.Get();
+  const TopFloorPlateManager* m = RoomPlateManager();
+  if (ring == nullptr || m == nullptr) return;
+  ring->material()->SetColor("_Color", m->floatingRing.gradiant.Evaluate(m->floatingRing.animation.Evaluate(_ringColorTime)));
 }
 
 void TopFloorPlate::StartHalo() {
@@ -198,6 +247,49 @@ void TopFloorPlate::StartEndSequence() {
   SetState(State::Consuming);
   if (!HaveItem()) _plateObject = _plateObjectResults[0];
   if (!HaveItem() && Search() > 0) _plateObject = _plateObjectResults[0];
+  if (const ITopFloorPlateObject* item = GetPlateObject()) _particlesTarget = item->GetAnimatedTransform();
+}
+
+void TopFloorPlate::MakeEatingParticles() {
+  Game* game = Game::Instance();
+  const TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  const engine::ParticleSystem* prefab = room != nullptr ? room->particlesHub.travellerEatingParticles.Get() : nullptr;
+  if (plateTarget == TopFloorPlateTarget::Player || prefab == nullptr) return;
+  engine::ParticleSystem* copy = engine::Instantiate(prefab);
+  if (copy == nullptr) return;
+  _eatingParticles = copy;
+  copy->transform()->SetPosition({0.0f, 42.0f, 0.0f});  // parked out of sight
+  _eatingParticlesOriginalLocalScale = copy->transform()->localScale();
+  copy->gameObject()->SetActive(false);
+}
+
+void TopFloorPlate::StartEatingParticles(const ITopFloorPlateObject& item) {
+  engine::ParticleSystem* particles = _eatingParticles.Get();
+  if (particles == nullptr) return;
+  particles->transform()->SetLocalScale(_eatingParticlesOriginalLocalScale * item.GetEatingParticlesScale());
+  particles->gameObject()->SetActive(true);
+  particles->Play();
+  _particlesEndTimer = -1.0f;
+  StopRoutine(_particlesRoutine);
+  _particlesRoutine = StartRoutine(FollowWithParticles());
+}
+
+engine::Routine TopFloorPlate::FollowWithParticles() {
+  while (true) {
+    co_await engine::WaitForEndOfFrame{};
+    engine::ParticleSystem* particles = _eatingParticles.Get();
+    if (particles == nullptr) co_return;
+    if (const engine::Transform* target = _particlesTarget.Get(); target != nullptr && particles->isPlaying()) {
+      particles->transform()->SetPositionAndRotation(target->position(), target->rotation());
+    }
+    if (_particlesEndTimer > 0.0f) {
+      _particlesEndTimer -= engine::Time::deltaTime();
+      if (_particlesEndTimer <= 0.0f) {
+        particles->Stop();
+        co_return;
+      }
+    }
+  }
 }
 
 void TopFloorPlate::StartEating() {
@@ -212,10 +304,12 @@ void TopFloorPlate::StartEating() {
     }
   }
   item->StartConsuming(pivot, plateTarget != TopFloorPlateTarget::Player);
+  if (plateTarget != TopFloorPlateTarget::Player) StartEatingParticles(*item);
 }
 
 void TopFloorPlate::StopEndSequence() {
   if (ITopFloorPlateObject* item = GetPlateObject()) item->StopConsuming();
+  _particlesEndTimer = 2.5f;  // the last crumbs keep falling a while
 }
 
 void TopFloorPlate::PlateLanding() {

@@ -6,7 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/animation_curve.h"
 #include "engine/math/geometry.h"
+#include "engine/loop/routine.h"
+#include "engine/math/gradient.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/physics3d/collider.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "kits/touch/simply_touch.h"
@@ -15,11 +20,31 @@
 
 namespace zanthe {
 
-// One halo transition: its length in seconds.
+// One halo transition: the two halos' colours along one gradient, each on its own curve over
+// the transition's share done, and its length in seconds.
 struct HaloGradiants {
+  engine::Gradient gradiant;
+  engine::AnimationCurve small = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+  engine::AnimationCurve big = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
   float time = 0.5f;
   template <class V>
   void Visit(V& v) {
+    v("gradiant", gradiant);
+    v("small", small);
+    v("big", big);
+    v("time", time);
+  }
+};
+
+// The floating ring's colour as it rises into the air and lands again.
+struct RingGradiant {
+  engine::Gradient gradiant;
+  engine::AnimationCurve animation = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+  float time = 0.5f;
+  template <class V>
+  void Visit(V& v) {
+    v("gradiant", gradiant);
+    v("animation", animation);
     v("time", time);
   }
 };
@@ -53,12 +78,18 @@ class TopFloorPlate : public MasterBehaviour {
   static constexpr float ACCEPT_SCALE_TIME = 0.4f;
   static constexpr float HOVER_TIME = 0.2f;
 
+  engine::Handle<engine::Transform> hoveringRingPivot;
+  engine::Handle<engine::Renderer> hoveringRingRender, haloSmallRenderer, haloBigRenderer;
   TopFloorPlateTarget plateTarget = TopFloorPlateTarget::None;
   std::vector<PlateObjectInfo> plateObjectInfos;
   std::int32_t notePitch = 0;
 
   template <class V>
   void Visit(V& v) {
+    v("hoveringRingPivot", hoveringRingPivot);
+    v("hoveringRingRender", hoveringRingRender);
+    v("haloSmallRenderer", haloSmallRenderer);
+    v("haloBigRenderer", haloBigRenderer);
     v("plateTarget", plateTarget);
     v("plateObjectInfos", plateObjectInfos);
     v("notePitch", notePitch);
@@ -85,6 +116,8 @@ class TopFloorPlate : public MasterBehaviour {
   float acceptTime() const { return _acceptTime; }
   float hoverTime() const { return _hovertime; }
   engine::Collider* touchCollider() const { return _touchCollider.Get(); }
+  // The plate's own eating particles; none on the player's plate.
+  engine::ParticleSystem* eatingParticles() const { return _eatingParticles.Get(); }
 
  private:
   int Search();
@@ -92,6 +125,12 @@ class TopFloorPlate : public MasterBehaviour {
   void StartHalo();
   void TickHalo(float dt);
   float HaloDuration() const;
+  const HaloGradiants* HaloRecord(Halo halo) const;
+  void ShowHalos();
+  void ShowRing();
+  void MakeEatingParticles();
+  void StartEatingParticles(const ITopFloorPlateObject& item);
+  engine::Routine FollowWithParticles();
   void TickScale(float dt);
   bool TouchHitsPlate(const STTouch& touch) const;
   void PlayNote(bool press);
@@ -114,6 +153,11 @@ class TopFloorPlate : public MasterBehaviour {
   float _hovertime = 0.0f;
   bool _animateHover = false;
   int _acceptDirection = -1;
+  engine::Handle<engine::ParticleSystem> _eatingParticles;
+  engine::Vector3 _eatingParticlesOriginalLocalScale{1, 1, 1};
+  engine::Handle<engine::Transform> _particlesTarget;
+  float _particlesEndTimer = -1.0f;
+  engine::RoutineHandle _particlesRoutine;
 };
 
 class TopFloorPlateManager : public MasterBehaviour {
@@ -125,6 +169,8 @@ class TopFloorPlateManager : public MasterBehaviour {
   std::int32_t plateObjectLayerMask = 0x3000;
   engine::Handle<TopFloorPlate> rightTravelerPlate, leftTraverlerPlate, playerPlate;
   HaloGradiants intro, inActiveToWaiting, inActiveToAccepted, waitingToAccepted, acceptedToInActive, waitingToInActive;
+  RingGradiant floatingRing;
+  engine::Color inActive{1.0f, 1.0f, 1.0f, 0.0f};  // both halos of an idle plate
   std::array<engine::Handle<TopFloorPlate>, 3> plates;
 
   template <class V>
@@ -139,6 +185,8 @@ class TopFloorPlateManager : public MasterBehaviour {
     v("waitingToAccepted", waitingToAccepted);
     v("acceptedToInActive", acceptedToInActive);
     v("waitingToInActive", waitingToInActive);
+    v("floatingRing", floatingRing);
+    v("inActive", inActive);
   }
 
   void Setup() override;

@@ -57,6 +57,7 @@ void RegisterTopFloorTypes() {
   engine::RegisterComponent<TopFloorGlassManager>("TopFloorGlassManager");
   engine::RegisterComponent<TopFloorMonster>("TopFloorMonster");
   engine::RegisterComponent<TopFloorMonsterManager>("TopFloorMonsterManager");
+  engine::RegisterComponent<TopFloorMonsterAnimatorEvents>("TopFloorMonsterAnimatorEvents");
   engine::RegisterComponent<TopFloorPlaceholderFeast>("TopFloorPlaceholderFeast");
   engine::RegisterComponent<TopFloorPlaceholderTeaPour>("TopFloorPlaceholderTeaPour");
   engine::RegisterComponent<TopFloorMusicSequencer>("TopFloorMusicSequencer");
@@ -65,6 +66,7 @@ void RegisterTopFloorTypes() {
   engine::RegisterDataAsset<TopFloorAudioHub>("TopFloorAudioHub");
   engine::RegisterDataAsset<TopFloorCorridorAudioHub>("TopFloorCorridorAudioHub");
   engine::RegisterDataAsset<TopFloorInstrument>("TopFloorInstrument");
+  engine::RegisterDataAsset<TopFloorTeaMachineSoundFx>("TopFloorTeaMachineSoundFx");
   engine::RegisterDataAsset<TopFloorPuzzleMusicTrack>("TopFloorPuzzleMusicTrack");
   RegisterTopFloorCorridorTypes();
 }

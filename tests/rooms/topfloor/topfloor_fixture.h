@@ -132,6 +132,19 @@ inline void TurnAnalyticsOn() {
   PlatformAPI::Instance().SetData(data);
 }
 
+// The plate manager (component 101) and the travellers' plates: the left one (111) at
+// (-3, 0, 0) serves fruit at the object of id 150, the right one (112) at (3, 0, 0) is bare. The
+// player's plate (component 113) is the test's own.
+inline std::string TravellersPlates() {
+  return R"(
+  {"id": 100, "name": "Plates", "components": [{"type": "TopFloorPlateManager", "id": 101,
+    "leftTraverlerPlate": {"ref": 111}, "rightTravelerPlate": {"ref": 112}, "playerPlate": {"ref": 113}}]},
+  {"id": 110, "name": "Plate Left", "position": [-3, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 0.2, 1]},
+    {"type": "TopFloorPlate", "id": 111, "plateTarget": "LeftTraveller",
+     "plateObjectInfos": [{"eatingPivot": {"ref": 150}, "objectType": "Fruit"}]}]},
+  {"id": 120, "name": "Plate Right", "position": [3, 0, 0], "components": [{"type": "TopFloorPlate", "id": 112, "plateTarget": "RightTraveller"}]})";
+}
+
 class TopFloorFixture : public ::testing::Test {
  protected:
   TopFloorFixture() {
@@ -182,6 +195,14 @@ class TopFloorFixture : public ::testing::Test {
   }
 
   TopFloor* Room() const { return Game::Instance()->topFloor(); }
+  // The T on the object of that name, inactive ones included.
+  template <class T>
+  T* Find(const char* name) const {
+    for (T* t : runtime.FindObjectsOfType<T>(true)) {
+      if (t->gameObject()->name() == name) return t;
+    }
+    return nullptr;
+  }
   RecordingPuzzle* Puzzle() const { return dynamic_cast<RecordingPuzzle*>(Room()->teaMachine.Get()); }
   TopFloorSaveData* Record() const {
     return Game::Instance()->applicationDataManager->GetRoomSaveData<TopFloorSaveData>();
