@@ -212,6 +212,7 @@ void LabMixingController::ApplyAnimationSetOnMonster(const LabMix& mix) {
 }
 
 void LabMixingController::LoadMixOnMonster(const LabMix& mix) {
+  engine::Debug::Log("laboratory: the monster shows its saved potion [" + mix.ToString() + "]");
   ApplyResultOnMonster(GetLabMixResult(mix), mix.id(), false);
   _lastAppliedMix.Set(mix);
 }
