@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
 #include "rooms/basement/basement_monster.h"
@@ -67,6 +69,7 @@ void BasementMonsterInteraction::TakeTouch(InteractionInstrument& instrument, ST
   instrument.touch.Hold(&touch);
   _activeTouchInstruments.emplace_back(&instrument);
   instrument.OnTouchStart();
+  engine::Debug::Log(engine::Format("basement: the head's {0} is played", instrument.gameObject()->name()));
 }
 
 // Last to first, so that removing keeps the rest in place.

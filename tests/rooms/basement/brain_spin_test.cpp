@@ -49,8 +49,8 @@ TEST_F(BrainSpinTest, WhichReleasesSpinTheBrainAndWhichWay) {
                         {"a flick to the left", -500.0f, 3, 0.0f, 1},
                         {"a flick to the right", 500.0f, 3, 0.0f, -1},
                         {"a slow drag that turns it a little", 60.0f, 20, 0.3f, 0},
-                        {"a slow drag to the right that turns it far", 400.0f, 20, 0.5f, 1},
-                        {"a slow drag to the left that turns it far", -400.0f, 20, 0.5f, -1}};
+                        {"a slow drag to the right that turns it far", 400.0f, 20, 0.5f, -1},
+                        {"a slow drag to the left that turns it far", -400.0f, 20, 0.5f, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(Brain()->canSpin);
@@ -105,7 +105,7 @@ TEST_F(BrainSpinTest, TurningTheBrainChangesTheSongsSpeedAndItEasesBack) {
   Touch(engine::TouchPhase::Stationary, {at.x - 60.0f, at.y});
   Frames(0.3f);
   const float pitch = Brain()->trackObject->masterPitch;
-  EXPECT_GT(pitch, 1.02f) << "turned the other way it speeds the song up";
+  EXPECT_LT(pitch, 0.98f) << "turned to the left it slows the song down";
   Touch(engine::TouchPhase::Ended, {at.x - 60.0f, at.y});
   Frames(kDt);
   CloseScalp();
