@@ -129,3 +129,27 @@ TEST_F(BrainSpinTest, NoSecondSpinStartsBeforeTheNextSongPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrainSpinTest, ATapWobbleKeepsTheScalpOnUntilItIsOver) {
+  WakeHead();
+  const engine::Vector2 at = OnScreen(*Scalp()->transform());
+  Tap(at, 1);  // the wobble runs a quarter second
+  Touch(engine::TouchPhase::Began, at, 1);
+  Frames(kDt);
+  for (int i = 1; i <= 3; ++i) {
+    Touch(engine::TouchPhase::Moved, {at.x, at.y + 50.0f * static_cast<float>(i)}, 1);
+    Frames(kDt);
+  }
+  EXPECT_GT(Scalp()->PullHeight(), 0.6f) << "pulled past the height that opens it";
+  EXPECT_FALSE(Scalp()->IsDislocated());
+  Touch(engine::TouchPhase::Stationary, {at.x, at.y + 150.0f}, 1);
+  Frames(0.3f);
+  EXPECT_TRUE(Scalp()->IsDislocated());
+  Touch(engine::TouchPhase::Ended, {at.x, at.y + 150.0f}, 1);
+  Frames(kDt);
+  EXPECT_FALSE(Scalp()->IsDislocated());
+}
+
+}  // namespace

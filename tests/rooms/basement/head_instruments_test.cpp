@@ -136,6 +136,19 @@ TEST_F(HeadInstrumentsTest, EachValueGoesToItsOwnStemWithItsOwnType) {
   EXPECT_NEAR(Track(kMelody)->flangeDepth, 1.0f - 5.0f * s, 0.02f) << "the third range fades the first out";
 }
 
+TEST_F(HeadInstrumentsTest, AnEarWithNoRangeBeyondItsFirstPlaysItsThirdValueFromTheStart) {
+  WakeHead();
+  InteractionInstrumentDrag& ear = *Ears()[0];
+  ear.touchDragMaxClamp = ear.repositionClamp;
+  ear.thirdTrackObject = Sequencer()->tracks[kDrums].trackObject;
+  ear.thirdValueType = InteractionInstrument::InstrumentValueType::Volume;
+  ear.thirdCurveValue = engine::AnimationCurve::Linear(0.0f, 0.7f, 1.0f, 0.2f);
+  PullEar(ear, -200.0f, 10, 0.5f, false);
+  EXPECT_FLOAT_EQ(Track(kDrums)->audioVolume, 0.7f);
+  EXPECT_FLOAT_EQ(Track(kDrums)->clipPitch, 1.0f);
+  EXPECT_TRUE(std::isfinite(Track(kMelody)->flangeDepth));
+}
+
 TEST_F(HeadInstrumentsTest, AnEarThatPlaysOnlyWhileHeldFallsSilentAQuarterSecondAfterRelease) {
   WakeHead();
   InteractionInstrumentDrag& ear = *Ears()[1];
