@@ -12,6 +12,7 @@
 #include "rooms/basement/interaction_instrument_spin.h"
 #include "rooms/basement/interaction_instrument_drag.h"
 #include "rooms/basement/interaction_instrument_top_head.h"
+#include "rooms/basement/interaction_instrument_touch.h"
 #include "rooms/basement/basement_monster.h"
 #include "rooms/basement/basement_monster_interaction.h"
 #include "rooms/basement/song_progression_effect.h"
@@ -62,6 +63,7 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<InteractionInstrumentSpin>("InteractionInstrumentSpin");
   engine::RegisterComponent<InteractionInstrumentDrag>("InteractionInstrumentDrag");
   engine::RegisterComponent<InteractionInstrumentTopHead>("InteractionInstrumentTopHead");
+  engine::RegisterComponent<InteractionInstrumentTouch>("InteractionInstrumentTouch");
   engine::RegisterComponent<BasementMonster>("BasementMonster");
   engine::RegisterComponent<BasementMonsterInteraction>("BasementMonsterInteraction");
   engine::RegisterComponent<BoneControlManager>("BoneControlManager");

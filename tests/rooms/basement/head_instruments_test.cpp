@@ -6,6 +6,7 @@
 
 #include "platform/tracking.h"
 #include "rooms/basement/basement_monster_interaction.h"
+#include "rooms/basement/interaction_instrument_touch.h"
 #include "tests/rooms/basement/basement_song_fixture.h"
 
 using namespace zanthe;
@@ -161,6 +162,28 @@ TEST_F(HeadInstrumentsTest, AnEarThatPlaysOnlyWhileHeldFallsSilentAQuarterSecond
   Frames(0.26f);
   EXPECT_FLOAT_EQ(ear._touchValueMultiplier, 0.0f);
   EXPECT_FLOAT_EQ(Track(kBass)->muffleBass, 0.0f) << "every value times a silent multiplier";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeadInstrumentsTest, TheMouthPlaysMoreTheLongerItIsHeldAndFadesAsFastOnceLetGo) {
+  WakeHead();
+  auto* mouth = Head()->gameObject()->GetComponentInChildren<InteractionInstrumentTouch>();
+  ASSERT_NE(mouth, nullptr);
+  const engine::Vector2 at = OnScreen(*mouth->transform());
+  Touch(engine::TouchPhase::Began, at);
+  Frames(0.25f);
+  EXPECT_NEAR(Track(kDrums)->masterHighpass, 0.15f, 0.02f) << "halfway through its half second";
+  Touch(engine::TouchPhase::Stationary, at);
+  Frames(0.5f);
+  EXPECT_NEAR(Track(kDrums)->masterHighpass, 0.3f, 0.001f) << "no further than the curve's end";
+  Touch(engine::TouchPhase::Ended, at);
+  Frames(0.25f);
+  EXPECT_NEAR(Track(kDrums)->masterHighpass, 0.15f, 0.02f);
+  Frames(0.3f);
+  EXPECT_FLOAT_EQ(Track(kDrums)->masterHighpass, 0.0f);
 }
 
 }  // namespace
