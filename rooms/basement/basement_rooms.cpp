@@ -13,6 +13,7 @@
 #include "rooms/basement/interaction_instrument_drag.h"
 #include "rooms/basement/interaction_instrument_top_head.h"
 #include "rooms/basement/interaction_instrument_touch.h"
+#include "rooms/basement/interaction_instrument_eye.h"
 #include "rooms/basement/basement_monster.h"
 #include "rooms/basement/basement_monster_interaction.h"
 #include "rooms/basement/song_progression_effect.h"
@@ -64,6 +65,7 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<InteractionInstrumentDrag>("InteractionInstrumentDrag");
   engine::RegisterComponent<InteractionInstrumentTopHead>("InteractionInstrumentTopHead");
   engine::RegisterComponent<InteractionInstrumentTouch>("InteractionInstrumentTouch");
+  engine::RegisterComponent<IntereactionInstrumentEye>("IntereactionInstrumentEye");
   engine::RegisterComponent<BasementMonster>("BasementMonster");
   engine::RegisterComponent<BasementMonsterInteraction>("BasementMonsterInteraction");
   engine::RegisterComponent<BoneControlManager>("BoneControlManager");

@@ -1,5 +1,6 @@
 #include "rooms/basement/interaction_instrument.h"
 
+#include "core/save/achievements.h"
 #include "engine/base/time.h"
 #include "engine/object/game_object.h"
 
@@ -27,6 +28,10 @@ void InteractionInstrument::OnTouchUpdate() { _touchTimer += engine::Time::delta
 
 void InteractionInstrument::OnTouchEnd() {
   Tracking::CatchTouches(static_cast<Tracking::FeatureTouches>(bodyPart));
+  if (bodyPart == static_cast<int>(Tracking::FeatureTouches::Eyes) && !isAchivEye) {
+    Achievements::SetAchievementCompleted(Achievements::AchievementsList::eyballSound);
+    isAchivEye = true;
+  }
   if (BoneControllerObject* bone = boneController.Get()) bone->hasTouch = false;
   if (engine::Time::time() - _touchStartTime < STTouch::timeForTap) OnTap();
   if (InteractionInstrument* blocked = blockInstrumentOnThisTouch.Get()) blocked->isAvailableForTouches = true;

@@ -96,6 +96,7 @@ class InteractionInstrument : public MasterBehaviour {
   HeldTouch touch;
   float _touchValueMultiplier = 1.0f;
   float _touchTimer = 0.0f;
+  bool isAchivEye = false;
 
  protected:
   // Where the moved bone should go: the controller's target, else the bone itself (a part with

@@ -6,6 +6,7 @@
 
 #include "platform/tracking.h"
 #include "rooms/basement/basement_monster_interaction.h"
+#include "rooms/basement/interaction_instrument_eye.h"
 #include "rooms/basement/interaction_instrument_touch.h"
 #include "tests/rooms/basement/basement_song_fixture.h"
 
@@ -184,6 +185,46 @@ TEST_F(HeadInstrumentsTest, TheMouthPlaysMoreTheLongerItIsHeldAndFadesAsFastOnce
   EXPECT_NEAR(Track(kDrums)->masterHighpass, 0.15f, 0.02f);
   Frames(0.3f);
   EXPECT_FLOAT_EQ(Track(kDrums)->masterHighpass, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeadInstrumentsTest, AnEyePopsOutOnceAtTheEndOfItsRangeAndSnapsBackOnlyWhenLetGoInside) {
+  WakeHead();
+  auto* eye = Head()->gameObject()->GetComponentInChildren<IntereactionInstrumentEye>();
+  ASSERT_NE(eye, nullptr);
+  const engine::Vector2 at = OnScreen(*eye->transform());
+  Touch(engine::TouchPhase::Began, at);
+  Frames(kDt);
+  for (int i = 1; i <= 10; ++i) {
+    Touch(engine::TouchPhase::Moved, {at.x - 4.0f * static_cast<float>(i), at.y});
+    Frames(kDt);
+  }
+  Touch(engine::TouchPhase::Stationary, {at.x - 40.0f, at.y});
+  Frames(0.5f);
+  EXPECT_FALSE(eye->HasPoppedOut()) << "a pull short of the end of its range";
+  for (int i = 1; i <= 10; ++i) {
+    Touch(engine::TouchPhase::Moved, {at.x - 40.0f - 12.0f * static_cast<float>(i), at.y});
+    Frames(kDt);
+  }
+  Touch(engine::TouchPhase::Stationary, {at.x - 160.0f, at.y});
+  Frames(0.5f);
+  EXPECT_TRUE(eye->HasPoppedOut());
+  // Back inside its range while still held, it stays out.
+  for (int i = 1; i <= 10; ++i) {
+    Touch(engine::TouchPhase::Moved, {at.x - 160.0f + 14.0f * static_cast<float>(i), at.y});
+    Frames(kDt);
+  }
+  Touch(engine::TouchPhase::Stationary, {at.x - 20.0f, at.y});
+  Frames(0.5f);
+  EXPECT_TRUE(eye->HasPoppedOut());
+  EXPECT_EQ(eye->PopCount(), 1);
+  Touch(engine::TouchPhase::Ended, {at.x - 20.0f, at.y});
+  Frames(kDt);
+  EXPECT_FALSE(eye->HasPoppedOut());
+  EXPECT_EQ(eye->PopCount(), 1);
 }
 
 }  // namespace
