@@ -14,6 +14,7 @@
 #include "rooms/basement/interaction_instrument_top_head.h"
 #include "rooms/basement/interaction_instrument_touch.h"
 #include "rooms/basement/interaction_instrument_eye.h"
+#include "rooms/basement/interaction_instrument_nose.h"
 #include "rooms/basement/basement_monster.h"
 #include "rooms/basement/basement_monster_interaction.h"
 #include "rooms/basement/song_progression_effect.h"
@@ -66,6 +67,7 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<InteractionInstrumentTopHead>("InteractionInstrumentTopHead");
   engine::RegisterComponent<InteractionInstrumentTouch>("InteractionInstrumentTouch");
   engine::RegisterComponent<IntereactionInstrumentEye>("IntereactionInstrumentEye");
+  engine::RegisterComponent<InteractionInstrumentNose>("InteractionInstrumentNose");
   engine::RegisterComponent<BasementMonster>("BasementMonster");
   engine::RegisterComponent<BasementMonsterInteraction>("BasementMonsterInteraction");
   engine::RegisterComponent<BoneControlManager>("BoneControlManager");

@@ -7,6 +7,7 @@
 #include "platform/tracking.h"
 #include "rooms/basement/basement_monster_interaction.h"
 #include "rooms/basement/interaction_instrument_eye.h"
+#include "rooms/basement/interaction_instrument_nose.h"
 #include "rooms/basement/interaction_instrument_touch.h"
 #include "tests/rooms/basement/basement_song_fixture.h"
 
@@ -225,6 +226,28 @@ TEST_F(HeadInstrumentsTest, AnEyePopsOutOnceAtTheEndOfItsRangeAndSnapsBackOnlyWh
   Frames(kDt);
   EXPECT_FALSE(eye->HasPoppedOut());
   EXPECT_EQ(eye->PopCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeadInstrumentsTest, HoldingTheNoseDeepensTheFlangeAndLettingGoEndsIt) {
+  WakeHead();
+  auto* nose = Head()->gameObject()->GetComponentInChildren<InteractionInstrumentNose>();
+  ASSERT_NE(nose, nullptr);
+  const engine::Vector2 at = OnScreen(*nose->transform());
+  Touch(engine::TouchPhase::Began, at);
+  Frames(0.1f);
+  const float early = Track(kBass)->flangeDepth;
+  Touch(engine::TouchPhase::Stationary, at);
+  Frames(1.0f);
+  EXPECT_LT(early, 0.4f);
+  EXPECT_NEAR(Track(kBass)->flangeDepth, 0.8f, 0.02f) << "a quarter second of holding reaches the curve's end";
+  Touch(engine::TouchPhase::Ended, at);
+  Frames(kDt);
+  Frames(kDt);
+  EXPECT_FLOAT_EQ(Track(kBass)->flangeDepth, 0.0f);
 }
 
 }  // namespace
