@@ -10,6 +10,13 @@
 #include "rooms/basement/bone_control_manager.h"
 #include "rooms/basement/bone_controller_object.h"
 #include "rooms/basement/interaction_instrument_spin.h"
+#include "rooms/basement/interaction_instrument_drag.h"
+#include "rooms/basement/interaction_instrument_top_head.h"
+#include "rooms/basement/interaction_instrument_touch.h"
+#include "rooms/basement/interaction_instrument_eye.h"
+#include "rooms/basement/interaction_instrument_nose.h"
+#include "rooms/basement/basement_monster.h"
+#include "rooms/basement/basement_monster_interaction.h"
 #include "rooms/basement/song_progression_effect.h"
 #include "rooms/basement/basement_camera_controller.h"
 #include "rooms/basement/basement_elevator_eyes.h"
@@ -56,6 +63,13 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<BasementBackground>("BasementBackground");
   engine::RegisterComponent<BasementCamera>("BasementCamera");
   engine::RegisterComponent<InteractionInstrumentSpin>("InteractionInstrumentSpin");
+  engine::RegisterComponent<InteractionInstrumentDrag>("InteractionInstrumentDrag");
+  engine::RegisterComponent<InteractionInstrumentTopHead>("InteractionInstrumentTopHead");
+  engine::RegisterComponent<InteractionInstrumentTouch>("InteractionInstrumentTouch");
+  engine::RegisterComponent<IntereactionInstrumentEye>("IntereactionInstrumentEye");
+  engine::RegisterComponent<InteractionInstrumentNose>("InteractionInstrumentNose");
+  engine::RegisterComponent<BasementMonster>("BasementMonster");
+  engine::RegisterComponent<BasementMonsterInteraction>("BasementMonsterInteraction");
   engine::RegisterComponent<BoneControlManager>("BoneControlManager");
   engine::RegisterComponent<BasementMonsterBoneHookup>("BasementMonsterBoneHookup");
   engine::RegisterDataAsset<BoneControllerObject>("BoneControllerObject");

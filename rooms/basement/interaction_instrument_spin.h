@@ -1,40 +1,86 @@
 #pragma once
-// The head's brain as a spinner: a still tap spins it once around one way, a sideways flick
-// spins it the flick's way, and a drag shorter than a flick does nothing. A spin runs `spinTimeLength` seconds along `spinCurve` (degrees),
-// and no new spin starts until the song switch it asked for lets it (`canSpin`).
+// The head's brain, touchable while the scalp is up. Dragging turns it (and its value, the song's
+// speed); a still tap, a flick, or a drag turned far enough spins it once around, which switches
+// the song. No new spin starts until the song it asked for plays (`canSpin`).
+#include <vector>
+
 #include "engine/math/animation_curve.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
-#include "kits/interactibles/simple_animation_interactible.h"
-#include "rooms/basement/instrument_track_object.h"
+#include "rooms/basement/interaction_instrument.h"
 
 namespace zanthe {
 
-class InteractionInstrumentSpin : public SimpleAnimationInteractible {
-  ENGINE_OBJECT(InteractionInstrumentSpin, SimpleAnimationInteractible)
+enum class TouchAxis : int { Horizontal = 0, Vertical = 1 };
+ENGINE_ENUM_NAMES(TouchAxis, {TouchAxis::Horizontal, "Horizontal"}, {TouchAxis::Vertical, "Vertical"})
+
+// One way a drag turns the brain.
+struct RotationBehaviour {
+  TouchAxis touchAxis = TouchAxis::Horizontal;
+  engine::Vector3 rotationAxis = engine::Vector3::Forward();
+  float speed = 10.0f;
+  float smoothing = 0.0f;
+  bool clamp = false;
+  engine::AnimationCurve clampCurve;
+  float maxRotation = 45.0f;
+  bool alwaysReturnToInitialPosition = true;
+  bool returnOnTap = false;
+  float returnSpeed = 10.0f;
+  bool setsInstrumentValue = false;
+  float _angle = 0.0f;
+  float _angleTarget = 0.0f;
+
+  template <class V>
+  void Visit(V& v) {
+    v("touchAxis", touchAxis);
+    v("rotationAxis", rotationAxis);
+    v("speed", speed);
+    v("smoothing", smoothing);
+    v("clamp", clamp);
+    v("clampCurve", clampCurve);
+    v("maxRotation", maxRotation);
+    v("alwaysReturnToInitialPosition", alwaysReturnToInitialPosition);
+    v("returnOnTap", returnOnTap);
+    v("returnSpeed", returnSpeed);
+    v("setsInstrumentValue", setsInstrumentValue);
+  }
+
+  engine::Quaternion TouchRotation(const engine::Vector3& touchDelta);
+  engine::Quaternion IdleRotation(bool forceReturnByTap);
+  float GetNormalizedRotationValue() const { return maxRotation != 0.0f ? _angle / maxRotation : 0.0f; }
+};
+
+class InteractionInstrumentSpin : public InteractionInstrument {
+  ENGINE_OBJECT(InteractionInstrumentSpin, InteractionInstrument)
 
  public:
-  engine::Handle<InstrumentTrackObject> trackObject;  // the stem whose master pitch the brain sets
+  std::vector<RotationBehaviour> rotationBehaviours;
   bool canSpin = true;
   engine::AnimationCurve spinCurve;  // degrees over the normalised spin time
-  float spinSwipeThreshold = 0.2f;   // flick, as a share of the screen width, that spins
+  float spinSwipeThreshold = 0.2f;
+  float spinRotationThreshold = 0.8f;
   float spinTimeLength = 1.0f;
+  TouchAxis touchSwipeAxis = TouchAxis::Horizontal;
   engine::Vector3 swipeAxis = engine::Vector3::Up();  // the axis of a positive spin
 
   template <class V>
   void Visit(V& v) {
-    SimpleAnimationInteractible::Visit(v);
-    v("trackObject", trackObject);
+    InteractionInstrument::Visit(v);
+    v("rotationBehaviours", rotationBehaviours);
     v("canSpin", canSpin);
     v("spinCurve", spinCurve);
     v("spinSwipeThreshold", spinSwipeThreshold);
+    v("spinRotationThreshold", spinRotationThreshold);
     v("spinTimeLength", spinTimeLength);
+    v("touchSwipeAxis", touchSwipeAxis);
     v("swipeAxis", swipeAxis);
   }
 
-  void Setup() override;
-  void LateTick() override;
-  void OnTouchEnd(STTouch* touch) override;
+  void Initialize() override;
+  void OnTouchStart() override;
+  void OnTouchEnd() override;
+  void OnTap() override;
+  void FrameLateUpdate() override;
 
   bool IsSpinning() const { return _isSpinning; }
   // 0..1 through the present spin.
@@ -45,12 +91,22 @@ class InteractionInstrumentSpin : public SimpleAnimationInteractible {
   float _currentSpinTime = 0.0f;
   bool _isSpinning = false;
   int _spinDir = 0;
+  float _instrumentValue = 0.0f;
 
  private:
   void StartSpin(int direction);
+  // The touch's last-frame motion, in view-depth units per screen side.
+  engine::Vector2 LastMotion() const;
+  engine::Quaternion Turn(float& value);
+  void CountSpeedChange();
 
   engine::Quaternion _initLocalRotation = engine::Quaternion::Identity();
+  engine::Vector3 _prevTouchPosition;
   engine::Vector3 _spinAxis = engine::Vector3::Up();
+  bool _returnOnTapOrSpin = false;
+  bool _didSwipe = false;
+  bool _hasPulled = false;
+  float _prevInstrumentValue = 0.0f;
 };
 
 }  // namespace zanthe

@@ -11,7 +11,13 @@
 #include "rooms/basement/basement_background.h"
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/basement/basement_song_sequencer.h"
+#include <vector>
+
+#include "engine/object/game_object.h"
+#include "rooms/basement/interaction_instrument_drag.h"
+#include "rooms/basement/basement_monster.h"
 #include "rooms/basement/interaction_instrument_spin.h"
+#include "rooms/basement/interaction_instrument_top_head.h"
 #include "tests/rooms/basement/elevator_level_fixture.h"
 
 namespace testing_support {
@@ -60,11 +66,61 @@ class BasementSongFixture : public LevelFixture {
     const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(Brain()->transform()->position());
     return {p.x, p.y};
   }
-  static void Touch(engine::TouchPhase phase, const engine::Vector2& at) {
-    engine::Input::Queue(engine::TouchEvent{0, phase, at});
+  static void Touch(engine::TouchPhase phase, const engine::Vector2& at, int finger = 0) {
+    engine::Input::Queue(engine::TouchEvent{finger, phase, at});
+  }
+  // The scene's head, even where a test has put a stand-in in the room's slot.
+  zanthe::BasementMonster* Head() {
+    auto heads = runtime.FindObjectsOfType<zanthe::BasementMonster>();
+    return heads.empty() ? nullptr : heads.front();
+  }
+  static engine::Vector2 OnScreen(const engine::Transform& t) {
+    const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(t.position());
+    return {p.x, p.y};
+  }
+  zanthe::InteractionInstrumentTopHead* Scalp() {
+    return Head()->gameObject()->GetComponentInChildren<zanthe::InteractionInstrumentTopHead>();
+  }
+  // The ears, left first.
+  std::vector<zanthe::InteractionInstrumentDrag*> Ears() {
+    return Head()->gameObject()->GetComponentsInChildren<zanthe::InteractionInstrumentDrag>();
+  }
+  void Tap(const engine::Vector2& at, int finger = 0) {
+    Touch(engine::TouchPhase::Began, at, finger);
+    Frames(2 * kDt);
+    Touch(engine::TouchPhase::Ended, at, finger);
+    Frames(kDt);
+  }
+  // A poke on the sleeping head wakes it; the camera's move in is over after two seconds.
+  void WakeHead() {
+    if (Head() == nullptr || Head()->InstrumentsAreActive()) return;
+    Tap(OnScreen(*Head()->transform()) - engine::Vector2{0.0f, 60.0f}, 2);
+    Frames(2.0f);
+  }
+  // A second finger pulls the scalp up `pixels` and holds it there.
+  void OpenScalp(float pixels = 150.0f) {
+    WakeHead();
+    const engine::Vector2 at = OnScreen(*Scalp()->transform());
+    Touch(engine::TouchPhase::Began, at, 1);
+    Frames(kDt);
+    for (int i = 1; i <= 5; ++i) {
+      Touch(engine::TouchPhase::Moved, {at.x, at.y + pixels * static_cast<float>(i) / 5.0f}, 1);
+      Frames(kDt);
+    }
+    Frames(0.3f);
+    scalpAt_ = {at.x, at.y + pixels};
+  }
+  void CloseScalp() {
+    Touch(engine::TouchPhase::Ended, scalpAt_, 1);
+    Frames(kDt);
   }
   // A still tap spins the brain the positive way.
   void TapBrain() {
+    OpenScalp();
+    TapBrainOnly();
+    CloseScalp();
+  }
+  void TapBrainOnly() {
     const engine::Vector2 at = BrainOnScreen();
     Touch(engine::TouchPhase::Began, at);
     Frames(2 * kDt);
@@ -73,6 +129,11 @@ class BasementSongFixture : public LevelFixture {
   }
   // A flick to the right spins it the negative way.
   void FlickBrainRight() {
+    OpenScalp();
+    FlickBrainRightOnly();
+    CloseScalp();
+  }
+  void FlickBrainRightOnly() {
     const engine::Vector2 at = BrainOnScreen();
     Touch(engine::TouchPhase::Began, at);
     Frames(kDt);
@@ -90,6 +151,9 @@ class BasementSongFixture : public LevelFixture {
     Frames(kDt);
     return FramesUntil([] { return !Brain()->IsSpinning() && Switcher()._isReadyToPlayNext; }, 5.0f);
   }
+
+ private:
+  engine::Vector2 scalpAt_;
 };
 
 }  // namespace testing_support
