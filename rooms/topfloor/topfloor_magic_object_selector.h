@@ -106,6 +106,8 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   float indexSensibilityFactor() const { return _indexSensibilityFactor; }
   float spinDirection() const { return _idleRotationDirectionSign; }
   TopFloorMagicObject* selectedMagicObject() const { return _selected.Get(); }
+  // Where the selector floats while it is not flying.
+  engine::Vector3 originalPosition() const { return _originalPosition; }
 
  private:
   int Count() const { return static_cast<int>(options.size()); }

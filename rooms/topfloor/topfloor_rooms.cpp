@@ -12,6 +12,7 @@
 #include "rooms/topfloor/topfloor_glass.h"
 #include "rooms/topfloor/topfloor_monster.h"
 #include "rooms/topfloor/topfloor_magic_object_selector.h"
+#include "rooms/topfloor/topfloor_end_of_sequence_manager.h"
 #include "rooms/topfloor/topfloor_window.h"
 #include "rooms/topfloor/topfloor_placeholder_feast.h"
 #include "rooms/topfloor/topfloor_placeholder_puzzle.h"
@@ -51,6 +52,7 @@ void RegisterTopFloorTypes() {
   engine::RegisterComponent<TopFloorPlaceholderPuzzle>("TopFloorPlaceholderPuzzle");
   engine::RegisterComponent<TopFloorMagicObjectSelector>("TopFloorMagicObjectSelector");
   engine::RegisterComponent<TopFloorWindow>("TopFloorWindow");
+  engine::RegisterComponent<TopFloorEndOfSequenceManager>("TopFloorEndOfSequenceManager");
   engine::RegisterComponent<TopFloorPlate>("TopFloorPlate");
   engine::RegisterComponent<TopFloorPlateManager>("TopFloorPlateManager");
   engine::RegisterComponent<TopFloorFoodBase>("TopFloorFoodBase");
