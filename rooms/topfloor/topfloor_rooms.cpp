@@ -11,6 +11,9 @@
 #include "rooms/topfloor/topfloor_food.h"
 #include "rooms/topfloor/topfloor_glass.h"
 #include "rooms/topfloor/topfloor_monster.h"
+#include "rooms/topfloor/topfloor_magic_object_selector.h"
+#include "rooms/topfloor/topfloor_end_of_sequence_manager.h"
+#include "rooms/topfloor/topfloor_window.h"
 #include "rooms/topfloor/topfloor_placeholder_feast.h"
 #include "rooms/topfloor/topfloor_placeholder_puzzle.h"
 #include "rooms/topfloor/topfloor_plate.h"
@@ -47,6 +50,9 @@ void RegisterTopFloorTypes() {
   engine::RegisterComponent<TopFloorCorridor>("TopFloorCorridor");
   engine::RegisterComponent<TopFloorMagicObject>("TopFloorMagicObject");
   engine::RegisterComponent<TopFloorPlaceholderPuzzle>("TopFloorPlaceholderPuzzle");
+  engine::RegisterComponent<TopFloorMagicObjectSelector>("TopFloorMagicObjectSelector");
+  engine::RegisterComponent<TopFloorWindow>("TopFloorWindow");
+  engine::RegisterComponent<TopFloorEndOfSequenceManager>("TopFloorEndOfSequenceManager");
   engine::RegisterComponent<TopFloorPlate>("TopFloorPlate");
   engine::RegisterComponent<TopFloorPlateManager>("TopFloorPlateManager");
   engine::RegisterComponent<TopFloorFoodBase>("TopFloorFoodBase");

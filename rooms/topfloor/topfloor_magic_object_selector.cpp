@@ -1,0 +1,365 @@
+#include "rooms/topfloor/topfloor_magic_object_selector.h"
+
+#include <cmath>
+
+#include "core/game/game.h"
+#include "engine/base/time.h"
+#include "engine/math/mathf.h"
+#include "engine/math/random.h"
+#include "engine/object/game_object.h"
+#include "engine/render/material.h"
+#include "rooms/frontend/lobby.h"
+#include "rooms/topfloor/topfloor_rooms.h"
+
+namespace zanthe {
+
+namespace {
+using engine::Mathf;
+using engine::Vector3;
+
+constexpr float kShowObjectTime = 0.4f;  // seconds into the fly-in
+constexpr float kReleaseHold = 0.5f;     // seconds the index holds after a release
+
+float CurveLength(const engine::AnimationCurve& c) { return c.length() > 0 ? c.keys().back().time : 0.0f; }
+float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+Vector3 MoveTowards(const Vector3& from, const Vector3& to, float t) { return from + (to - from) * Mathf::Clamp01(t); }
+
+void SetColor(engine::Renderer* renderer, const engine::Color& color) {
+  engine::Material* material = renderer != nullptr ? renderer->material() : nullptr;
+  if (material != nullptr) material->SetColor("_Color", color);
+}
+
+TopFloorSaveDataController* Saves() {
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  return room != nullptr ? room->saveDataController.Get() : nullptr;
+}
+}  // namespace
+
+TopFloorMagicObjectType TopFloorMagicObjectSelector::MagicObjectOption::type() const {
+  const TopFloorMagicObject* object = targetMagicObject.Get();
+  return object != nullptr ? object->magicObjectType : TopFloorMagicObjectType::None;
+}
+
+void TopFloorMagicObjectSelector::Setup() {
+  touchRegistration_.Join(engine::Bind<&TopFloorMagicObjectSelector::OnTouch>(this), STTouchPriority::PLAYER + 10);
+  _state = State::Intro;
+  _roomStartDriftingVelocity = Vector3(500, 500, 0).Normalized() * 15.0f;
+  if (engine::Transform* pivot = graphicsPivot.Get()) {
+    _originalPosition = pivot->position();
+    _originalScale = pivot->localScale();
+  }
+  RefreshRingAlphas();
+  ChooseStartingShape();
+}
+
+void TopFloorMagicObjectSelector::Unsetup() { touchRegistration_.Leave(); }
+
+bool TopFloorMagicObjectSelector::IsFinished(int option) const {
+  if (option < 0 || option >= Count()) return false;
+  TopFloorSaveDataController* saves = Saves();
+  return saves != nullptr && saves->IsObjectCompleted(options[static_cast<std::size_t>(option)].type());
+}
+
+void TopFloorMagicObjectSelector::RefreshRingAlphas() {
+  for (int i = 0; i < Count(); ++i) options[static_cast<std::size_t>(i)].ringAlpha = IsFinished(i) ? 1.0f : 0.0f;
+}
+
+void TopFloorMagicObjectSelector::ChooseStartingShape() {
+  const int n = Count();
+  if (n == 0) return;
+  int chosen = IndexOf(_lastSelectedMagicObject);
+  if (_lastSelectedMagicObject == TopFloorMagicObjectType::None || chosen < 0) {
+    const int g = engine::Random::Range(0, n);
+    for (int i = 0; i < n; ++i) {
+      chosen = (g + i) % n;
+      if (!IsFinished(chosen)) break;
+    }
+    _lastSelectedMagicObject = options[static_cast<std::size_t>(chosen)].type();
+  }
+  _currentIndex = _prevIndex = chosen;
+  _index = (static_cast<float>(chosen) + 0.5f) / static_cast<float>(n);
+  SetMainObjectBlendShapes();
+  if (!IsFinished(chosen)) {
+    _indexSensibilityFactor = 0.5f;
+    _bypassSensibilityFactor = true;
+  }
+}
+
+void TopFloorMagicObjectSelector::LateSetup() {
+  for (MagicObjectOption& option : options) {
+    if (TopFloorMagicObject* object = option.targetMagicObject.Get()) object->gameObject()->SetActive(false);
+  }
+  if (_state != State::Intro) return;
+  // The room's intro ritual hands over through FinishIntroRitual; without one the intro is skipped.
+  DoIntroRitual();
+  FinishIntroRitual(false);
+  _touchReleasedTimer = IsSelectedOptionCompleted() ? 1.0f : 2.0f;
+}
+
+bool TopFloorMagicObjectSelector::DoIntroRitual() const {
+  if (_showIntro) return true;
+  if (!Lobby::hasVisitedLobby) return false;
+  Lobby::hasVisitedLobby = false;
+  return true;
+}
+
+void TopFloorMagicObjectSelector::FinishIntroRitual(bool /*animate*/) {
+  if (_state != State::Intro) return;
+  _showIntro = false;
+  _state = State::Selecting;
+  gameObject()->SetActive(true);
+  if (engine::Transform* pivot = graphicsPivot.Get(); pivot != nullptr && Count() > 0) {
+    pivot->SetLocalScale(_originalScale * options[static_cast<std::size_t>(_currentIndex)].scaleFactor);
+  }
+  Tick();
+}
+
+void TopFloorMagicObjectSelector::Tick() {
+  switch (_state) {
+    case State::GoingUp: ReturnStep(); break;
+    case State::GoingDown: FlyInStep(); break;
+    case State::Selecting: SpinStep(); break;
+    default: break;
+  }
+}
+
+void TopFloorMagicObjectSelector::SpinStep() {
+  const float dt = engine::Time::deltaTime();
+  engine::Transform* pivot = graphicsPivot.Get();
+  float speed = 0.0f;
+  if (STTouch* touch = _touch.Get()) {
+    const float z = pivot != nullptr ? pivot->position().z : 0.0f;
+    const Vector3 p = touch->ScreenPositionAtZ(z);
+    const Vector3 d = p - _prevTouchPos;
+    const float s = rotationSensibility;
+    const Vector3 target(-d.y * s, d.x * s, d.z * s);
+    _idleRotationDirectionSign = Sign(-d.y * s);
+    _velocity = MoveTowards(_velocity, target, dt);
+    _currentVelocity = target;
+    _prevTouchPos = p;
+    speed = d.x * s;
+    if (!touch->Tapped()) {
+      _indexSensibilityFactor = 1.0f;
+      _isDraggingSelector = true;
+    }
+  } else {
+    _currentVelocity = MoveTowards(_currentVelocity, _velocity, 2.0f * dt);
+    _velocity = MoveTowards(_velocity, _roomStartDriftingVelocity * _idleRotationDirectionSign, 3.0f * dt);
+    speed = _currentVelocity.y;
+  }
+  const int n = Count();
+  if (n == 0) return;
+  if (_transitionAnimationTime < 0.0f) {
+    if (_touchReleasedTimer > 0.0f) {
+      _touchReleasedTimer -= dt;
+    } else {
+      const float factor = _isDraggingSelector ? indexSensibility : indexSensibility * _indexSensibilityFactor;
+      _index += dt * speed * factor;
+      _index -= std::floor(_index);
+    }
+  }
+  const int under = std::min(static_cast<int>(std::floor(_index * static_cast<float>(n))), n - 1);
+  if (under != _currentIndex) SetIndex(under);
+  if (_transitionAnimationTime >= 0.0f) TransitionStep();
+  if (pivot != nullptr) pivot->Rotate(Vector3::Up(), speed * dt, engine::Space::World);
+}
+
+void TopFloorMagicObjectSelector::SetIndex(int index) {
+  _prevIndex = _currentIndex;
+  _currentIndex = index;
+  _transitionAnimationTime = 0.0f;
+  _lastSelectedMagicObject = options[static_cast<std::size_t>(index)].type();
+  if (_bypassSensibilityFactor) {
+    _indexSensibilityFactor = 1.0f;
+    _bypassSensibilityFactor = false;
+  } else {
+    _indexSensibilityFactor = _notDraggingIndexSensibilityFactor;
+  }
+}
+
+float TopFloorMagicObjectSelector::TransitionDuration() const { return CurveLength(fadeInCurve); }
+
+void TopFloorMagicObjectSelector::TransitionStep() {
+  _transitionAnimationTime += engine::Time::deltaTime();
+  const float t = _transitionAnimationTime;
+  SetBlendShape(_currentIndex, 100.0f * fadeInCurve.Evaluate(t));
+  if (_prevIndex != _currentIndex) SetBlendShape(_prevIndex, 100.0f * fadeOutCurve.Evaluate(t));
+  const MagicObjectOption& from = options[static_cast<std::size_t>(_prevIndex)];
+  const MagicObjectOption& to = options[static_cast<std::size_t>(_currentIndex)];
+  const float a = fadeInCurve.Evaluate(t);
+  if (engine::Transform* pivot = graphicsPivot.Get()) {
+    pivot->SetLocalScale(_originalScale * (from.scaleFactor + (to.scaleFactor - from.scaleFactor) * a));
+  }
+  SetColor(targetRenderer.Get(), engine::Color::Lerp(from.color, to.color, a));
+  SetColor(ringRenderer.Get(), engine::Color::Lerp(from.ringColor, to.ringColor, a));
+  if (t >= TransitionDuration()) _transitionAnimationTime = -1.0f;
+}
+
+void TopFloorMagicObjectSelector::SetBlendShape(int option, float weight) {
+  if (option < 0 || option >= Count()) return;
+  const int shape = options[static_cast<std::size_t>(option)].blendShapeIndex;
+  if (shape < 0) return;
+  for (engine::SkinnedMeshRenderer* mesh : {targetRenderer.Get(), ringRenderer.Get()}) {
+    if (mesh != nullptr && mesh->sharedMesh() != nullptr) mesh->SetBlendShapeWeight(shape, weight);
+  }
+}
+
+void TopFloorMagicObjectSelector::SetMainObjectBlendShapes() {
+  for (int i = 0; i < Count(); ++i) SetBlendShape(i, i == _currentIndex ? 100.0f : 0.0f);
+  if (Count() == 0) return;
+  SetColor(targetRenderer.Get(), options[static_cast<std::size_t>(_currentIndex)].color);
+  SetColor(ringRenderer.Get(), options[static_cast<std::size_t>(_currentIndex)].ringColor);
+}
+
+bool TopFloorMagicObjectSelector::IsOfInterest(const STTouch& touch) const {
+  const engine::Collider* collider = touchCollider.Get();
+  if (collider == nullptr) return false;
+  const engine::Bounds bounds = collider->bounds();
+  const Vector3 p = touch.ScreenPositionAtZ(bounds.center.z);
+  if (bounds.SqrDistance(p) < 2.0f * 2.0f) return true;
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  const engine::Transform* table = room != nullptr ? room->tableTransform.Get() : nullptr;
+  return table != nullptr && (p - table->position()).Magnitude() < 1.0f;
+}
+
+void TopFloorMagicObjectSelector::PressTouches(SimplyTouch::TouchList& touches) {
+  for (STTouch* t : touches) {
+    if (t->State != STTouchState::Press || t->Used || !IsOfInterest(*t)) continue;
+    t->Used = true;
+    _roomStartDriftingVelocity = Vector3::Up() * idleRotationSpeed;
+    const engine::Transform* pivot = graphicsPivot.Get();
+    _prevTouchPos = t->ScreenPositionAtZ(pivot != nullptr ? pivot->position().z : 0.0f);
+    _touchReleasedTimer = -1.0f;
+    _touch.Hold(t);
+  }
+}
+
+void TopFloorMagicObjectSelector::OnTouch(SimplyTouch::TouchList& touches) {
+  if (_hasSelectedSequence || _state == State::None || _state == State::Intro) return;
+  STTouch* held = _touch.Get();
+  if (held == nullptr) {
+    _touch.Reset();
+    PressTouches(touches);
+    return;
+  }
+  if (held->State != STTouchState::Release) return;
+  const bool chosen = held->Tapped() || (held->VerticallySlided() && !held->HorizontallySlided());
+  _touch.Reset();
+  _touchReleasedTimer = kReleaseHold;
+  if (chosen) SelectSequence();
+}
+
+void TopFloorMagicObjectSelector::SelectSequence() {
+  if (Count() == 0) return;
+  _selectAnimationTime = 0.0f;
+  _hasSelectedSequence = true;
+  _shownObject = false;
+  _state = State::GoingDown;
+}
+
+float TopFloorMagicObjectSelector::SelectDuration() const { return CurveLength(selectPositionCurve); }
+
+void TopFloorMagicObjectSelector::FlyInStep() {
+  if (_selectAnimationTime < 0.0f) return;  // the puzzle runs
+  TopFloorMagicObject* object = options[static_cast<std::size_t>(_currentIndex)].targetMagicObject.Get();
+  _selectAnimationTime += engine::Time::deltaTime();
+  const float t = _selectAnimationTime;
+  const float d = SelectDuration();
+  const engine::Transform* target = object != nullptr ? object->selectorTargetPivot.Get() : nullptr;
+  if (engine::Transform* pivot = graphicsPivot.Get(); pivot != nullptr && target != nullptr) {
+    pivot->SetPosition(Vector3::Lerp(_originalPosition, target->position(), selectPositionCurve.Evaluate(t)));
+  }
+  // A fly-in no longer than the show time shows the object as it ends.
+  if (!_shownObject && (t > kShowObjectTime || t > d)) {
+    _shownObject = true;
+    if (object != nullptr) {
+      object->gameObject()->SetActive(true);
+      object->OnShowMagicObject();
+    }
+  }
+  if (t <= d) return;
+  _selectAnimationTime = -1.0f;
+  _selected = object;
+  if (object != nullptr) object->StartSequence();
+}
+
+void TopFloorMagicObjectSelector::OnEndingRitualStarted() {
+  if (TopFloorMagicObject* object = _selected.Get()) object->SetMainMaterialsForDisappearance();
+}
+
+void TopFloorMagicObjectSelector::HideMagicObject() {
+  if (TopFloorMagicObject* object = _selected.Get()) {
+    object->OnHideMagicObject();
+    object->gameObject()->SetActive(false);
+  }
+}
+
+void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosition) {
+  _hasSelectedSequence = false;
+  _state = State::GoingUp;
+  _originalPosition = targetPosition;
+  if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetPosition(targetPosition);
+  _deselectAnimationTime = CurveLength(deselectPositionCurve);
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  if (TopFloorMusicSequencer* music = room != nullptr ? room->musicSequencer.Get() : nullptr) music->ResetPuzzleTracks();
+  RefreshRingAlphas();
+  _touchReleasedTimer = kReleaseHold;
+  const int n = Count();
+  if (n == 0) return;
+  const int current = _currentIndex;
+  _prevIndex = current;
+  _index = (static_cast<float>(current) + 0.5f) / static_cast<float>(n);
+  _transitionAnimationTime = -1.0f;
+  SetMainObjectBlendShapes();
+  _idleRotationDirectionSign = engine::Random::value() < 0.5f ? -1.0f : 1.0f;
+  const int b = engine::Random::Range(0, n + 1);
+  int chosen = -1;
+  for (int i = 0; i < n && chosen < 0; ++i) {
+    if (!IsFinished((b + i) % n)) chosen = (b + i) % n;
+  }
+  if (chosen >= 0) {
+    _index = (static_cast<float>(chosen) + 0.5f) / static_cast<float>(n);
+    const int gap = std::abs(chosen - current) == 1 ? chosen - current : chosen + (chosen > current ? -n : n) - current;
+    if (gap != 0) _idleRotationDirectionSign = Sign(static_cast<float>(gap));
+  }
+  _isDraggingSelector = false;
+  Tick();
+  if (chosen >= 0 && chosen != _currentIndex) {
+    SetIndex(chosen);
+    _indexSensibilityFactor = 0.5f;
+    _bypassSensibilityFactor = true;
+  }
+}
+
+void TopFloorMagicObjectSelector::ReturnStep() {
+  _deselectAnimationTime += engine::Time::deltaTime();
+  if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetPosition(_originalPosition);
+  if (_deselectAnimationTime < CurveLength(deselectPositionCurve)) return;
+  _deselectAnimationTime = -1.0f;
+  _state = State::Selecting;
+  _selected = {};
+}
+
+TopFloorMagicObject* TopFloorMagicObjectSelector::GetSelectedObject() const {
+  if (_state != State::GoingDown || Count() == 0) return nullptr;
+  return options[static_cast<std::size_t>(_currentIndex)].targetMagicObject.Get();
+}
+
+bool TopFloorMagicObjectSelector::IsSelectedOptionCompleted() const { return IsFinished(_currentIndex); }
+
+const TopFloorMagicObjectSelector::MagicObjectOption* TopFloorMagicObjectSelector::GetOption(TopFloorMagicObjectType type) const {
+  const int i = IndexOf(type);
+  return i >= 0 ? &options[static_cast<std::size_t>(i)] : nullptr;
+}
+
+int TopFloorMagicObjectSelector::IndexOf(TopFloorMagicObjectType type) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (options[static_cast<std::size_t>(i)].type() == type) return i;
+  }
+  return -1;
+}
+
+}  // namespace zanthe

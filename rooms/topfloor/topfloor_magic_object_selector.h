@@ -1,0 +1,154 @@
+#pragma once
+// The shape-shifting object above the table: it shows one puzzle object's shape at a time,
+// spins under a horizontal drag and drifts when let go, and a tap or a short vertical flick
+// chooses the shown object. It then flies into the object's place, the object comes into view
+// and its puzzle starts. After the ceremony it returns in the finished object's shape and moves
+// on to the next unfinished one. The last shown shape and the intro flag live for the process.
+#include <vector>
+
+#include "core/save/top_floor_save_data.h"
+#include "engine/math/animation_curve.h"
+#include "engine/math/color.h"
+#include "engine/physics3d/collider.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "framework/behaviour/master_behaviour.h"
+#include "kits/touch/held_touch.h"
+#include "kits/touch/touch_registration.h"
+#include "rooms/topfloor/topfloor_interfaces.h"
+#include "rooms/topfloor/topfloor_magic_object.h"
+
+namespace zanthe {
+
+class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSelectorQuery {
+  ENGINE_OBJECT(TopFloorMagicObjectSelector, MasterBehaviour)
+
+ public:
+  enum class State : int { None = 0, Intro = 1, Selecting = 2, GoingDown = 3, GoingUp = 4 };
+
+  struct MagicObjectOption {
+    std::int32_t blendShapeIndex = -1;  // negative: no blend shape
+    engine::Color color{1, 1, 1, 1};
+    engine::Color ringColor{1, 1, 1, 1};
+    float scaleFactor = 1.0f;
+    engine::Handle<TopFloorMagicObject> targetMagicObject;
+    float ringAlpha = 0.0f;  // 1 once the object has been finished
+
+    template <class V>
+    void Visit(V& v) {
+      v("blendShapeIndex", blendShapeIndex);
+      v("color", color);
+      v("ringColor", ringColor);
+      v("scaleFactor", scaleFactor);
+      v("targetMagicObject", targetMagicObject);
+    }
+    TopFloorMagicObjectType type() const;
+  };
+
+  engine::Handle<engine::Collider> touchCollider;
+  engine::Handle<engine::SkinnedMeshRenderer> targetRenderer;
+  engine::Handle<engine::SkinnedMeshRenderer> ringRenderer;
+  engine::Handle<engine::Transform> graphicsPivot;
+  engine::AnimationCurve fadeInCurve = engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
+  engine::AnimationCurve fadeOutCurve = engine::AnimationCurve::Linear(0, 1, 0.5f, 0);
+  engine::AnimationCurve selectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  engine::AnimationCurve deselectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  std::vector<MagicObjectOption> options;
+  float rotationSensibility = 20.0f;
+  float indexSensibility = 20.0f;
+  float idleRotationSpeed = 20.0f;
+
+  template <class V>
+  void Visit(V& v) {
+    v("touchCollider", touchCollider);
+    v("targetRenderer", targetRenderer);
+    v("ringRenderer", ringRenderer);
+    v("graphicsPivot", graphicsPivot);
+    v("fadeInCurve", fadeInCurve);
+    v("fadeOutCurve", fadeOutCurve);
+    v("selectPositionCurve", selectPositionCurve);
+    v("deselectPositionCurve", deselectPositionCurve);
+    v("options", options);
+    v("rotationSensibility", rotationSensibility);
+    v("indexSensibility", indexSensibility);
+    v("idleRotationSpeed", idleRotationSpeed);
+  }
+
+  // Kept for the life of the process, not saved.
+  static inline TopFloorMagicObjectType _lastSelectedMagicObject = TopFloorMagicObjectType::None;
+  static inline bool _showIntro = true;
+
+  void Setup() override;
+  void LateSetup() override;
+  void Unsetup() override;
+  void Tick() override;
+
+  void FinishIntroRitual(bool animate);
+  void SelectSequence();
+  void OnEndingRitualStarted();
+  void HideMagicObject();
+  void OnEndingRitualEnded(const engine::Vector3& targetPosition);
+
+  TopFloorMagicObject* GetSelectedObject() const override;
+  engine::Transform* GetGraphicsPivot() const override { return graphicsPivot.Get(); }
+  int GetSelectedIndex() const { return _currentIndex; }
+  bool IsSelectedOptionCompleted() const;
+  const MagicObjectOption* GetOption(TopFloorMagicObjectType type) const;
+  int IndexOf(TopFloorMagicObjectType type) const;
+  void SetMainObjectBlendShapes();
+  // True while the intro has never played in this process, and once after each lobby visit.
+  bool DoIntroRitual() const;
+
+  void OnTouch(SimplyTouch::TouchList& touches);
+
+  State state() const { return _state; }
+  float index() const { return _index; }
+  float touchReleasedTimer() const { return _touchReleasedTimer; }
+  float indexSensibilityFactor() const { return _indexSensibilityFactor; }
+  float spinDirection() const { return _idleRotationDirectionSign; }
+  TopFloorMagicObject* selectedMagicObject() const { return _selected.Get(); }
+  // Where the selector floats while it is not flying.
+  engine::Vector3 originalPosition() const { return _originalPosition; }
+
+ private:
+  int Count() const { return static_cast<int>(options.size()); }
+  bool IsFinished(int option) const;
+  void ChooseStartingShape();
+  void SetIndex(int index);
+  void SpinStep();
+  void TransitionStep();
+  void FlyInStep();
+  void ReturnStep();
+  void SetBlendShape(int option, float weight);
+  bool IsOfInterest(const STTouch& touch) const;
+  void PressTouches(SimplyTouch::TouchList& touches);
+  void RefreshRingAlphas();
+  float TransitionDuration() const;
+  float SelectDuration() const;
+
+  State _state = State::None;
+  engine::Handle<TopFloorMagicObject> _selected;
+  HeldTouch _touch;
+  float _index = 0.0f;
+  int _currentIndex = 0;
+  int _prevIndex = 0;
+  engine::Vector3 _velocity;
+  engine::Vector3 _currentVelocity;
+  engine::Vector3 _roomStartDriftingVelocity;
+  float _idleRotationDirectionSign = 1.0f;
+  engine::Vector3 _prevTouchPos;
+  engine::Vector3 _originalPosition;
+  engine::Vector3 _originalScale{1, 1, 1};
+  float _transitionAnimationTime = -1.0f;
+  float _selectAnimationTime = -1.0f;
+  float _deselectAnimationTime = -1.0f;
+  float _touchReleasedTimer = -1.0f;
+  float _indexSensibilityFactor = 1.0f;
+  float _notDraggingIndexSensibilityFactor = 2.0f;
+  bool _bypassSensibilityFactor = false;
+  bool _isDraggingSelector = false;
+  bool _hasSelectedSequence = false;
+  bool _shownObject = false;
+  TouchRegistration touchRegistration_;
+};
+
+}  // namespace zanthe
