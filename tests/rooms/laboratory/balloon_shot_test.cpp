@@ -1,7 +1,10 @@
 // Potion balloons on the rail, picked up by a finger and shot at the laboratory's monster.
+#include <algorithm>
+
 #include "core/camera/camera_target_controller.h"
 #include "core/level/level_manager.h"
 #include "core/save/lab_save_data.h"
+#include "effects/shadow_manager.h"
 #include "engine/platform/screen.h"
 #include "rooms/laboratory/lab_mixing_controller.h"
 #include "rooms/laboratory/lab_monster.h"
@@ -189,6 +192,76 @@ TEST_F(BalloonShotTest, TheHeldBalloonHangsAtOrAboveItsRestAndWithinABallWidthOf
   EXPECT_FALSE(Logged("sound balloonThrow"));
 }
 
+// The monster's animator counts the rail and the fingers; its eyes follow the held balloon,
+// looking a little short of it on its own side.
+TEST_F(BalloonShotTest, TheMonsterWatchesTheHeldBalloonAndItsAnimatorCountsTheBalloons) {
+  LabMonster* monster = lab->labMonster.Get();
+  ASSERT_NE(monster, nullptr);
+  engine::Animator* animator = monster->monsterAnimator->animator();
+  const LabMonsterLookAt& look = *monster->monsterLookAt;
+  Frames(1);
+  EXPECT_EQ(animator->GetInteger("BalloonInRailCount"), 0) << "only the hanging balloon";
+  MakeBalloon({T::Eye});
+  MakeBalloon({T::Pink});
+  EXPECT_EQ(animator->GetInteger("BalloonInRailCount"), 2);
+  EXPECT_EQ(animator->GetInteger("GrabbedBalloonCount"), 0);
+  SwipeToThrowing();
+  Seconds(6.0f);  // past the look at the emptied flask
+  ShootableLiquidObject* b = OnRail(1);
+  const Vector2 start = At(b);
+  Screen(4, TouchPhase::Began, start);
+  Frames(1);
+  Screen(4, TouchPhase::Moved, {start.x - 40, start.y + 60});
+  Frames(3);
+  EXPECT_EQ(animator->GetInteger("GrabbedBalloonCount"), 1);
+  EXPECT_TRUE(look.IsLookingAt());
+  const Vector3 own = monster->transform()->position();
+  const Vector3 held = b->transform()->position();
+  const Vector3 want = held - monster->transform()->forward() * (Vector3::Distance(own, held) * 0.5f);
+  EXPECT_LT(Vector3::Distance(look.lookAtPoint(), want), 0.05f);
+  Screen(4, TouchPhase::Ended, {start.x - 40, start.y + 60});
+  Frames(2);
+  EXPECT_EQ(animator->GetInteger("GrabbedBalloonCount"), 0);
+}
+
+// A balloon's shadow rolls in under it, lies a little in front of it on the rail, drops to the
+// floor in flight and goes back with the balloon.
+TEST_F(BalloonShotTest, ABalloonsShadowFollowsItFromTheRailToTheFloorAndGoesWithIt) {
+  const engine::Transform* floor = lab->floorLevelPivotTransform.Get();
+  ASSERT_NE(floor, nullptr);
+  Pour({T::Eye});
+  Tap(mixer);
+  Seconds(2.2f);
+  ASSERT_EQ(pool->ActiveShootableCount(), 2);
+  ShootableLiquidObject* b = OnRail(0);
+  ASSERT_EQ(b->introductionState(), ShootableLiquidObject::IntroductionState::Introducing);
+  ShadowManager::Shadow* shadow = b->shadow();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->target.Get(), b->gameObject());
+  EXPECT_NEAR(shadow->transform->position().y, b->transform()->position().y - 0.35f, 0.1f) << "rolling in";
+  EXPECT_EQ(pool->activeShootables().back()->shadow(), nullptr) << "the hanging balloon has none yet";
+  Seconds(2.0f);
+  ASSERT_EQ(b->introductionState(), ShootableLiquidObject::IntroductionState::Idle);
+  const Vector3 rest = b->restPosition();
+  EXPECT_NEAR(shadow->transform->position().y, rest.y - 0.35f + 0.15f, 0.02f);
+  EXPECT_NEAR(shadow->transform->position().z, rest.z - 0.1f, 0.02f);
+
+  SwipeToThrowing();
+  Drag(b, Steps({0, 4}, 6, {0, 30}));
+  ASSERT_EQ(b->shootState(), ShootableLiquidObject::ShootState::Shooting);
+  Frames(6);
+  ASSERT_TRUE(b->gameObject()->activeSelf());
+  EXPECT_NEAR(shadow->transform->position().y, floor->position().y, 1e-3f) << "in flight, on the floor";
+  for (int frame = 0; frame < 60 && b->gameObject()->activeSelf(); ++frame) Frames(1);
+  ASSERT_FALSE(b->gameObject()->activeSelf());
+  EXPECT_EQ(b->shadow(), nullptr);
+  Frames(1);
+  const auto& shown = ShadowManager::Instance()->activeShadows();
+  EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [&](const ShadowManager::Shadow* s) {
+    return s->target.Get() == b->gameObject();
+  })) << "given back with the balloon";
+}
+
 TEST_F(BalloonShotTest, TheOldestBalloonPushedOutWhileHeldLeavesTheFinger) {
   for (int i = 0; i < 4; ++i) MakeBalloon({T::Salt});
   ASSERT_EQ(pool->ActiveShootableCount(), 5) << "four on the rail and one at the tube";
@@ -226,6 +299,8 @@ TEST_F(BalloonShotTest, TheRailsBalloonsComeBackFullAndSilentInTheirSlotsAfterAV
     EXPECT_EQ(b->introductionState(), ShootableLiquidObject::IntroductionState::Idle) << n;
     EXPECT_NEAR(b->transform()->position().x, head.x - reloaded->ballWidth * static_cast<float>(n), 0.02f) << n;
     EXPECT_FLOAT_EQ(b->GetLiquidBalloon()->liquidLevel(), b->GetLiquidBalloon()->liquidCapacity) << n;
+    ASSERT_NE(b->shadow(), nullptr) << n;
+    EXPECT_NEAR(b->shadow()->transform->position().y, -0.2f + 0.15f, 1e-3f) << "on the saved balloons' plane " << n;
   }
   EXPECT_FALSE(Logged("sound balloonCompleted")) << "saved balloons arrive without a sound";
   EXPECT_FALSE(Logged("rolls onto the rail"));
