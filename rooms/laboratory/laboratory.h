@@ -10,6 +10,7 @@
 #include "core/game/room.h"
 #include "core/save/lab_mix.h"
 #include "effects/lighting_group.h"
+#include "effects/particle_effect_group.h"
 #include "effects/particles_hub.h"
 #include "effects/strength_based_particle_system.h"
 #include "engine/physics3d/collider.h"
@@ -186,6 +187,7 @@ class Laboratory : public Room, public ILabMixRoom {
   engine::Handle<SuctionTube> suctionTube;
   engine::Handle<ShootablePool> shootablePool;
   engine::Handle<TouchControllerShootableLiquid> touchControllerBalloons;
+  engine::Handle<ParticleEffectGroup> particleEffects;
 
   LaboratoryIntroductionController* labIntroductionController = nullptr;
   LabThrowingAreaController* throwingAreaController = nullptr;
@@ -202,6 +204,7 @@ class Laboratory : public Room, public ILabMixRoom {
     v("mainFlask", mainFlask);
     v("mixPanel", mixPanel);
     v("labParticlesHub", labParticlesHub);
+    v("particleEffects", particleEffects);
     v("vials", vials);
     v("tableTransform", tableTransform);
     v("floorTransform", floorTransform);

@@ -347,6 +347,11 @@ void ShootableLiquidObject::StartTouch(STTouch& touch) {
   _touchWorldRepositionSmoothed = Vector3::Zero();
   _touchRepositionVelocity = Vector3::Zero();
   _handPosition = _initTouchWorldPosition;
+  if (JiggleBone* bone = jiggleBoneRef.Get()) {
+    bone->transform()->SetPosition(_initTouchWorldPosition);
+    bone->ResetJiggleValues();
+    bone->SetEnabled(true, Vector3::One());
+  }
   const ShootablePool* pool = poolRef.Get();
   if (MonsterShootTarget* target = pool != nullptr ? pool->monsterShootTarget.Get() : nullptr) {
     target->SetNextRandomTarget();
@@ -393,8 +398,10 @@ void ShootableLiquidObject::RepositionBallOnAim() {
   const float y2 = std::max(I.y + S.y, R.y);
   const Vector3 J(I.x + S.x, y1, I.z + S.z);
   _handPosition = J;
-  // Without a jiggle bone the hand does not swing: its rotation stays none.
-  const engine::Quaternion q = engine::Quaternion::Identity();
+  // The bone swings behind the hand; without one the balloon hangs straight.
+  JiggleBone* bone = jiggleBoneRef.Get();
+  if (bone != nullptr) bone->transform()->SetPosition(J);
+  const engine::Quaternion q = bone != nullptr ? bone->transform()->localRotation() : engine::Quaternion::Identity();
   Vector3 V = _touchRepositionVelocity;
   V.x += std::fabs(_currentTouchPos.x - _prevTouchPos.x) * 0.01f;
   V.y += std::fabs(_currentTouchPos.y - _prevTouchPos.y) * 0.01f;
@@ -435,11 +442,17 @@ void ShootableLiquidObject::EndTouch(STTouch& touch) {
   }
   UpdateAim(Vector2(_currentTouchPos.x - _initTouchPos.x, _currentTouchPos.y - _initTouchPos.y));
   StartShooting();
+  StopJiggling();
   _touch.Reset();
+}
+
+void ShootableLiquidObject::StopJiggling() const {
+  if (JiggleBone* bone = jiggleBoneRef.Get()) bone->SetEnabled(false, Vector3::One());
 }
 
 void ShootableLiquidObject::EndTouch() {
   _shootState = ShootState::Idle;
+  StopJiggling();
   _cameFromDragging = true;
   _dragDropTime = 0.0f;
   _positionOnDropStart = transform()->position();
@@ -448,6 +461,7 @@ void ShootableLiquidObject::EndTouch() {
 
 void ShootableLiquidObject::ForgetTouch() {
   _touch.Reset();
+  StopJiggling();
   if (_shootState == ShootState::Dragging) _shootState = ShootState::Idle;
 }
 
@@ -498,10 +512,17 @@ void ShootableLiquidObject::EndShooting() {
   const int colorSet = inside != nullptr ? inside->GetInt("_ActColorSet") : -1;
   const LabMonsterColorSetController* sets = lab != nullptr ? lab->labMonsterColorSetController.Get() : nullptr;
   std::string hitColor = "none";
-  if (sets != nullptr && !sets->ColorSetToColors(colorSet).empty()) hitColor = ColorText(sets->ColorSetToColors(colorSet).front());
+  ShootablePool* pool = poolRef.Get();
+  ParticleEffectPooled* splash = pool != nullptr ? pool->PotionHitEffect() : nullptr;
+  if (sets != nullptr && !sets->ColorSetToColors(colorSet).empty()) {
+    const engine::Color first = sets->ColorSetToColors(colorSet).front();
+    hitColor = ColorText(first);
+    if (engine::Material* m = splash != nullptr ? splash->GetMaterial() : nullptr) m->SetColor("_ColorSet1", first);
+  }
+  if (splash != nullptr) splash->Play(transform()->position());
   engine::Debug::Log("laboratory: the balloon [" + mix.ToString() + "] hits the monster (hit colour " + hitColor + ")");
   _shootState = ShootState::Idle;
-  if (ShootablePool* pool = poolRef.Get()) pool->RecycleShootable(this);
+  if (pool != nullptr) pool->RecycleShootable(this);
   if (LabMixingController* mixing = lab != nullptr ? lab->mixingController.Get() : nullptr) mixing->PrepareMixResultOnMonster(mix);
   PlayLabEffect(&LabAudioHub::balloonHitMonster, "balloonHitMonster");
 }

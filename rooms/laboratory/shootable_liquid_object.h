@@ -10,6 +10,7 @@
 #include "engine/physics3d/rigidbody.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "kits/audio/audio_manager.h"
+#include "effects/jiggle_bone.h"
 #include "effects/shadow_manager.h"
 #include "kits/touch/held_touch.h"
 #include "kits/touch/st_touch.h"
@@ -33,6 +34,7 @@ class ShootableLiquidObject : public MasterBehaviour {
   engine::Handle<ShootablePool> poolRef;
   engine::Handle<FerrowSpline> introPathRef;
   engine::Handle<engine::Collider> colliderRef;
+  engine::Handle<JiggleBone> jiggleBoneRef;
   bool isAvailable = true;
   bool canGrab = false;
   float introBouncePositionX = 0.0f;
@@ -112,6 +114,7 @@ class ShootableLiquidObject : public MasterBehaviour {
   void LockShadow(float plane) const;
   void OffsetShadow(float dt);
   void ShadowToTheFloor() const;
+  void StopJiggling() const;
 
   engine::Handle<LiquidBalloon> _liquidBalloon;
   engine::Handle<engine::Rigidbody> _rigidbody;

@@ -6,6 +6,7 @@
 
 #include "core/camera/camera_controller.h"
 #include "core/save/lab_save_data.h"
+#include "effects/jiggle_bone.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/random.h"
@@ -45,13 +46,30 @@ void ShootablePool::Init() {
     shootable->poolRef = this;
     shootable->introPathRef = splinePath;
     shootable->colliderRef = object->GetComponentInChildren<engine::Collider>(true);
+    shootable->jiggleBoneRef = MakeJiggleBone();
     shootable->TakeReferences();
     object->SetActive(false);
     _shootablesPool.emplace_back(shootable);
   }
 }
 
+// A balloon's own swinging bone, kept under the pool, still until a finger holds the balloon.
+JiggleBone* ShootablePool::MakeJiggleBone() {
+  const engine::Template* prefab = jiggleBonePrefab.Get();
+  engine::GameObject* object = prefab != nullptr ? engine::Instantiate(prefab, transform()) : nullptr;
+  JiggleBone* bone = object != nullptr ? object->GetComponentInChildren<JiggleBone>(true) : nullptr;
+  if (bone != nullptr) bone->SetEnabled(false, engine::Vector3::One());
+  return bone;
+}
+
 void ShootablePool::Setup() { _cameraCurrentID = -1; }
+
+// Looked up by name each time: the group's effects live in its own list.
+ParticleEffectPooled* ShootablePool::PotionHitEffect() const {
+  const Laboratory* lab = Laboratory::Current();
+  ParticleEffectGroup* group = lab != nullptr ? lab->particleEffects.Get() : nullptr;
+  return group != nullptr ? group->GetEffect("PotionHit") : nullptr;
+}
 
 int ShootablePool::CameraTargetID() const {
   const Laboratory* lab = Laboratory::Current();

@@ -262,6 +262,61 @@ TEST_F(BalloonShotTest, ABalloonsShadowFollowsItFromTheRailToTheFloorAndGoesWith
   })) << "given back with the balloon";
 }
 
+// The burst splashes in the potion's own colour, where the balloon was when it burst.
+TEST_F(BalloonShotTest, AHitSplashesThePotionInTheFirstColourOfItsSet) {
+  MakeBalloon({T::Eye, T::Pink});
+  SwipeToThrowing();
+  ShootableLiquidObject* b = OnRail(0);
+  const int colorSet = b->GetLiquidBalloon()->GetLiquidMaterial()->GetInt("_ActColorSet");
+  const engine::Color want = lab->labMonsterColorSetController->ColorSetToColors(colorSet).front();
+  ParticleEffectPooled* splash = pool->PotionHitEffect();
+  ASSERT_NE(splash, nullptr);
+  ASSERT_FALSE(splash->pool().empty());
+  const int next = splash->poolIndex();
+  Drag(b, Steps({0, 4}, 6, {0, 30}));
+  ASSERT_EQ(b->shootState(), ShootableLiquidObject::ShootState::Shooting);
+  Vector3 last = b->transform()->position();
+  while (b->gameObject()->activeSelf()) {
+    last = b->transform()->position();
+    Frames(1);
+  }
+  const engine::Color got = splash->GetMaterial()->GetColor("_ColorSet1");
+  EXPECT_NEAR(got.r, want.r, 1e-4f);
+  EXPECT_NEAR(got.g, want.g, 1e-4f);
+  EXPECT_NEAR(got.b, want.b, 1e-4f);
+  const auto& copy = splash->pool()[static_cast<std::size_t>(next)];
+  EXPECT_TRUE(copy.particleSystem->isPlaying());
+  EXPECT_GT(copy.particleSystem->particleCount(), 0);
+  EXPECT_LT(Vector3::Distance(copy.transform->position(), last), 0.5f);
+}
+
+// A held balloon hangs from a swinging bone that rides with the hand, and is still again once
+// let go.
+TEST_F(BalloonShotTest, TheHeldBalloonSwingsOnABoneThatRidesWithTheHand) {
+  MakeBalloon({T::Eye});
+  SwipeToThrowing();
+  ShootableLiquidObject* b = OnRail(0);
+  JiggleBone* bone = b->jiggleBoneRef.Get();
+  ASSERT_NE(bone, nullptr);
+  EXPECT_FALSE(bone->jiggling());
+  const engine::Quaternion rest = bone->transform()->localRotation();
+  const Vector2 start = At(b);
+  Screen(4, TouchPhase::Began, start);
+  Frames(1);
+  EXPECT_TRUE(bone->jiggling());
+  float swing = 0.0f;
+  for (int i = 1; i <= 10; ++i) {
+    Screen(4, TouchPhase::Moved, {start.x + 50.0f * static_cast<float>(i), start.y + 40});
+    Frames(1);
+    EXPECT_LT(Vector3::Distance(bone->transform()->position(), b->handPosition()), 1e-4f) << i;
+    swing = std::max(swing, engine::Quaternion::Angle(rest, bone->transform()->localRotation()));
+  }
+  EXPECT_GT(swing, 1.0f) << "degrees";
+  Screen(4, TouchPhase::Ended, {start.x + 500.0f, start.y + 40});
+  Frames(2);
+  EXPECT_FALSE(bone->jiggling());
+}
+
 TEST_F(BalloonShotTest, TheOldestBalloonPushedOutWhileHeldLeavesTheFinger) {
   for (int i = 0; i < 4; ++i) MakeBalloon({T::Salt});
   ASSERT_EQ(pool->ActiveShootableCount(), 5) << "four on the rail and one at the tube";
