@@ -11,6 +11,7 @@
 #include "core/save/lab_mix.h"
 #include "effects/lighting_group.h"
 #include "effects/particle_effect_group.h"
+#include "effects/trail_effect_group.h"
 #include "effects/particles_hub.h"
 #include "effects/strength_based_particle_system.h"
 #include "engine/physics3d/collider.h"
@@ -188,6 +189,7 @@ class Laboratory : public Room, public ILabMixRoom {
   engine::Handle<ShootablePool> shootablePool;
   engine::Handle<TouchControllerShootableLiquid> touchControllerBalloons;
   engine::Handle<ParticleEffectGroup> particleEffects;
+  engine::Handle<TrailEffectGroup> trailEffects;
 
   LaboratoryIntroductionController* labIntroductionController = nullptr;
   LabThrowingAreaController* throwingAreaController = nullptr;
@@ -205,6 +207,7 @@ class Laboratory : public Room, public ILabMixRoom {
     v("mixPanel", mixPanel);
     v("labParticlesHub", labParticlesHub);
     v("particleEffects", particleEffects);
+    v("trailEffects", trailEffects);
     v("vials", vials);
     v("tableTransform", tableTransform);
     v("floorTransform", floorTransform);

@@ -474,6 +474,7 @@ void ShootableLiquidObject::UpdateAim(Vector2 delta) {
 
 void ShootableLiquidObject::StartShooting() {
   _shootState = ShootState::Shooting;
+  trailRef.RestoreInitTime();
   ShootablePool* pool = poolRef.Get();
   if (pool != nullptr) pool->OnShoot(this);
   Laboratory* lab = Laboratory::Current();

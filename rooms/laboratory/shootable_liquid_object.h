@@ -12,6 +12,7 @@
 #include "kits/audio/audio_manager.h"
 #include "effects/jiggle_bone.h"
 #include "effects/shadow_manager.h"
+#include "effects/trail_effect_pooled.h"
 #include "kits/touch/held_touch.h"
 #include "kits/touch/st_touch.h"
 
@@ -35,6 +36,8 @@ class ShootableLiquidObject : public MasterBehaviour {
   engine::Handle<FerrowSpline> introPathRef;
   engine::Handle<engine::Collider> colliderRef;
   engine::Handle<JiggleBone> jiggleBoneRef;
+  // A copy of the pool's record of the trail that follows it (the handles, not the trail).
+  TrailReferences trailRef;
   bool isAvailable = true;
   bool canGrab = false;
   float introBouncePositionX = 0.0f;

@@ -53,6 +53,16 @@ void ShootablePool::Init() {
   }
 }
 
+// The next "Balloon" trail follows it, drawing nothing until it is shot.
+void ShootablePool::AttachTrail(ShootableLiquidObject& shootable) const {
+  const Laboratory* lab = Laboratory::Current();
+  TrailEffectGroup* trails = lab != nullptr ? lab->trailEffects.Get() : nullptr;
+  TrailEffectPooled* effect = trails != nullptr ? trails->GetEffect("Balloon") : nullptr;
+  TrailReferences* next = effect != nullptr ? effect->GetNext(shootable.transform()) : nullptr;
+  shootable.trailRef = next != nullptr ? *next : TrailReferences();
+  shootable.trailRef.Stop();
+}
+
 // A balloon's own swinging bone, kept under the pool, still until a finger holds the balloon.
 JiggleBone* ShootablePool::MakeJiggleBone() {
   const engine::Template* prefab = jiggleBonePrefab.Get();
@@ -101,6 +111,7 @@ ShootableLiquidObject* ShootablePool::CreateNewShootable(const Liquid* /*liquid*
     shootable->Reset();
     _activeShootables.emplace_back(shootable);
     shootable->gameObject()->SetActive(true);
+    AttachTrail(*shootable);
     return shootable;
   }
   return nullptr;
@@ -116,6 +127,7 @@ void ShootablePool::RecycleShootable(ShootableLiquidObject* shootable) {
   shootable->isAvailable = true;
   shootable->canGrab = false;
   if (LiquidBalloon* balloon = shootable->GetLiquidBalloon()) balloon->Reset();
+  shootable->trailRef.Stop();
   shootable->Recycle();
   shootable->gameObject()->SetActive(false);
   std::erase_if(_activeShootables, [&](const engine::Handle<ShootableLiquidObject>& h) { return h.Get() == shootable; });

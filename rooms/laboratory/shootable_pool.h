@@ -97,6 +97,7 @@ class ShootablePool : public MasterBehaviour {
 
  private:
   JiggleBone* MakeJiggleBone();
+  void AttachTrail(ShootableLiquidObject& shootable) const;
   void SquashAroundDragged();
   void BounceReminder(float dt);
   void StartBounceWave();

@@ -5,6 +5,7 @@
 #include "core/level/level_manager.h"
 #include "core/save/lab_save_data.h"
 #include "effects/shadow_manager.h"
+#include "engine/particles/trail_renderer.h"
 #include "engine/platform/screen.h"
 #include "rooms/laboratory/lab_mixing_controller.h"
 #include "rooms/laboratory/lab_monster.h"
@@ -315,6 +316,25 @@ TEST_F(BalloonShotTest, TheHeldBalloonSwingsOnABoneThatRidesWithTheHand) {
   Screen(4, TouchPhase::Ended, {start.x + 500.0f, start.y + 40});
   Frames(2);
   EXPECT_FALSE(bone->jiggling());
+}
+
+// Each balloon carries a trail of its own that draws only while it flies.
+TEST_F(BalloonShotTest, ABalloonsTrailFollowsItAndDrawsOnlyInFlight) {
+  MakeBalloon({T::Eye});
+  MakeBalloon({T::Pink});
+  SwipeToThrowing();
+  ShootableLiquidObject* b = OnRail(0);
+  engine::TrailRenderer* trail = b->trailRef.trailRenderer.Get();
+  ASSERT_NE(trail, nullptr);
+  EXPECT_NE(trail, OnRail(1)->trailRef.trailRenderer.Get());
+  EXPECT_EQ(trail->transform()->parent(), b->transform());
+  EXPECT_FLOAT_EQ(trail->time, 0.0f) << "resting on the rail";
+  Drag(b, Steps({0, 4}, 6, {0, 30}));
+  ASSERT_EQ(b->shootState(), ShootableLiquidObject::ShootState::Shooting);
+  EXPECT_FLOAT_EQ(trail->time, 0.35f);
+  for (int frame = 0; frame < 60 && b->gameObject()->activeSelf(); ++frame) Frames(1);
+  ASSERT_FALSE(b->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(trail->time, 0.0f) << "back in the pool";
 }
 
 TEST_F(BalloonShotTest, TheOldestBalloonPushedOutWhileHeldLeavesTheFinger) {
