@@ -59,6 +59,8 @@ class MonsterLookAt : public MonsterSubComponent<Monster> {
   float targetTurnAmountHorizontal() const { return _targetTurnAmountHorizontal; }
   float targetTurnAmountVertical() const { return _targetTurnAmontVertical; }
   float lookAtTime() const { return _lookAtTime; }
+  // The point the last update turned toward.
+  const engine::Vector3& lookAtPoint() const { return _previusLookAtPosition; }
 
  private:
   // False when the look has run out.

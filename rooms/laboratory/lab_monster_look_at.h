@@ -1,12 +1,15 @@
 #pragma once
-// Turns the laboratory monster's head and eyes toward what the player is doing: the flask after
-// an ingredient went in or after the mix was emptied, and the object being dragged.
+// Turns the laboratory monster's head and eyes toward what the player is doing: a balloon being
+// filled, the suction tube, the flask after an ingredient went in or after the mix was emptied,
+// a dragged balloon and a dragged object.
 #include "effects/monster_look_at.h"
 #include "engine/base/event.h"
 #include "engine/math/vector3.h"
 #include "core/save/lab_mix.h"
 
 namespace zanthe {
+
+class Laboratory;
 
 class LabMonsterLookAt : public MonsterLookAt {
  public:
@@ -39,6 +42,8 @@ class LabMonsterLookAt : public MonsterLookAt {
   void ItemAdded(LabFluidComponentType type);
 
  private:
+  bool LookAtTubes(Laboratory& lab);
+  bool LookAtDraggedBalloon(Laboratory& lab);
   engine::Subscription _itemAddedSubscription;
   bool _emptiedMix = false;
   bool _itemAdded = false;

@@ -10,6 +10,8 @@
 #include "core/game/room.h"
 #include "core/save/lab_mix.h"
 #include "effects/lighting_group.h"
+#include "effects/particle_effect_group.h"
+#include "effects/trail_effect_group.h"
 #include "effects/particles_hub.h"
 #include "effects/strength_based_particle_system.h"
 #include "engine/physics3d/collider.h"
@@ -186,6 +188,8 @@ class Laboratory : public Room, public ILabMixRoom {
   engine::Handle<SuctionTube> suctionTube;
   engine::Handle<ShootablePool> shootablePool;
   engine::Handle<TouchControllerShootableLiquid> touchControllerBalloons;
+  engine::Handle<ParticleEffectGroup> particleEffects;
+  engine::Handle<TrailEffectGroup> trailEffects;
 
   LaboratoryIntroductionController* labIntroductionController = nullptr;
   LabThrowingAreaController* throwingAreaController = nullptr;
@@ -202,6 +206,8 @@ class Laboratory : public Room, public ILabMixRoom {
     v("mainFlask", mainFlask);
     v("mixPanel", mixPanel);
     v("labParticlesHub", labParticlesHub);
+    v("particleEffects", particleEffects);
+    v("trailEffects", trailEffects);
     v("vials", vials);
     v("tableTransform", tableTransform);
     v("floorTransform", floorTransform);

@@ -29,6 +29,13 @@ using engine::Vector3;
 
 namespace {
 constexpr float kGrabbedColliderRadius = 0.65f;
+// Where the shadow lies: under a rolling balloon, under one put back from the save, and its
+// offsets on the rail and in the hand.
+constexpr float kShadowPathOffset = -0.35f;
+constexpr float kShadowLoadedPlane = -0.2f;
+constexpr engine::Vector3 kShadowEndIntroPathOffset{0.0f, 0.15f, -0.1f};
+constexpr engine::Vector3 kShadowFlyPathOffset{0.0f, 0.0f, -0.1f};
+constexpr float kShadowFloorProgress = 0.05f;
 
 float Approach(float t) { return std::min(1.0f, t); }
 
@@ -99,6 +106,7 @@ void ShootableLiquidObject::StartIntroduction(int currentActiveShootables, bool 
   _targetPosition = SlotPosition(n);
   _positionOnLaneStackChange = _targetPosition;
   FerrowSpline* path = introPathRef.Get();
+  if (_shadow == nullptr || !_shadowOwner) RequestShadow(!animate);
   _introductionSplineEndTime = path != nullptr ? path->ClosestTimeFromPoint(_targetPosition, 16) : 1.0f;
   if (!animate) {
     const ShootablePool* pool = poolRef.Get();
@@ -140,6 +148,7 @@ void ShootableLiquidObject::Introduce(float dt) {
     EndIntroduction(_targetPosition, true);
     return;
   }
+  LockShadow(_targetPosition.y + kShadowPathOffset);
   _balloonRollingLoopSource = KeepLabLoop(&LabAudioHub::balloonRollingLoop, _balloonRollingLoopSource, pan, volume,
                                           AudioManager::kLoopOwnPitch);
 }
@@ -203,6 +212,50 @@ void ShootableLiquidObject::Tick() {
   if (!gameObject()->activeSelf()) return;  // the hit sent it back to the pool
   Place(dt);
   Squash(dt);
+  OffsetShadow(dt);
+}
+
+// ---- shadow
+
+void ShootableLiquidObject::RequestShadow(bool loaded) {
+  const engine::Collider* collider = colliderRef.Get();
+  const Vector3 size = collider != nullptr ? collider->bounds().size() * 0.5f : Vector3::One() * 0.5f;
+  _shadow = ShadowManager::DoShadowFor(gameObject(), size, 0.15f, ShadowShapeEnum::None);
+  _shadowOwner = _shadow != nullptr ? ShadowManager::Instance() : nullptr;
+  if (_shadow == nullptr) return;
+  if (const ShadowManager* manager = _shadowOwner.Get()) _shadow->SetMaterial(manager->stencilShadowMaterial.Get());
+  if (loaded) LockShadow(kShadowLoadedPlane);
+}
+
+void ShootableLiquidObject::LockShadow(float plane) const {
+  if (ShadowManager::Shadow* s = shadow()) s->LockShadowPlane(plane, false);
+}
+
+// Held or resting, the shadow slides toward the camera's side of the rail; rolling in or flying
+// it sits right under the balloon.
+void ShootableLiquidObject::OffsetShadow(float dt) {
+  ShadowManager::Shadow* s = shadow();
+  if (s == nullptr) return;
+  const bool held = HasTouch();
+  _shadowDragWeight = engine::Mathf::MoveTowards(_shadowDragWeight, held ? 1.0f : 0.0f, dt * 10.0f);
+  const bool still = held || (!IsIntroducing() && _shootState == ShootState::Idle);
+  s->SetShadowOffset(still ? kShadowFlyPathOffset * _shadowDragWeight + kShadowEndIntroPathOffset : Vector3::Zero());
+}
+
+// In flight the shadow drops to the floor, drawn in plain colour.
+void ShootableLiquidObject::ShadowToTheFloor() const {
+  ShadowManager::Shadow* s = shadow();
+  if (s == nullptr) return;
+  if (const ShadowManager* manager = _shadowOwner.Get()) s->SetMaterial(manager->shadowColorOnlyMaterial.Get());
+  const Laboratory* lab = Laboratory::Current();
+  const engine::Transform* floor = lab != nullptr ? lab->floorLevelPivotTransform.Get() : nullptr;
+  if (floor != nullptr) s->LockShadowPlane(floor->position().y, false);
+}
+
+void ShootableLiquidObject::Recycle() {
+  if (ShadowManager::Shadow* s = shadow()) s->Destroy();
+  _shadow = nullptr;
+  _shadowOwner = nullptr;
 }
 
 void ShootableLiquidObject::Knock(float dt) {
@@ -294,6 +347,11 @@ void ShootableLiquidObject::StartTouch(STTouch& touch) {
   _touchWorldRepositionSmoothed = Vector3::Zero();
   _touchRepositionVelocity = Vector3::Zero();
   _handPosition = _initTouchWorldPosition;
+  if (JiggleBone* bone = jiggleBoneRef.Get()) {
+    bone->transform()->SetPosition(_initTouchWorldPosition);
+    bone->ResetJiggleValues();
+    bone->SetEnabled(true, Vector3::One());
+  }
   const ShootablePool* pool = poolRef.Get();
   if (MonsterShootTarget* target = pool != nullptr ? pool->monsterShootTarget.Get() : nullptr) {
     target->SetNextRandomTarget();
@@ -340,8 +398,10 @@ void ShootableLiquidObject::RepositionBallOnAim() {
   const float y2 = std::max(I.y + S.y, R.y);
   const Vector3 J(I.x + S.x, y1, I.z + S.z);
   _handPosition = J;
-  // Without a jiggle bone the hand does not swing: its rotation stays none.
-  const engine::Quaternion q = engine::Quaternion::Identity();
+  // The bone swings behind the hand; without one the balloon hangs straight.
+  JiggleBone* bone = jiggleBoneRef.Get();
+  if (bone != nullptr) bone->transform()->SetPosition(J);
+  const engine::Quaternion q = bone != nullptr ? bone->transform()->localRotation() : engine::Quaternion::Identity();
   Vector3 V = _touchRepositionVelocity;
   V.x += std::fabs(_currentTouchPos.x - _prevTouchPos.x) * 0.01f;
   V.y += std::fabs(_currentTouchPos.y - _prevTouchPos.y) * 0.01f;
@@ -382,11 +442,17 @@ void ShootableLiquidObject::EndTouch(STTouch& touch) {
   }
   UpdateAim(Vector2(_currentTouchPos.x - _initTouchPos.x, _currentTouchPos.y - _initTouchPos.y));
   StartShooting();
+  StopJiggling();
   _touch.Reset();
+}
+
+void ShootableLiquidObject::StopJiggling() const {
+  if (JiggleBone* bone = jiggleBoneRef.Get()) bone->SetEnabled(false, Vector3::One());
 }
 
 void ShootableLiquidObject::EndTouch() {
   _shootState = ShootState::Idle;
+  StopJiggling();
   _cameFromDragging = true;
   _dragDropTime = 0.0f;
   _positionOnDropStart = transform()->position();
@@ -395,6 +461,7 @@ void ShootableLiquidObject::EndTouch() {
 
 void ShootableLiquidObject::ForgetTouch() {
   _touch.Reset();
+  StopJiggling();
   if (_shootState == ShootState::Dragging) _shootState = ShootState::Idle;
 }
 
@@ -407,6 +474,7 @@ void ShootableLiquidObject::UpdateAim(Vector2 delta) {
 
 void ShootableLiquidObject::StartShooting() {
   _shootState = ShootState::Shooting;
+  trailRef.RestoreInitTime();
   ShootablePool* pool = poolRef.Get();
   if (pool != nullptr) pool->OnShoot(this);
   Laboratory* lab = Laboratory::Current();
@@ -425,7 +493,9 @@ Vector3 ShootableLiquidObject::TrajectoryPosition(float t) const {
 void ShootableLiquidObject::Fly(float dt) {
   const ShootablePool* pool = poolRef.Get();
   const float time = pool != nullptr && pool->shootingTime > 0.0f ? pool->shootingTime : 0.8f;
+  const float before = _trajectoryProgress;
   _trajectoryProgress += dt * _trajectorySpeedMultiplier / time;
+  if (before < kShadowFloorProgress && _trajectoryProgress >= kShadowFloorProgress) ShadowToTheFloor();
   _targetPosition = TrajectoryPosition(_trajectoryProgress);
   const engine::Transform* visual = rotationTransform.Get();
   const Vector3 local = visual != nullptr ? visual->InverseTransformPoint(_targetPosition) : _targetPosition;
@@ -443,10 +513,17 @@ void ShootableLiquidObject::EndShooting() {
   const int colorSet = inside != nullptr ? inside->GetInt("_ActColorSet") : -1;
   const LabMonsterColorSetController* sets = lab != nullptr ? lab->labMonsterColorSetController.Get() : nullptr;
   std::string hitColor = "none";
-  if (sets != nullptr && !sets->ColorSetToColors(colorSet).empty()) hitColor = ColorText(sets->ColorSetToColors(colorSet).front());
+  ShootablePool* pool = poolRef.Get();
+  ParticleEffectPooled* splash = pool != nullptr ? pool->PotionHitEffect() : nullptr;
+  if (sets != nullptr && !sets->ColorSetToColors(colorSet).empty()) {
+    const engine::Color first = sets->ColorSetToColors(colorSet).front();
+    hitColor = ColorText(first);
+    if (engine::Material* m = splash != nullptr ? splash->GetMaterial() : nullptr) m->SetColor("_ColorSet1", first);
+  }
+  if (splash != nullptr) splash->Play(transform()->position());
   engine::Debug::Log("laboratory: the balloon [" + mix.ToString() + "] hits the monster (hit colour " + hitColor + ")");
   _shootState = ShootState::Idle;
-  if (ShootablePool* pool = poolRef.Get()) pool->RecycleShootable(this);
+  if (pool != nullptr) pool->RecycleShootable(this);
   if (LabMixingController* mixing = lab != nullptr ? lab->mixingController.Get() : nullptr) mixing->PrepareMixResultOnMonster(mix);
   PlayLabEffect(&LabAudioHub::balloonHitMonster, "balloonHitMonster");
 }

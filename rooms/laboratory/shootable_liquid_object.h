@@ -10,6 +10,9 @@
 #include "engine/physics3d/rigidbody.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "kits/audio/audio_manager.h"
+#include "effects/jiggle_bone.h"
+#include "effects/shadow_manager.h"
+#include "effects/trail_effect_pooled.h"
 #include "kits/touch/held_touch.h"
 #include "kits/touch/st_touch.h"
 
@@ -32,6 +35,9 @@ class ShootableLiquidObject : public MasterBehaviour {
   engine::Handle<ShootablePool> poolRef;
   engine::Handle<FerrowSpline> introPathRef;
   engine::Handle<engine::Collider> colliderRef;
+  engine::Handle<JiggleBone> jiggleBoneRef;
+  // A copy of the pool's record of the trail that follows it (the handles, not the trail).
+  TrailReferences trailRef;
   bool isAvailable = true;
   bool canGrab = false;
   float introBouncePositionX = 0.0f;
@@ -54,7 +60,10 @@ class ShootableLiquidObject : public MasterBehaviour {
   bool IsIntroducing() const { return _introductionState == IntroductionState::Introducing; }
   IntroductionState introductionState() const { return _introductionState; }
   void SetSquashTarget(float target) { _squashTarget = target; }
-  void Recycle() {}
+  // Gives its shadow back.
+  void Recycle();
+  // None before its first trip onto the rail or without a shadow manager in the scene.
+  ShadowManager::Shadow* shadow() const { return _shadowOwner ? _shadow : nullptr; }
   void SetLabMix(const LabMix& mix);
   bool HasLabMix() const;
   const LabMix* GetLabMix() const;
@@ -104,9 +113,17 @@ class ShootableLiquidObject : public MasterBehaviour {
   engine::Vector3 FingerAtDepth(const STTouch& touch) const;
   bool OnThrowingScreen() const;
   ShootType ChooseShootType(float movement) const;
+  void RequestShadow(bool loaded);
+  void LockShadow(float plane) const;
+  void OffsetShadow(float dt);
+  void ShadowToTheFloor() const;
+  void StopJiggling() const;
 
   engine::Handle<LiquidBalloon> _liquidBalloon;
   engine::Handle<engine::Rigidbody> _rigidbody;
+  ShadowManager::Shadow* _shadow = nullptr;
+  engine::Handle<ShadowManager> _shadowOwner;
+  float _shadowDragWeight = 0.0f;
   IntroductionState _introductionState = IntroductionState::None;
   ShootState _shootState = ShootState::Idle;
   ShootType _shootType = ShootType::None;

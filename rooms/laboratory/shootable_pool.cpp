@@ -6,6 +6,7 @@
 
 #include "core/camera/camera_controller.h"
 #include "core/save/lab_save_data.h"
+#include "effects/jiggle_bone.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/random.h"
@@ -45,13 +46,40 @@ void ShootablePool::Init() {
     shootable->poolRef = this;
     shootable->introPathRef = splinePath;
     shootable->colliderRef = object->GetComponentInChildren<engine::Collider>(true);
+    shootable->jiggleBoneRef = MakeJiggleBone();
     shootable->TakeReferences();
     object->SetActive(false);
     _shootablesPool.emplace_back(shootable);
   }
 }
 
+// The next "Balloon" trail follows it, drawing nothing until it is shot.
+void ShootablePool::AttachTrail(ShootableLiquidObject& shootable) const {
+  const Laboratory* lab = Laboratory::Current();
+  TrailEffectGroup* trails = lab != nullptr ? lab->trailEffects.Get() : nullptr;
+  TrailEffectPooled* effect = trails != nullptr ? trails->GetEffect("Balloon") : nullptr;
+  TrailReferences* next = effect != nullptr ? effect->GetNext(shootable.transform()) : nullptr;
+  shootable.trailRef = next != nullptr ? *next : TrailReferences();
+  shootable.trailRef.Stop();
+}
+
+// A balloon's own swinging bone, kept under the pool, still until a finger holds the balloon.
+JiggleBone* ShootablePool::MakeJiggleBone() {
+  const engine::Template* prefab = jiggleBonePrefab.Get();
+  engine::GameObject* object = prefab != nullptr ? engine::Instantiate(prefab, transform()) : nullptr;
+  JiggleBone* bone = object != nullptr ? object->GetComponentInChildren<JiggleBone>(true) : nullptr;
+  if (bone != nullptr) bone->SetEnabled(false, engine::Vector3::One());
+  return bone;
+}
+
 void ShootablePool::Setup() { _cameraCurrentID = -1; }
+
+// Looked up by name each time: the group's effects live in its own list.
+ParticleEffectPooled* ShootablePool::PotionHitEffect() const {
+  const Laboratory* lab = Laboratory::Current();
+  ParticleEffectGroup* group = lab != nullptr ? lab->particleEffects.Get() : nullptr;
+  return group != nullptr ? group->GetEffect("PotionHit") : nullptr;
+}
 
 int ShootablePool::CameraTargetID() const {
   const Laboratory* lab = Laboratory::Current();
@@ -83,6 +111,7 @@ ShootableLiquidObject* ShootablePool::CreateNewShootable(const Liquid* /*liquid*
     shootable->Reset();
     _activeShootables.emplace_back(shootable);
     shootable->gameObject()->SetActive(true);
+    AttachTrail(*shootable);
     return shootable;
   }
   return nullptr;
@@ -98,6 +127,7 @@ void ShootablePool::RecycleShootable(ShootableLiquidObject* shootable) {
   shootable->isAvailable = true;
   shootable->canGrab = false;
   if (LiquidBalloon* balloon = shootable->GetLiquidBalloon()) balloon->Reset();
+  shootable->trailRef.Stop();
   shootable->Recycle();
   shootable->gameObject()->SetActive(false);
   std::erase_if(_activeShootables, [&](const engine::Handle<ShootableLiquidObject>& h) { return h.Get() == shootable; });

@@ -7,6 +7,7 @@
 
 #include "core/rails/ferrow_spline.h"
 #include "core/save/lab_mix.h"
+#include "effects/particle_effect_pooled.h"
 #include "engine/math/animation_curve.h"
 #include "engine/physics3d/collider.h"
 #include "engine/scene/template_asset.h"
@@ -14,6 +15,8 @@
 #include "rooms/laboratory/liquid_container.h"
 
 namespace zanthe {
+
+class JiggleBone;
 
 class CameraController;
 class MonsterShootTarget;
@@ -24,6 +27,7 @@ class ShootablePool : public MasterBehaviour {
 
  public:
   engine::Handle<engine::Template> shootablePrefab;
+  engine::Handle<engine::Template> jiggleBonePrefab;
   std::int32_t shootablePoolCount = 5;
   engine::Handle<FerrowSpline> splinePath;
   engine::AnimationCurve introductionSpeedCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
@@ -43,6 +47,7 @@ class ShootablePool : public MasterBehaviour {
   template <class V>
   void Visit(V& v) {
     v("shootablePrefab", shootablePrefab);
+    v("jiggleBonePrefab", jiggleBonePrefab);
     v("shootablePoolCount", shootablePoolCount);
     v("splinePath", splinePath);
     v("introductionSpeedCurve", introductionSpeedCurve);
@@ -84,11 +89,15 @@ class ShootablePool : public MasterBehaviour {
   bool HasShootingShootable() const;
   // The room camera: its target screen (0 table, 1 throwing) and whether its move is done.
   int CameraTargetID() const;
+  // The room's "PotionHit" effect; none when the room has no such effect.
+  ParticleEffectPooled* PotionHitEffect() const;
   bool CameraSettled() const;
   int bounceWaves() const { return bounceWaves_; }
   float lastBounceTime() const { return _lastBounceTime; }
 
  private:
+  JiggleBone* MakeJiggleBone();
+  void AttachTrail(ShootableLiquidObject& shootable) const;
   void SquashAroundDragged();
   void BounceReminder(float dt);
   void StartBounceWave();

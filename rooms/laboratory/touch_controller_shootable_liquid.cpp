@@ -4,6 +4,8 @@
 
 #include "engine/physics3d/physics.h"
 #include "engine/scene/layer_mask.h"
+#include "rooms/laboratory/lab_monster.h"
+#include "rooms/laboratory/lab_monster_animator.h"
 #include "rooms/laboratory/laboratory.h"
 #include "rooms/laboratory/shootable_liquid_object.h"
 #include "rooms/laboratory/shootable_pool.h"
@@ -66,9 +68,18 @@ void TouchControllerShootableLiquid::OnTouch(SimplyTouch::TouchList& touches) {
 void TouchControllerShootableLiquid::Tick() {
   const ShootablePool* pool = shootablePool.Get();
   _balloonsInRail = pool != nullptr ? pool->ActiveShootableCount() - 1 : -1;
+  if (LabMonsterAnimator* animator = MonsterAnimator()) animator->SetBalloonsInRailCount(_balloonsInRail);
 }
 
-void TouchControllerShootableLiquid::UpdateGrabbedBalloons(int count) { _grabbedCount = count; }
+void TouchControllerShootableLiquid::UpdateGrabbedBalloons(int count) {
+  _grabbedCount = count;
+  if (LabMonsterAnimator* animator = MonsterAnimator()) animator->SetGrabbedBalloons(count);
+}
+
+LabMonsterAnimator* TouchControllerShootableLiquid::MonsterAnimator() const {
+  LabMonster* monster = _monster.Get();
+  return monster != nullptr ? monster->monsterAnimator : nullptr;
+}
 
 engine::Vector3 TouchControllerShootableLiquid::GetMostRecentDraggedBalloonPosition() const {
   const ShootableLiquidObject* s = _mostRecentDraggedBalloon.Get();

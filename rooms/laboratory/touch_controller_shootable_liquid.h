@@ -11,6 +11,7 @@
 namespace zanthe {
 
 class LabMonster;
+class LabMonsterAnimator;
 class ShootableLiquidObject;
 class ShootablePool;
 
@@ -45,6 +46,7 @@ class TouchControllerShootableLiquid : public MasterBehaviour {
   int balloonsInRail() const { return _balloonsInRail; }
 
  private:
+  LabMonsterAnimator* MonsterAnimator() const;
   engine::Handle<LabMonster> _monster;
   int _shootableLayerMask = 0;
   std::vector<engine::Handle<ShootableLiquidObject>> _touchedShootables;

@@ -16,6 +16,7 @@
 #include "engine/render/gl/gui_painter.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,17 @@ struct Target {
 
 bool Declares(const Material& m, int id) { return m.HasProperty(id) || m.IsSet(id); }
 
-// The look's colour property, else "_TintColor", else white; a renderer's property block wins.
+// The colour of the material's current row of its colour-set table; white without a table.
+Color ColorSetOf(const Material& m, const ShaderLook& look) {
+  const int id = Shader::PropertyToID(look.colorSet);
+  const auto* table = dynamic_cast<const Texture2D*>(m.GetTexture(look.colorSetTexture));
+  if (!Declares(m, id) || table == nullptr) return Color::White();
+  const int row = std::clamp(m.GetInt(id), 0, table->height() - 1);
+  return table->GetPixel(std::min(look.colorSetColumn, table->width() - 1), row);
+}
+
+// The look's colour property, else "_TintColor", else white, times its colour set's colour; a
+// renderer's property block wins.
 Color TintOf(const DrawItem& item, const ShaderLook& look) {
   static const int tint = Shader::PropertyToID("_TintColor");
   Color c = Color::White();
@@ -39,6 +50,7 @@ Color TintOf(const DrawItem& item, const ShaderLook& look) {
     const int id = Shader::PropertyToID(look.color);
     if (Declares(*m, id)) c = m->GetColor(id);
     else if (Declares(*m, tint)) c = m->GetColor(tint);
+    if (!look.colorSet.empty()) c = c * ColorSetOf(*m, look);
   }
   if (item.renderer != nullptr && item.renderer->HasPropertyBlock()) {
     MaterialPropertyBlock block;

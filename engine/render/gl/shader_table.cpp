@@ -46,6 +46,13 @@ bool ReadLook(const Json& entry, ShaderLook& look, std::string* why) {
   look.color = GetOr(entry, "color", look.color);
   look.texture = GetOr(entry, "texture", look.texture);
   look.alpha = GetOr(entry, "alpha", look.alpha);
+  look.colorSet = GetOr(entry, "colorSet", look.colorSet);
+  look.colorSetTexture = GetOr(entry, "colorSetTexture", look.colorSetTexture);
+  look.colorSetColumn = GetOr(entry, "colorSetColumn", look.colorSetColumn);
+  if (look.colorSetColumn < 0) {
+    *why = "\"colorSetColumn\" must not be negative";
+    return false;
+  }
   return ReadPasses(entry, look, why);
 }
 

@@ -8,7 +8,8 @@
 // Entry fields (all optional but "program"): "blend" ("Auto", "Opaque", "Alpha", "Additive"),
 // "cull" (bool), "zwrite" (bool), "ztest" (bool), "stencil" ("None", "Write", "Test"),
 // "stencilRef" (0..255; a Write with 0 clears), "color" (default "_Color"), "texture" ("_MainTex"),
-// "alpha" ("_Alpha"), "passes" (a list of entries: the looks of passes 0, 1, ... when a material's
+// "alpha" ("_Alpha"), "colorSet" (an int property naming a row of the texture "colorSetTexture",
+// default "_ColorSetTex"; that row's pixel "colorSetColumn", default 0, multiplies the colour), "passes" (a list of entries: the looks of passes 0, 1, ... when a material's
 // pass is chosen for hand drawing; a pass past the list is drawn with the entry itself).
 #include <map>
 #include <optional>
@@ -58,6 +59,9 @@ struct ShaderLook {
   std::string color = "_Color";
   std::string texture = "_MainTex";
   std::string alpha = "_Alpha";
+  std::string colorSet;  // empty: the colour is not looked up in a table
+  std::string colorSetTexture = "_ColorSetTex";
+  int colorSetColumn = 0;
   std::vector<ShaderLook> passes;
 
   // The program's own render state.

@@ -1,7 +1,11 @@
 // Potion balloons on the rail, picked up by a finger and shot at the laboratory's monster.
+#include <algorithm>
+
 #include "core/camera/camera_target_controller.h"
 #include "core/level/level_manager.h"
 #include "core/save/lab_save_data.h"
+#include "effects/shadow_manager.h"
+#include "engine/particles/trail_renderer.h"
 #include "engine/platform/screen.h"
 #include "rooms/laboratory/lab_mixing_controller.h"
 #include "rooms/laboratory/lab_monster.h"
@@ -189,6 +193,150 @@ TEST_F(BalloonShotTest, TheHeldBalloonHangsAtOrAboveItsRestAndWithinABallWidthOf
   EXPECT_FALSE(Logged("sound balloonThrow"));
 }
 
+// The monster's animator counts the rail and the fingers; its eyes follow the held balloon,
+// looking a little short of it on its own side.
+TEST_F(BalloonShotTest, TheMonsterWatchesTheHeldBalloonAndItsAnimatorCountsTheBalloons) {
+  LabMonster* monster = lab->labMonster.Get();
+  ASSERT_NE(monster, nullptr);
+  engine::Animator* animator = monster->monsterAnimator->animator();
+  const LabMonsterLookAt& look = *monster->monsterLookAt;
+  Frames(1);
+  EXPECT_EQ(animator->GetInteger("BalloonInRailCount"), 0) << "only the hanging balloon";
+  MakeBalloon({T::Eye});
+  MakeBalloon({T::Pink});
+  EXPECT_EQ(animator->GetInteger("BalloonInRailCount"), 2);
+  EXPECT_EQ(animator->GetInteger("GrabbedBalloonCount"), 0);
+  SwipeToThrowing();
+  Seconds(6.0f);  // past the look at the emptied flask
+  ShootableLiquidObject* b = OnRail(1);
+  const Vector2 start = At(b);
+  Screen(4, TouchPhase::Began, start);
+  Frames(1);
+  Screen(4, TouchPhase::Moved, {start.x - 40, start.y + 60});
+  Frames(3);
+  EXPECT_EQ(animator->GetInteger("GrabbedBalloonCount"), 1);
+  EXPECT_TRUE(look.IsLookingAt());
+  const Vector3 own = monster->transform()->position();
+  const Vector3 held = b->transform()->position();
+  const Vector3 want = held - monster->transform()->forward() * (Vector3::Distance(own, held) * 0.5f);
+  EXPECT_LT(Vector3::Distance(look.lookAtPoint(), want), 0.05f);
+  Screen(4, TouchPhase::Ended, {start.x - 40, start.y + 60});
+  Frames(2);
+  EXPECT_EQ(animator->GetInteger("GrabbedBalloonCount"), 0);
+}
+
+// A balloon's shadow rolls in under it, lies a little in front of it on the rail, drops to the
+// floor in flight and goes back with the balloon.
+TEST_F(BalloonShotTest, ABalloonsShadowFollowsItFromTheRailToTheFloorAndGoesWithIt) {
+  const engine::Transform* floor = lab->floorLevelPivotTransform.Get();
+  ASSERT_NE(floor, nullptr);
+  Pour({T::Eye});
+  Tap(mixer);
+  Seconds(2.2f);
+  ASSERT_EQ(pool->ActiveShootableCount(), 2);
+  ShootableLiquidObject* b = OnRail(0);
+  ASSERT_EQ(b->introductionState(), ShootableLiquidObject::IntroductionState::Introducing);
+  ShadowManager::Shadow* shadow = b->shadow();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->target.Get(), b->gameObject());
+  EXPECT_NEAR(shadow->transform->position().y, b->transform()->position().y - 0.35f, 0.1f) << "rolling in";
+  EXPECT_EQ(pool->activeShootables().back()->shadow(), nullptr) << "the hanging balloon has none yet";
+  Seconds(2.0f);
+  ASSERT_EQ(b->introductionState(), ShootableLiquidObject::IntroductionState::Idle);
+  const Vector3 rest = b->restPosition();
+  EXPECT_NEAR(shadow->transform->position().y, rest.y - 0.35f + 0.15f, 0.02f);
+  EXPECT_NEAR(shadow->transform->position().z, rest.z - 0.1f, 0.02f);
+
+  SwipeToThrowing();
+  Drag(b, Steps({0, 4}, 6, {0, 30}));
+  ASSERT_EQ(b->shootState(), ShootableLiquidObject::ShootState::Shooting);
+  Frames(6);
+  ASSERT_TRUE(b->gameObject()->activeSelf());
+  EXPECT_NEAR(shadow->transform->position().y, floor->position().y, 1e-3f) << "in flight, on the floor";
+  for (int frame = 0; frame < 60 && b->gameObject()->activeSelf(); ++frame) Frames(1);
+  ASSERT_FALSE(b->gameObject()->activeSelf());
+  EXPECT_EQ(b->shadow(), nullptr);
+  Frames(1);
+  const auto& shown = ShadowManager::Instance()->activeShadows();
+  EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [&](const ShadowManager::Shadow* s) {
+    return s->target.Get() == b->gameObject();
+  })) << "given back with the balloon";
+}
+
+// The burst splashes in the potion's own colour, where the balloon was when it burst.
+TEST_F(BalloonShotTest, AHitSplashesThePotionInTheFirstColourOfItsSet) {
+  MakeBalloon({T::Eye, T::Pink});
+  SwipeToThrowing();
+  ShootableLiquidObject* b = OnRail(0);
+  const int colorSet = b->GetLiquidBalloon()->GetLiquidMaterial()->GetInt("_ActColorSet");
+  const engine::Color want = lab->labMonsterColorSetController->ColorSetToColors(colorSet).front();
+  ParticleEffectPooled* splash = pool->PotionHitEffect();
+  ASSERT_NE(splash, nullptr);
+  ASSERT_FALSE(splash->pool().empty());
+  const int next = splash->poolIndex();
+  Drag(b, Steps({0, 4}, 6, {0, 30}));
+  ASSERT_EQ(b->shootState(), ShootableLiquidObject::ShootState::Shooting);
+  Vector3 last = b->transform()->position();
+  while (b->gameObject()->activeSelf()) {
+    last = b->transform()->position();
+    Frames(1);
+  }
+  const engine::Color got = splash->GetMaterial()->GetColor("_ColorSet1");
+  EXPECT_NEAR(got.r, want.r, 1e-4f);
+  EXPECT_NEAR(got.g, want.g, 1e-4f);
+  EXPECT_NEAR(got.b, want.b, 1e-4f);
+  const auto& copy = splash->pool()[static_cast<std::size_t>(next)];
+  EXPECT_TRUE(copy.particleSystem->isPlaying());
+  EXPECT_GT(copy.particleSystem->particleCount(), 0);
+  EXPECT_LT(Vector3::Distance(copy.transform->position(), last), 0.5f);
+}
+
+// A held balloon hangs from a swinging bone that rides with the hand, and is still again once
+// let go.
+TEST_F(BalloonShotTest, TheHeldBalloonSwingsOnABoneThatRidesWithTheHand) {
+  MakeBalloon({T::Eye});
+  SwipeToThrowing();
+  ShootableLiquidObject* b = OnRail(0);
+  JiggleBone* bone = b->jiggleBoneRef.Get();
+  ASSERT_NE(bone, nullptr);
+  EXPECT_FALSE(bone->jiggling());
+  const engine::Quaternion rest = bone->transform()->localRotation();
+  const Vector2 start = At(b);
+  Screen(4, TouchPhase::Began, start);
+  Frames(1);
+  EXPECT_TRUE(bone->jiggling());
+  float swing = 0.0f;
+  for (int i = 1; i <= 10; ++i) {
+    Screen(4, TouchPhase::Moved, {start.x + 50.0f * static_cast<float>(i), start.y + 40});
+    Frames(1);
+    EXPECT_LT(Vector3::Distance(bone->transform()->position(), b->handPosition()), 1e-4f) << i;
+    swing = std::max(swing, engine::Quaternion::Angle(rest, bone->transform()->localRotation()));
+  }
+  EXPECT_GT(swing, 1.0f) << "degrees";
+  Screen(4, TouchPhase::Ended, {start.x + 500.0f, start.y + 40});
+  Frames(2);
+  EXPECT_FALSE(bone->jiggling());
+}
+
+// Each balloon carries a trail of its own that draws only while it flies.
+TEST_F(BalloonShotTest, ABalloonsTrailFollowsItAndDrawsOnlyInFlight) {
+  MakeBalloon({T::Eye});
+  MakeBalloon({T::Pink});
+  SwipeToThrowing();
+  ShootableLiquidObject* b = OnRail(0);
+  engine::TrailRenderer* trail = b->trailRef.trailRenderer.Get();
+  ASSERT_NE(trail, nullptr);
+  EXPECT_NE(trail, OnRail(1)->trailRef.trailRenderer.Get());
+  EXPECT_EQ(trail->transform()->parent(), b->transform());
+  EXPECT_FLOAT_EQ(trail->time, 0.0f) << "resting on the rail";
+  Drag(b, Steps({0, 4}, 6, {0, 30}));
+  ASSERT_EQ(b->shootState(), ShootableLiquidObject::ShootState::Shooting);
+  EXPECT_FLOAT_EQ(trail->time, 0.35f);
+  for (int frame = 0; frame < 60 && b->gameObject()->activeSelf(); ++frame) Frames(1);
+  ASSERT_FALSE(b->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(trail->time, 0.0f) << "back in the pool";
+}
+
 TEST_F(BalloonShotTest, TheOldestBalloonPushedOutWhileHeldLeavesTheFinger) {
   for (int i = 0; i < 4; ++i) MakeBalloon({T::Salt});
   ASSERT_EQ(pool->ActiveShootableCount(), 5) << "four on the rail and one at the tube";
@@ -226,6 +374,8 @@ TEST_F(BalloonShotTest, TheRailsBalloonsComeBackFullAndSilentInTheirSlotsAfterAV
     EXPECT_EQ(b->introductionState(), ShootableLiquidObject::IntroductionState::Idle) << n;
     EXPECT_NEAR(b->transform()->position().x, head.x - reloaded->ballWidth * static_cast<float>(n), 0.02f) << n;
     EXPECT_FLOAT_EQ(b->GetLiquidBalloon()->liquidLevel(), b->GetLiquidBalloon()->liquidCapacity) << n;
+    ASSERT_NE(b->shadow(), nullptr) << n;
+    EXPECT_NEAR(b->shadow()->transform->position().y, -0.2f + 0.15f, 1e-3f) << "on the saved balloons' plane " << n;
   }
   EXPECT_FALSE(Logged("sound balloonCompleted")) << "saved balloons arrive without a sound";
   EXPECT_FALSE(Logged("rolls onto the rail"));

@@ -200,6 +200,28 @@ TEST_F(LabMonsterPartsTest, TheBlobShadowFollowsTheMonsterOnTheFloor) {
   EXPECT_LT(at.y, monster->GetBounds().min().y + 0.1f) << "under the monster";
 }
 
+// The shadow lies on the floor whatever the monster's height, and thins to nothing as the
+// monster sinks through the floor.
+TEST_F(LabMonsterPartsTest, TheBlobShadowStaysOnTheFloorAndFadesAsTheMonsterSinksBelowIt) {
+  ASSERT_NE(monster, nullptr);
+  const engine::Transform* pivot = lab->floorLevelPivotTransform.Get();
+  ASSERT_NE(pivot, nullptr);
+  zanthe::ShadowManager::Shadow* shadow = monster->monsterRenderer->shadow();
+  ASSERT_NE(shadow, nullptr);
+  const float floor = pivot->position().y;
+  struct Case {
+    float height;  // of the monster over the floor
+    bool shown;
+  };
+  for (const Case c : {Case{1.5f, true}, Case{0.4f, true}, Case{-0.5f, false}}) {
+    const Vector3 at = Position();
+    monster->transform()->SetPosition({at.x, floor + c.height, at.z});
+    Frames(2);
+    EXPECT_NEAR(shadow->transform->position().y, floor, 1e-4f) << c.height;
+    EXPECT_EQ(shadow->transform->localScale().y > 1e-6f, c.shown) << c.height;
+  }
+}
+
 TEST_F(LabMonsterPartsTest, FurPiecesStandOnTheWeightedVerticesOutsideTheNoFurArea) {
   ASSERT_NE(monster, nullptr);
   ASSERT_FALSE(monster->monsterAttachments->furs().empty());

@@ -11,6 +11,7 @@
 #include "app/host/game_types.h"
 #include "engine/base/log.h"
 #include "engine/loop/runtime.h"
+#include "engine/math/random.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
@@ -30,6 +31,8 @@ class LaboratoryScene : public ::testing::Test {
   LaboratoryScene() {
     app::RegisterGameTypes();
     engine::Input::Reset();
+    // The room draws spots, shakes and looks from the global generator: every run the same.
+    engine::Random::InitState(1);
     scenes = sandbox.ApplyProjectSettings(runtime);
     logId = engine::Debug::SubscribeMain([this](const engine::LogMessage& m) { log.push_back(m.message); });
     EXPECT_TRUE(engine::SceneManager::LoadScene(kLaboratoryLevel));

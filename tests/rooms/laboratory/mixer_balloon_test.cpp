@@ -1,5 +1,6 @@
 // The mixer buttons, the balloon tube and the suction tube, pressed by a finger in the
 // laboratory as the program loads it.
+#include "rooms/laboratory/lab_monster.h"
 #include "rooms/laboratory/liquid_balloon.h"
 #include "rooms/laboratory/liquid_tube_connector.h"
 #include "rooms/laboratory/mixing_button.h"
@@ -12,6 +13,7 @@
 using namespace zanthe;
 using T = LabFluidComponentType;
 using engine::TouchPhase;
+using engine::Vector3;
 
 namespace {
 
@@ -146,6 +148,40 @@ TEST_F(MixerBalloonTest, TheClearMixLidOpensOnTheFirstPressAndTheSecondSucksTheP
   EXPECT_FALSE(suction->IsSucking());
   EXPECT_FALSE(clear->IsCaseOpen()) << "its release closes the lid";
   EXPECT_EQ(pool->ActiveShootableCount(), balloons) << "no balloon was made";
+}
+
+// The monster follows the work at the table: the balloon while it fills, the suction mouth while
+// the potion goes, then the emptied flask.
+TEST_F(MixerBalloonTest, TheMonsterWatchesTheFillingBalloonThenTheSuctionMouthThenTheFlask) {
+  const LabMonster* monster = lab->labMonster.Get();
+  SuctionTube* suction = lab->suctionTube.Get();
+  ASSERT_NE(monster, nullptr);
+  ASSERT_NE(suction, nullptr);
+  const LabMonsterLookAt& look = *monster->monsterLookAt;
+  Pour({T::Eye, T::Pink});
+  LiquidBalloon* balloon = Hanging();
+  Tap(mixer);
+  Seconds(0.5f);
+  ASSERT_GT(balloon->liquidLevel(), 0.0f);
+  EXPECT_TRUE(look.IsLookingAt());
+  EXPECT_LT(Vector3::Distance(look.lookAtPoint(), balloon->transform()->position()), 1e-3f);
+  Seconds(3.0f);
+  ASSERT_NE(Hanging(), balloon) << "the filled balloon went to the rail";
+
+  Pour({T::Salt});
+  Seconds(6.0f);  // the look at the poured item is over
+  Tap(clear);
+  Tap(clear);
+  ASSERT_TRUE(suction->IsSucking());
+  Frames(2);
+  const Vector3 mouth = suction->suctionPivot->position() + LabMonsterLookAt::SUCTIONTUBE_OFFSET;
+  EXPECT_LT(Vector3::Distance(look.lookAtPoint(), mouth), 1e-3f);
+  while (suction->IsSucking()) Frames(1);
+  Seconds(0.6f);
+  EXPECT_TRUE(look.IsLookingAt());
+  const Vector3 glass = flask->transform()->position() + LabMonsterLookAt::FLASK_OFFSET;
+  EXPECT_LT(Vector3::Distance(look.lookAtPoint(), glass), 1e-3f);
+  EXPECT_GT(look.lookAtTime(), 4.0f);
 }
 
 TEST_F(MixerBalloonTest, AnOpenedLidClosesByItselfAfterFiveSeconds) {

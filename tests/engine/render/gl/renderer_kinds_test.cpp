@@ -174,6 +174,44 @@ TEST_F(RendererKindsTest, ANamedTintAndAPropertyBlockColourTheDraw) {
   EXPECT_TRUE(NearColor(At(Frame(), {0, 0, 0}), Color::Yellow()));
 }
 
+// A shader that reads its colour from a table: the material's index picks the row (clamped),
+// the look's column the pixel, and the material's own colour tints it.
+TEST_F(RendererKindsTest, AColourSetIndexPicksTheRowOfItsTableThatColoursTheDraw) {
+  ShaderTable table;
+  ShaderLook look = ShaderLook::For(GlProgram::UnlitColor);
+  look.colorSet = "_colorSet";
+  look.colorSetColumn = 1;
+  table.Set("Lab/Sets", look);
+  render_.SetBackend(nullptr);
+  std::string error;
+  renderer_ = GlRenderer::Create(*surface_, table, &error);
+  ASSERT_TRUE(renderer_) << error;
+  render_.SetBackend(renderer_.get());
+
+  Texture2D sets(2, 3);
+  const Color rows[] = {Color::Red(), Color::Green(), Color::Yellow()};
+  for (int y = 0; y < 3; ++y) sets.SetPixel(1, y, rows[y]);
+  Shader shader("Lab/Sets");
+  Material m(&shader);
+  m.SetTexture("_ColorSetTex", &sets);
+  MakeQuad({0, 0, 0}, 4, &m);
+  EXPECT_TRUE(NearColor(At(Frame(), {0, 0, 0}), Color::White()));  // no index yet: untinted
+
+  struct Case {
+    int index;
+    Color tint;
+    Color seen;
+  };
+  const Case cases[] = {{0, Color::White(), Color::Red()},    {1, Color::White(), Color::Green()},
+                        {2, Color::White(), Color::Yellow()}, {9, Color::White(), Color::Yellow()},
+                        {-4, Color::White(), Color::Red()},   {1, Color(0.5f, 0.5f, 0.5f), Color(0, 0.5f, 0)}};
+  for (const Case& c : cases) {
+    m.SetInt("_colorSet", c.index);
+    m.SetColor("_Color", c.tint);
+    EXPECT_TRUE(NearColor(At(Frame(), {0, 0, 0}), c.seen)) << "set " << c.index;
+  }
+}
+
 TEST_F(RendererKindsTest, TheRevealShowsItsTextureByProgressAndInverts) {
   Material reveal(ShaderFor("Reveal"));
   reveal.SetColor("_Color", Color(1, 0.5f, 0));

@@ -66,6 +66,8 @@ TEST(ShaderTableTest, ABrokenTableIsRefusedWithItsReason) {
        "shader 'A': \"blend\" is not one of the known names"},
       {R"({"type": "ShaderTable", "shaders": {"A": {"program": "StencilTest", "stencilRef": 300}}})",
        "shader 'A': \"stencilRef\" must be 0 to 255"},
+      {R"({"type": "ShaderTable", "shaders": {"A": {"program": "Lit", "colorSet": "_set", "colorSetColumn": -1}}})",
+       "shader 'A': \"colorSetColumn\" must not be negative"},
       {R"({"type": "ShaderTable", "shaders": {"A": {"program": "Lit", "passes": {}}}})",
        "shader 'A': \"passes\" must be a list of entries"},
       {R"({"type": "ShaderTable", "shaders": {"A": {"program": "Lit", "passes": [{"program": "Lit"}, {}]}}})",
