@@ -57,6 +57,11 @@ class KitchenNodeMonsterManager : public MasterBehaviour {
   engine::AnimationCurve armWiggleCurve;
   int stickyParticleCollisionLayer = 0;
   std::vector<KitchenNodeTypeInfo> typeInfos;
+  // The faces' bobbing and the blob swells of touch, collision, suction and shape change.
+  engine::AnimationCurve faceRotationBobbingCurve, faceOffsetBobbingCurve;
+  engine::AnimationCurve onTouchStartBlobSizeCurve, onTouchEndBlobSizeCurve;
+  float onTouchStartBlobSizeCurveDuration = 0.0f, onTouchEndBlobSizeCurveDuration = 0.0f;
+  engine::AnimationCurve onCollisionBlobSizeCurve, onSuctionBlobSizeCurve;
 
   template <class V>
   void Visit(V& v) {
@@ -64,6 +69,14 @@ class KitchenNodeMonsterManager : public MasterBehaviour {
     v("armWiggleCurve", armWiggleCurve);
     v("stickyParticleCollisionLayer", stickyParticleCollisionLayer);
     v("typeInfos", typeInfos);
+    v("faceRotationBobbingCurve", faceRotationBobbingCurve);
+    v("faceOffsetBobbingCurve", faceOffsetBobbingCurve);
+    v("onTouchStartBlobSizeCurve", onTouchStartBlobSizeCurve);
+    v("onTouchEndBlobSizeCurve", onTouchEndBlobSizeCurve);
+    v("onTouchStartBlobSizeCurveDuration", onTouchStartBlobSizeCurveDuration);
+    v("onTouchEndBlobSizeCurveDuration", onTouchEndBlobSizeCurveDuration);
+    v("onCollisionBlobSizeCurve", onCollisionBlobSizeCurve);
+    v("onSuctionBlobSizeCurve", onSuctionBlobSizeCurve);
   }
 
   KitchenNodeMonsterManagerTouchController* touchController = nullptr;
@@ -89,6 +102,9 @@ class KitchenNodeMonsterManager : public MasterBehaviour {
   void PrepareForPlayArea(KitchenNodeMonster* node, engine::Vector3 position, engine::Quaternion rotation);
   const KitchenNodeTypeInfo* GetNodeTypeInfo(NodeShapeEnum shape) const;
   bool ShouldUpdateGrabInfo() const;
+  // The group song is not part of this room yet: no node ever sings.
+  bool IsSinging() const { return false; }
+  float GetNormalizedSingingTime() const { return -1.0f; }
   float lastTouchInBottomView() const { return _lastTouchInBottomView; }
   int poolNodeCount() const { return static_cast<int>(_poolNodes.size()); }
   // The structure as one journal line: each group's node names.
