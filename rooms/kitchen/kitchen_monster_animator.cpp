@@ -250,7 +250,9 @@ void KitchenMonsterAnimator::SetBobbing(float factor) {
 
 std::string KitchenMonsterAnimator::HitAnimation() {
   if (!_thisOneTalkedEnough) {
-    if (_voiceType != nullptr) AudioManager::PlayEffect(_voiceType->SlimeVoiceRandom.Get(), 0.0f, 1.0f);
+    if (_voiceType != nullptr && AudioManager::PlayEffect(_voiceType->SlimeVoiceRandom.Get(), 0.0f, 1.0f)) {
+      engine::Debug::Log("kitchen: " + monster->gameObject()->name() + " cries out in its voice");
+    }
     _thisOneTalkedEnough = true;
   }
   return engine::Random::value() < 0.5f ? _hit2Animation : _hitAnimation;

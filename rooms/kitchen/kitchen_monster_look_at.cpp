@@ -114,7 +114,7 @@ std::optional<engine::Vector3> KitchenMonsterLookAt::GrabRule(float now) const {
 std::optional<engine::Vector3> KitchenMonsterLookAt::TapRule(float now) {
   const KitchenNodeMonster* node = monster.Get();
   const KitchenNodeMonsterManager* manager = node != nullptr ? node->nodeManager() : nullptr;
-  if (const auto* tc = manager != nullptr ? manager->touchController : nullptr) {
+  if (const auto* tc = manager != nullptr ? manager->touchController : nullptr; tc != nullptr && tc->IsCurrent()) {
     for (std::size_t i = 0; i < tc->touches.size() && i < tc->touchPositions.size(); ++i) {
       const STTouch* touch = tc->touches[i];
       if (touch == nullptr || touch->State != STTouchState::Release || !touch->Tapped() || touch->Used) continue;
@@ -165,15 +165,16 @@ std::optional<engine::Vector3> KitchenMonsterLookAt::FingerRule(float now) {
   const KitchenNodeMonsterManager* manager = node != nullptr ? node->nodeManager() : nullptr;
   const auto* tc = manager != nullptr ? manager->touchController : nullptr;
   if (tc == nullptr) return std::nullopt;
+  const std::size_t count = tc->IsCurrent() ? std::min(tc->touches.size(), tc->touchPositions.size()) : 0;
   // A kept record that another finger took over counts as released.
   const bool lost = _fingerTrackingTouch != nullptr &&
                     (_fingerTrackingTouch->Index != _fingerTrackingId || _fingerTrackingTouch->State == STTouchState::Release);
-  if (_fingerTrackingTouch != nullptr && (lost || tc->touches.empty())) {
+  if (_fingerTrackingTouch != nullptr && (lost || count == 0)) {
     _fingerTrackingTouch = nullptr;
     _fingerReleaseTimestamp = now;
   }
   const engine::Vector3 at = NodePosition();
-  for (std::size_t i = 0; i < tc->touches.size() && i < tc->touchPositions.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     STTouch* touch = tc->touches[i];
     if (touch == nullptr) continue;
     if (_fingerTrackingTouch == nullptr && touch->State == STTouchState::Hold && !touch->Tapped() &&

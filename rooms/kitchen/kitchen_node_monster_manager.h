@@ -30,10 +30,14 @@ class KitchenNodeMonsterManagerTouchController : public SubComponent {
   void Setup() override;
   void Unsetup() override;
   void OnTouch(SimplyTouch::TouchList& list);
+  // The touches are handed over only on frames with touch input; on other frames the kept list
+  // is stale (its released touches would read as released again), so this frame sees none.
+  bool IsCurrent() const;
 
  private:
   engine::Plane _interactionPlane;
   TouchRegistration _registration;
+  std::int64_t _touchFrame = -1;
 };
 
 class KitchenNodeMonsterManager : public MasterBehaviour {
