@@ -5,9 +5,12 @@
 #include "engine/base/time.h"
 #include "engine/math/random.h"
 #include "engine/physics2d/rigidbody2d.h"
+#include "kits/drag/object_dragger.h"
+#include "kits/drag/touch_controller.h"
 #include "rooms/kitchen/kitchen_all.h"
 #include "rooms/kitchen/kitchen_node_monster.h"
 #include "rooms/kitchen/kitchen_node_monster_manager.h"
+#include "rooms/kitchen/kitchen_rooms.h"
 #include "rooms/kitchen/kitchen_toy.h"
 
 namespace zanthe {
@@ -94,6 +97,7 @@ std::optional<engine::Vector3> KitchenMonsterLookAt::FindLookAt() {
   take(TapRule(now));
   const KitchenNodeMonster* node = monster.Get();
   if (node != nullptr && node->IsDragging()) take(VelocityRule(now));
+  take(DragRule(now));
   take(VelocityRule(now));
   take(FingerRule(now));
   take(GroupRule(now));
@@ -134,6 +138,36 @@ std::optional<engine::Vector3> KitchenMonsterLookAt::TapRule(float now) {
   if (!_tap) return std::nullopt;
   if (now - _tapTimestamp < TAP_TIME) return _tapLocation;
   if (now - _tapTimestamp > TAP_TIME + randomDelayLarge) _tap = false;
+  return std::nullopt;
+}
+
+// Another object dragged nearby catches the eye a little later, and holds it a while after.
+std::optional<engine::Vector3> KitchenMonsterLookAt::DragRule(float now) {
+  const KitchenNodeMonster* self = monster.Get();
+  Kitchen* kitchen = Kitchen::Current();
+  const TouchController* tc = kitchen != nullptr ? kitchen->touchController.Get() : nullptr;
+  const ObjectDragger* dragger = tc != nullptr ? tc->GetMostRecentObjectDragger() : nullptr;
+  engine::Transform* dragged = dragger != nullptr && dragger->IsUsed() ? dragger->GetDragableTransform() : nullptr;
+  const engine::Vector3 at = NodePosition();
+  if (dragged != nullptr && self != nullptr && dragged != self->transform()) {
+    if (dragged != _currentDragTransform.Get() && dragged != _potensialDragTransform.Get() &&
+        (dragged->position() - at).Magnitude() < DRAG_INTEREST_RADIUS) {
+      _potensialDragTransform = dragged;
+      _dragPickupTimestamp = now;
+    }
+    _dragReleaseTimestamp = now;
+  }
+  if (const engine::Transform* p = _potensialDragTransform.Get()) {
+    const float distance = (p->position() - at).Magnitude();
+    if (now - _dragPickupTimestamp > randomDelaySmall + distance / DRAG_INTEREST_RADIUS + DRAG_INTEREST_DELAY) {
+      _currentDragTransform = _potensialDragTransform;
+      _potensialDragTransform = nullptr;
+    }
+  }
+  const engine::Transform* current = _currentDragTransform.Get();
+  if (current == nullptr) return std::nullopt;
+  if (now - _dragReleaseTimestamp < randomDelayLarge + DRAG_INTEREST_TIME) return current->position();
+  _currentDragTransform = nullptr;
   return std::nullopt;
 }
 

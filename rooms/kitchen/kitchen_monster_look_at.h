@@ -18,6 +18,7 @@ class KitchenMonsterLookAt : public KitchenMonsterSubComponent {
  public:
   static constexpr float LOOK_AT_SPEED = 10.0f;
   static constexpr float GRAB_DELAY = 0.2f;
+  static constexpr float DRAG_INTEREST_RADIUS = 6.0f, DRAG_INTEREST_TIME = 2.0f, DRAG_INTEREST_DELAY = 0.4f;
   static constexpr float VELOCITY_LOOKAT_DELAY = 0.2f, VELOCITY_LOOKAT_TIME = 0.4f;
   static constexpr float VELOCITY_THRESHOLD = 0.4f, VELOCITY_ANGULAR_THRESHOLD = 5.0f;
   static constexpr float GROUP_WAIT_TIME_RANGE = 2.0f, GROUP_WAIT_MIN_TIME = 4.0f;
@@ -52,6 +53,7 @@ class KitchenMonsterLookAt : public KitchenMonsterSubComponent {
   std::optional<engine::Vector3> PullRule() const;
   std::optional<engine::Vector3> GrabRule(float now) const;
   std::optional<engine::Vector3> TapRule(float now);
+  std::optional<engine::Vector3> DragRule(float now);
   std::optional<engine::Vector3> VelocityRule(float now);
   std::optional<engine::Vector3> FingerRule(float now);
   std::optional<engine::Vector3> GroupRule(float now);
@@ -62,6 +64,8 @@ class KitchenMonsterLookAt : public KitchenMonsterSubComponent {
   engine::Handle<engine::Transform> _pullToyTransform;
   engine::Handle<engine::Transform> _grabbingToyTransform;
   float _grabbingToyTimestamp = 0.0f;
+  engine::Handle<engine::Transform> _currentDragTransform, _potensialDragTransform;
+  float _dragPickupTimestamp = 0.0f, _dragReleaseTimestamp = -1000.0f;
   float _velocityTimeoutStamp = -1000.0f, _velocityStartTimeStamp = 0.0f;
   bool _velocityActive = false;
   float _groupWaitTimeStamp = 0.0f, _groupWaitTime = 0.0f, _groupLookAtTimeStamp = 0.0f;

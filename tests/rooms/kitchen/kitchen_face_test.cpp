@@ -146,6 +146,36 @@ TEST_F(FaceTest, ATapTenUnitsAwayDrawsTheGazeAfterItsDelayForTwoSeconds) {
   EXPECT_LT(eye.currentLocalOffset().Magnitude(), 0.011f);
 }
 
+// While B is dragged, A looks at it only when B is within 6 and only after its delay.
+TEST_F(FaceTest, ANodeDraggedNearbyCatchesTheEyeAfterItsDelay) {
+  struct Case {
+    float apart;
+    bool looks;
+  };
+  for (const Case c : {Case{2.5f, true}, Case{7.0f, false}}) {
+    SCOPED_TRACE(c.apart);
+    Load({{"A", "node_sphere", -4, 0.5f}, {"B", "node_sphere", -4 + c.apart, 0.5f}});
+    Seconds(1.0f);
+    zanthe::KitchenMonsterLookAt* lookAt = Get("A")->lookAt;
+    const Vector3 from = At("B");
+    Touch(0, engine::TouchPhase::Began, from);
+    Frame();
+    float seen = -1.0f;
+    for (int i = 1; i * kStep < 2.0f; ++i) {
+      Touch(0, engine::TouchPhase::Moved, from + Vector3(0.0f, 1.5f * std::min(1.0f, i * kStep * 4.0f), 0.0f));
+      Frame();
+      const auto point = lookAt->lastLookAt();
+      if (seen < 0.0f && point && (*point - At("B")).Magnitude() < 0.2f) seen = static_cast<float>(i) * kStep;
+    }
+    Touch(0, engine::TouchPhase::Ended, At("B"));
+    Frames(3);
+    EXPECT_EQ(seen >= 0.0f, c.looks);
+    if (c.looks) {
+      EXPECT_GT(seen, lookAt->randomDelaySmall + 0.4f) << "not at once";
+    }
+  }
+}
+
 // A node flung about by a finger: the drawn body never trails its spring target by more than
 // 0.3 and the spring never runs faster than 30; a heavy node has no lag at all.
 TEST_F(FaceTest, TheSoftBodyStaysWithinItsLimitsAndSettlesAtTheFloorLean) {
