@@ -200,12 +200,20 @@ std::optional<engine::Vector3> KitchenMonsterLookAt::FingerRule(float now) {
   const auto* tc = manager != nullptr ? manager->touchController : nullptr;
   if (tc == nullptr) return std::nullopt;
   const std::size_t count = tc->IsCurrent() ? std::min(tc->touches.size(), tc->touchPositions.size()) : 0;
-  // A kept record that another finger took over counts as released.
-  const bool lost = _fingerTrackingTouch != nullptr &&
-                    (_fingerTrackingTouch->Index != _fingerTrackingId || _fingerTrackingTouch->State == STTouchState::Release);
-  if (_fingerTrackingTouch != nullptr && (lost || count == 0)) {
-    _fingerTrackingTouch = nullptr;
-    _fingerReleaseTimestamp = now;
+  // The kept record is only read through this frame's list: one missing from it, reused by
+  // another finger or released ends the tracking.
+  if (_fingerTrackingTouch != nullptr) {
+    bool alive = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      const STTouch* touch = tc->touches[i];
+      if (touch == _fingerTrackingTouch) {
+        alive = touch->Generation == _fingerTrackingGeneration && touch->State != STTouchState::Release;
+      }
+    }
+    if (!alive) {
+      _fingerTrackingTouch = nullptr;
+      _fingerReleaseTimestamp = now;
+    }
   }
   const engine::Vector3 at = NodePosition();
   for (std::size_t i = 0; i < count; ++i) {
@@ -214,7 +222,7 @@ std::optional<engine::Vector3> KitchenMonsterLookAt::FingerRule(float now) {
     if (_fingerTrackingTouch == nullptr && touch->State == STTouchState::Hold && !touch->Tapped() &&
         Distance2D(tc->touchPositions[i], at) < kFingerReach) {
       _fingerTrackingTouch = touch;
-      _fingerTrackingId = touch->Index;
+      _fingerTrackingGeneration = touch->Generation;
       _fingerPutDownTimestamp = now;
     }
     if (touch == _fingerTrackingTouch) _fingerLastLookAtLocation = tc->touchPositions[i];

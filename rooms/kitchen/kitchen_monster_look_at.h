@@ -75,8 +75,8 @@ class KitchenMonsterLookAt : public KitchenMonsterSubComponent {
   float _potensialTapTimestamp = 0.0f, _tapTimestamp = -1000.0f;
   bool _potensialTap = false, _tap = false;
   float _fingerPutDownTimestamp = 0.0f, _fingerReleaseTimestamp = -1000.0f;
-  STTouch* _fingerTrackingTouch = nullptr;
-  int _fingerTrackingId = -1;
+  const STTouch* _fingerTrackingTouch = nullptr;  // compared, never read, outside this frame's list
+  unsigned _fingerTrackingGeneration = 0;
   engine::Vector3 _fingerLastLookAtLocation;
   std::optional<engine::Vector3> _lastLookAt;
 };
