@@ -12,7 +12,11 @@
 #include "framework/util/utils.h"
 #include "kits/audio/audio_manager.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
+#include "rooms/kitchen/kitchen_monster_animator.h"
+#include "rooms/kitchen/kitchen_monster_body.h"
 #include "rooms/kitchen/kitchen_monster_drag.h"
+#include "rooms/kitchen/kitchen_monster_look_at.h"
+#include "rooms/kitchen/kitchen_monster_renderer.h"
 #include "rooms/kitchen/kitchen_monster_sub_component.h"
 #include "rooms/kitchen/kitchen_monster_tentacle.h"
 #include "rooms/kitchen/kitchen_monster_voice.h"
@@ -52,9 +56,17 @@ void KitchenNodeMonster::Init() {
   _collider = gameObject()->GetComponentInChildren<engine::Collider2D>();
   _dragJoint = gameObject()->GetComponentInChildren<engine::TargetJoint2D>();
   _stickyJoint = gameObject()->GetComponent<engine::FrictionJoint2D>();
+  _monsterSubcomponents.clear();
+  InitEventPart(body);
+  body->targetRenderer = bodyRenderer;
+  body->forceCurve = forceCurve;
+  body->suctionCurve = suctionCurve;
+  body->suctionSizeCurve = suctionSizeCurve;
+  body->blobOffsetCurve = blobOffsetCurve;
   InitSubComponent(voice);
   voice->voiceType = voiceType;
   voice->basePitchNote = basePitchNote;
+  InitEventPart(lookAt);
   InitSubComponent(dragger);
   dragger->pickUpDistance = pickUpDistance;
   dragger->releaseForce = releaseForce;
@@ -62,7 +74,12 @@ void KitchenNodeMonster::Init() {
   sticker->minStickyForce = minStickyForce;
   sticker->breakDistance = breakDistance;
   sticker->releaseForce = stickReleaseForce;
+  InitEventPart(nodeRenderer);
   InitSubComponent(shapeChanger);
+  InitEventPart(faceAnimator);
+  faceAnimator->faceTemplate = faceTemplate;
+  faceAnimator->facePivot = facePivot;
+  faceAnimator->alwaysRenderMaterial = alwaysRenderMaterial;
 }
 
 void KitchenNodeMonster::Setup() {
@@ -73,6 +90,7 @@ void KitchenNodeMonster::Setup() {
   if (KitchenAudioHub* bank = Bank()) _voiceCharacteristic = bank->GetVoiceOfType(voice->voiceType);
   SetNote();
   TakeRoomParts();
+  nodeRenderer->RegisterRenderers(transform());
   _tentacleOffset = engine::Random::Range(0.0f, 360.0f);
   AddTentacle();
   _toy = gameObject()->GetComponent<KitchenToy>();
@@ -129,6 +147,9 @@ void KitchenNodeMonster::AddTentacle() {
 
 void KitchenNodeMonster::OnShapeChange() {
   if (_rigidbody) _originalGravityScale = _rigidbody->gravityScale();
+  if (body != nullptr) body->OnShapeChange();
+  if (faceAnimator != nullptr) faceAnimator->OnShapeChange();
+  if (nodeRenderer != nullptr) nodeRenderer->SetColor(color, lightColor);
   if (_toy) _toy->OnShapeChange();
 }
 
@@ -289,18 +310,30 @@ void KitchenNodeMonster::TickBeading() {
 void KitchenNodeMonster::OnCollisionEnter2D(const engine::Collision2D& collision) {
   const engine::Vector2 v = collision.relativeVelocity;
   const float s = v.SqrMagnitude();
+  const engine::GameObject* hitObject = collision.gameObject();
+  if (s > 2.5f && hitObject != nullptr && hitObject->layer() != gameObject()->layer()) {
+    const engine::Vector2 n = v.Normalized();
+    nodeRenderer->SetCollisionDirection({n.x, n.y, 0.0f});
+  }
   if (collision.rigidbody == nullptr && nodeShape == NodeShapeEnum::Heavy) {
     if (Kitchen* kitchen = Kitchen::Current(); kitchen != nullptr && kitchen->cameraController) {
       const engine::Vector2 n = v.Normalized() * engine::Mathf::Clamp(s / 200.0f, 0.0f, 1.0f);
       kitchen->cameraController->AnimateImpact({n.x, n.y, 0.0f});
     }
   }
-  if (s > 0.5f && _rigidbody && _rigidbody->simulated() && nodeShape == NodeShapeEnum::Sphere && sticker != nullptr) {
-    sticker->Hit(collision);
-  }
+  if (s > 0.5f) HardHit(collision, v, s);
   if (s > 50.0f) StickDecal(collision, s);
   if (_beadingAnimationLerp < 0.0f) _beadingAnimationLerp = 0.0f;
   CollisionSound(collision, std::sqrt(s));
+}
+
+void KitchenNodeMonster::HardHit(const engine::Collision2D& collision, engine::Vector2 v, float s) {
+  faceAnimator->Hit();
+  if (_rigidbody && _rigidbody->simulated() && nodeShape == NodeShapeEnum::Sphere && sticker != nullptr) {
+    sticker->Hit(collision);
+  }
+  nodeRenderer->Hit(std::min(s / 200.0f, 1.0f));
+  body->ApplyForce(engine::Vector3(v.x, v.y, 0.0f) * -0.005f);
 }
 
 // A hard impact on a decal surface leaves a blob of slime and splashes. The other object's layer
@@ -418,6 +451,7 @@ void KitchenNodeMonster::OnDragEnd(engine::Vector3, ObjectDragger* objectDragger
     AudioManager::PlayEffect(bank->slimeBabyRelease.Get(), 0.0f, AudioManager::kDefaultVolume,
                              Utils::ComputeNotePitch(nodeNoteID + 1));
   }
+  faceAnimator->AllowTalking();
 }
 
 void KitchenNodeMonster::OnPullStart() { ForEachEventPart([&](auto& p) { p.OnPullStart(_pulledInfo); }); }

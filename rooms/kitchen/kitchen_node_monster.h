@@ -15,6 +15,8 @@
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/physics2d/target_joint2d.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/template_asset.h"
 #include "kits/drag/i_draggable.h"
 #include "kits/drag/i_interested_in_touch.h"
 #include "rooms/kitchen/kitchen_enums.h"
@@ -23,7 +25,11 @@
 
 namespace zanthe {
 
+class KitchenMonsterAnimator;
+class KitchenMonsterBody;
 class KitchenMonsterDrag;
+class KitchenMonsterLookAt;
+class KitchenMonsterRenderer;
 class KitchenMonsterVoice;
 class KitchenMonsterSticker;
 class KitchenMonsterSubComponent;
@@ -70,6 +76,12 @@ class KitchenNodeMonster : public Monster,
   engine::AnimationCurve stickyForceToDistance;
   float minStickyForce = 950.0f, breakDistance = 1.0f, stickReleaseForce = 20.0f;
   engine::Handle<engine::MeshFilter> bodyMeshFilter;
+  // The face and the soft body, authored with the node.
+  engine::Handle<engine::Template> faceTemplate;
+  engine::Handle<engine::Transform> facePivot;
+  engine::Handle<engine::Material> alwaysRenderMaterial;
+  engine::Handle<engine::Renderer> bodyRenderer;
+  engine::AnimationCurve forceCurve, suctionCurve, suctionSizeCurve, blobOffsetCurve;
 
   template <class V>
   void Visit(V& v) {
@@ -96,13 +108,25 @@ class KitchenNodeMonster : public Monster,
     v("breakDistance", breakDistance);
     v("stickReleaseForce", stickReleaseForce);
     v("bodyMeshFilter", bodyMeshFilter);
+    v("faceTemplate", faceTemplate);
+    v("facePivot", facePivot);
+    v("alwaysRenderMaterial", alwaysRenderMaterial);
+    v("bodyRenderer", bodyRenderer);
+    v("forceCurve", forceCurve);
+    v("suctionCurve", suctionCurve);
+    v("suctionSizeCurve", suctionSizeCurve);
+    v("blobOffsetCurve", blobOffsetCurve);
   }
 
   GroupRef group;
   std::vector<engine::Handle<KitchenMonsterTentacle>> tentacles;
   int nodeNoteID = 0;
 
+  KitchenMonsterBody* body = nullptr;
   KitchenMonsterVoice* voice = nullptr;
+  KitchenMonsterLookAt* lookAt = nullptr;
+  KitchenMonsterRenderer* nodeRenderer = nullptr;
+  KitchenMonsterAnimator* faceAnimator = nullptr;
   KitchenMonsterDrag* dragger = nullptr;
   KitchenMonsterSticker* sticker = nullptr;
   KitchenNodeMonsterShapeChanger* shapeChanger = nullptr;
@@ -119,6 +143,7 @@ class KitchenNodeMonster : public Monster,
   engine::Vector3 LimitDraggerPosition(engine::Vector3 dragPosition) override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
   void StickDecal(const engine::Collision2D& collision, float s);
+  void HardHit(const engine::Collision2D& collision, engine::Vector2 v, float s);
 
   void Suction(engine::Vector3 position, engine::Vector3 direction);
   void DoubleTap();
@@ -164,6 +189,11 @@ class KitchenNodeMonster : public Monster,
   engine::FrictionJoint2D* stickyJoint() const { return _stickyJoint.Get(); }
   KitchenNodeMonsterManager* nodeManager() const { return _nodeManager.Get(); }
   void AddEventPart(KitchenMonsterSubComponent* part);
+  template <class T>
+  void InitEventPart(T*& part) {
+    InitSubComponent(part);
+    _monsterSubcomponents.push_back(part);
+  }
 
  protected:
   void OnEnable() override;

@@ -75,9 +75,12 @@ void KitchenNodeMonsterManagerTouchController::Unsetup() { _registration.Leave()
 
 void KitchenNodeMonsterManagerTouchController::OnTouch(SimplyTouch::TouchList& list) {
   touches = list;
+  _touchFrame = engine::Time::frameCount();
   const std::size_t n = std::min<std::size_t>(list.size(), MAX_TOUCHES);
   for (std::size_t i = 0; i < n; ++i) touchPositions[i] = list[i]->IntersectPlane(_interactionPlane);
 }
+
+bool KitchenNodeMonsterManagerTouchController::IsCurrent() const { return _touchFrame == engine::Time::frameCount(); }
 
 // ---- manager ----
 

@@ -30,10 +30,14 @@ class KitchenNodeMonsterManagerTouchController : public SubComponent {
   void Setup() override;
   void Unsetup() override;
   void OnTouch(SimplyTouch::TouchList& list);
+  // The touches are handed over only on frames with touch input; on other frames the kept list
+  // is stale (its released touches would read as released again), so this frame sees none.
+  bool IsCurrent() const;
 
  private:
   engine::Plane _interactionPlane;
   TouchRegistration _registration;
+  std::int64_t _touchFrame = -1;
 };
 
 class KitchenNodeMonsterManager : public MasterBehaviour {
@@ -57,6 +61,11 @@ class KitchenNodeMonsterManager : public MasterBehaviour {
   engine::AnimationCurve armWiggleCurve;
   int stickyParticleCollisionLayer = 0;
   std::vector<KitchenNodeTypeInfo> typeInfos;
+  // The faces' bobbing and the blob swells of touch, collision, suction and shape change.
+  engine::AnimationCurve faceRotationBobbingCurve, faceOffsetBobbingCurve;
+  engine::AnimationCurve onTouchStartBlobSizeCurve, onTouchEndBlobSizeCurve;
+  float onTouchStartBlobSizeCurveDuration = 0.0f, onTouchEndBlobSizeCurveDuration = 0.0f;
+  engine::AnimationCurve onCollisionBlobSizeCurve, onSuctionBlobSizeCurve;
 
   template <class V>
   void Visit(V& v) {
@@ -64,6 +73,14 @@ class KitchenNodeMonsterManager : public MasterBehaviour {
     v("armWiggleCurve", armWiggleCurve);
     v("stickyParticleCollisionLayer", stickyParticleCollisionLayer);
     v("typeInfos", typeInfos);
+    v("faceRotationBobbingCurve", faceRotationBobbingCurve);
+    v("faceOffsetBobbingCurve", faceOffsetBobbingCurve);
+    v("onTouchStartBlobSizeCurve", onTouchStartBlobSizeCurve);
+    v("onTouchEndBlobSizeCurve", onTouchEndBlobSizeCurve);
+    v("onTouchStartBlobSizeCurveDuration", onTouchStartBlobSizeCurveDuration);
+    v("onTouchEndBlobSizeCurveDuration", onTouchEndBlobSizeCurveDuration);
+    v("onCollisionBlobSizeCurve", onCollisionBlobSizeCurve);
+    v("onSuctionBlobSizeCurve", onSuctionBlobSizeCurve);
   }
 
   KitchenNodeMonsterManagerTouchController* touchController = nullptr;
@@ -89,6 +106,9 @@ class KitchenNodeMonsterManager : public MasterBehaviour {
   void PrepareForPlayArea(KitchenNodeMonster* node, engine::Vector3 position, engine::Quaternion rotation);
   const KitchenNodeTypeInfo* GetNodeTypeInfo(NodeShapeEnum shape) const;
   bool ShouldUpdateGrabInfo() const;
+  // The group song is not part of this room yet: no node ever sings.
+  bool IsSinging() const { return false; }
+  float GetNormalizedSingingTime() const { return -1.0f; }
   float lastTouchInBottomView() const { return _lastTouchInBottomView; }
   int poolNodeCount() const { return static_cast<int>(_poolNodes.size()); }
   // The structure as one journal line: each group's node names.

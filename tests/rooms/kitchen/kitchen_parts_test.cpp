@@ -167,8 +167,8 @@ TEST_F(KitchenRoomTest, EveryVisitNumbersTheVoicesFromOne) {
     Load({{"L", "node_light", 0, 0.5f}});
     KitchenAudioHub* bank = AudioHub::kitchen.Get();
     ASSERT_NE(bank, nullptr);
-    EXPECT_EQ(bank->GetVoiceOfType(KitchenMonsterVoiceType::Floaty)->characteristicID, 3)
-        << "the light node's and its voice's lookups were the first two of visit " << visit;
+    EXPECT_EQ(bank->GetVoiceOfType(KitchenMonsterVoiceType::Floaty)->characteristicID, 4)
+        << "the light node's, its voice's and its face's lookups were the first three of visit " << visit;
   }
 }
 
@@ -193,9 +193,10 @@ TEST_F(KitchenRoomTest, TheSlimeRenderersGroupHandsItselfToTheKitchenWhenTheScen
 
 TEST_F(KitchenRoomTest, NodesOfOneVoiceTypeSingOnRisingNotesAndOthersKeepTheirOwn) {
   Load({{"A", "node_sphere", -3, 0.5f}, {"B", "node_sphere", -1, 0.5f}, {"L", "node_light", 1, 0.5f}});
-  // Each node and its voice look the voice up once, so a node's voice takes every second note.
+  // Each node, its voice and its face look the voice up once, so a node's voice takes every
+  // third note.
   const float semitone = 1.05946f;
   const float a = Get("A")->voice->pitchNote(), b = Get("B")->voice->pitchNote();
-  EXPECT_NEAR(std::max(a, b) / std::min(a, b), semitone * semitone, 1e-3f);
+  EXPECT_NEAR(std::max(a, b) / std::min(a, b), semitone * semitone * semitone, 1e-3f);
   EXPECT_NEAR(Get("L")->voice->pitchNote(), semitone * semitone, 1e-3f) << "the first floaty voice";
 }
