@@ -4,16 +4,10 @@
 #include "engine/math/mathf.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
+#include "framework/util/animation_curve_extensions.h"
 #include "kits/audio/simply_audio.h"
 
 namespace zanthe {
-namespace {
-
-float CurveDuration(const engine::AnimationCurve& curve) {
-  return curve.length() == 0 ? 0.0f : curve.keys().back().time;
-}
-
-}  // namespace
 
 void UiAnimationCurveButton::Awake() {
   UiButton::Awake();
@@ -21,7 +15,7 @@ void UiAnimationCurveButton::Awake() {
     _initialScale = _targetScale = t->localScale();
     _buttonGameObject = t->gameObject();
   }
-  _idleDuration = CurveDuration(idlingCurve);
+  _idleDuration = AnimationCurveExtensions::Duration(idlingCurve);
 }
 
 void UiAnimationCurveButton::Setup() {

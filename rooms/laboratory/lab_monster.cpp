@@ -11,6 +11,7 @@
 #include "engine/math/seeded_random.h"
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
+#include "framework/util/animation_curve_extensions.h"
 #include "rooms/laboratory/laboratory.h"
 
 namespace zanthe {
@@ -19,10 +20,6 @@ using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
-
-float Duration(const engine::AnimationCurve& curve) {
-  return curve.length() > 0 ? curve.keys().back().time : 0.0f;
-}
 
 // Depth first, children in order, the root itself left out.
 void CollectMatching(engine::Transform* from, const std::regex& pattern, std::vector<engine::Transform*>& out) {
@@ -46,7 +43,9 @@ engine::Transform* LabMonsterReferences::MonsterPartToTransform(MonsterPartEnum 
 
 // ---- transformer
 
-void LabMonsterTransformer::Setup() { _transformationAnimationDuration = Duration(transformationCurve); }
+void LabMonsterTransformer::Setup() {
+  _transformationAnimationDuration = AnimationCurveExtensions::Duration(transformationCurve);
+}
 
 void LabMonsterTransformer::Tick() { Step(engine::Time::deltaTime()); }
 

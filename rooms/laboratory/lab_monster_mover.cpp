@@ -4,6 +4,7 @@
 #include "engine/base/time.h"
 #include "engine/loop/runtime.h"
 #include "engine/render/camera.h"
+#include "framework/util/animation_curve_extensions.h"
 #include "rooms/laboratory/lab_monster.h"
 #include "rooms/laboratory/lab_monster_animator.h"
 #include "rooms/laboratory/laboratory.h"
@@ -16,8 +17,6 @@ using PlaceKind = AppearLocations::AppearLocationEnum;
 using MoveState = LabMonsterMover::AppearAnimationState;
 
 namespace {
-
-float Duration(const engine::AnimationCurve& curve) { return curve.length() > 0 ? curve.keys().back().time : 0.0f; }
 
 const CameraController* Cameras() {
   const Laboratory* lab = Laboratory::Current();
@@ -95,7 +94,7 @@ void LabMonsterMover::LeaveMiddleEarly() {
   // Sink away from where the monster stands now.
   const Place& from = *_previousLocation;
   const Vector3 here = owner->trans->position();
-  const float duration = Duration(from.disappearCurve);
+  const float duration = AnimationCurveExtensions::Duration(from.disappearCurve);
   float best = 0.0f;
   float bestDistance = -1.0f;
   for (int i = 0; i < 100; ++i) {
@@ -182,7 +181,7 @@ void LabMonsterMover::Animate(float dt) {
     return;
   }
   const engine::AnimationCurve* curve = leaving ? &running->disappearCurve : &running->appearCurve;
-  if (_animationTime > Duration(*curve)) {
+  if (_animationTime > AnimationCurveExtensions::Duration(*curve)) {
     if (!leaving) {
       _animationTime = -42.0f;
       _appearAnimationState = MoveState::None;

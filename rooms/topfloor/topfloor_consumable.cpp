@@ -8,13 +8,10 @@
 #include "engine/math/random.h"
 #include "engine/object/game_object.h"
 #include "engine/physics3d/collider.h"
+#include "framework/util/animation_curve_extensions.h"
 #include "kits/audio/audio_manager.h"
 
 namespace zanthe {
-
-namespace {
-float CurveLength(const engine::AnimationCurve& c) { return c.length() > 0 ? c.keys().back().time : 0.0f; }
-}  // namespace
 
 void TopFloorConsumableEndSequence::Setup() {
   if (engine::Transform* g = graphicsPivot.Get()) {
@@ -33,7 +30,7 @@ void TopFloorConsumableEndSequence::Setup() {
 
 void TopFloorConsumableEndSequence::Unsetup() { touchRegistration_.Leave(); }
 
-float TopFloorConsumableEndSequence::RaiseDuration() const { return CurveLength(raiseUpCurve); }
+float TopFloorConsumableEndSequence::RaiseDuration() const { return AnimationCurveExtensions::Duration(raiseUpCurve); }
 
 void TopFloorConsumableEndSequence::Log(const std::string& what) const {
   const MasterBehaviour* owner = master.Get();
@@ -198,7 +195,7 @@ void TopFloorConsumableEndSequence::TickPlayerEating(float dt) {
     _tapTimer -= dt;
     if (_tapTimer <= 0.0f) _isReactingToTap = false;
   }
-  const float duration = CurveLength(playerDrivenEatingCurve);
+  const float duration = AnimationCurveExtensions::Duration(playerDrivenEatingCurve);
   if (reacting) {
     _playerDrivenEatingTime = std::min(duration, _playerDrivenEatingTime + dt);
     _eatingAnimationTime = base + playerDrivenEatingCurve.Evaluate(_playerDrivenEatingTime);

@@ -53,7 +53,7 @@ void TopFloorGlass::Init() {
 }
 
 float TopFloorGlass::FlipDuration() const {
-  return upsideDownOffsetCurve.length() > 0 ? upsideDownOffsetCurve.keys().back().time : 0.0f;
+  return AnimationCurveExtensions::Duration(upsideDownOffsetCurve);
 }
 
 namespace {

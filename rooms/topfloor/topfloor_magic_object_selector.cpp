@@ -8,6 +8,7 @@
 #include "engine/math/random.h"
 #include "engine/object/game_object.h"
 #include "engine/render/material.h"
+#include "framework/util/animation_curve_extensions.h"
 #include "rooms/frontend/lobby.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 
@@ -20,7 +21,6 @@ using engine::Vector3;
 constexpr float kShowObjectTime = 0.4f;  // seconds into the fly-in
 constexpr float kReleaseHold = 0.5f;     // seconds the index holds after a release
 
-float CurveLength(const engine::AnimationCurve& c) { return c.length() > 0 ? c.keys().back().time : 0.0f; }
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 Vector3 MoveTowards(const Vector3& from, const Vector3& to, float t) { return from + (to - from) * Mathf::Clamp01(t); }
 
@@ -178,7 +178,9 @@ void TopFloorMagicObjectSelector::SetIndex(int index) {
   }
 }
 
-float TopFloorMagicObjectSelector::TransitionDuration() const { return CurveLength(fadeInCurve); }
+float TopFloorMagicObjectSelector::TransitionDuration() const {
+  return AnimationCurveExtensions::Duration(fadeInCurve);
+}
 
 void TopFloorMagicObjectSelector::TransitionStep() {
   _transitionAnimationTime += engine::Time::deltaTime();
@@ -259,7 +261,9 @@ void TopFloorMagicObjectSelector::SelectSequence() {
   _state = State::GoingDown;
 }
 
-float TopFloorMagicObjectSelector::SelectDuration() const { return CurveLength(selectPositionCurve); }
+float TopFloorMagicObjectSelector::SelectDuration() const {
+  return AnimationCurveExtensions::Duration(selectPositionCurve);
+}
 
 void TopFloorMagicObjectSelector::FlyInStep() {
   if (_selectAnimationTime < 0.0f) return;  // the puzzle runs
@@ -301,7 +305,7 @@ void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosit
   _state = State::GoingUp;
   _originalPosition = targetPosition;
   if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetPosition(targetPosition);
-  _deselectAnimationTime = CurveLength(deselectPositionCurve);
+  _deselectAnimationTime = AnimationCurveExtensions::Duration(deselectPositionCurve);
   Game* game = Game::Instance();
   TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
   if (TopFloorMusicSequencer* music = room != nullptr ? room->musicSequencer.Get() : nullptr) music->ResetPuzzleTracks();
@@ -337,7 +341,7 @@ void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosit
 void TopFloorMagicObjectSelector::ReturnStep() {
   _deselectAnimationTime += engine::Time::deltaTime();
   if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetPosition(_originalPosition);
-  if (_deselectAnimationTime < CurveLength(deselectPositionCurve)) return;
+  if (_deselectAnimationTime < AnimationCurveExtensions::Duration(deselectPositionCurve)) return;
   _deselectAnimationTime = -1.0f;
   _state = State::Selecting;
   _selected = {};

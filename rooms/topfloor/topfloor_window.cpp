@@ -5,12 +5,12 @@
 #include "engine/math/mathf.h"
 #include "engine/object/game_object.h"
 #include "engine/render/material.h"
+#include "framework/util/animation_curve_extensions.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 
 namespace zanthe {
 
 namespace {
-float CurveLength(const engine::AnimationCurve& c) { return c.length() > 0 ? c.keys().back().time : 0.0f; }
 constexpr const char* kHaloDirection = "_HaloDirection";
 
 TopFloor* TheRoom() {
@@ -38,7 +38,7 @@ void TopFloorWindow::Setup() {
   engine::Material* material = halo != nullptr ? halo->material() : nullptr;
   if (material != nullptr) _haloOriginalDirection = material->GetFloat(engine::Shader::PropertyToID(kHaloDirection));
   SetWindowType(windowType);
-  _fadeInAnimationTime = CurveLength(fadeInCurve) + 1.0f;  // already shown
+  _fadeInAnimationTime = AnimationCurveExtensions::Duration(fadeInCurve) + 1.0f;  // already shown
   SetRenderersEnabled(false);
   Tick();
 }
@@ -106,12 +106,12 @@ void TopFloorWindow::FadeStep(float dt) {
   if (_fadeInAnimationTime >= 0.0f) {
     _fadeInAnimationTime += dt;
     SetBlenShapeValue(_currentWindow, fadeInCurve.Evaluate(_fadeInAnimationTime));
-    if (_fadeInAnimationTime > CurveLength(fadeInCurve)) _fadeInAnimationTime = -1.0f;
+    if (_fadeInAnimationTime > AnimationCurveExtensions::Duration(fadeInCurve)) _fadeInAnimationTime = -1.0f;
   }
   if (_fadeOutAnimationTime >= 0.0f) {
     _fadeOutAnimationTime += dt;
     SetBlenShapeValue(_prevWindow, fadeOutCurve.Evaluate(_fadeOutAnimationTime));
-    if (_fadeOutAnimationTime > CurveLength(fadeOutCurve)) _fadeOutAnimationTime = -1.0f;
+    if (_fadeOutAnimationTime > AnimationCurveExtensions::Duration(fadeOutCurve)) _fadeOutAnimationTime = -1.0f;
   }
 }
 
@@ -120,7 +120,7 @@ void TopFloorWindow::ScaleStep(float& time, const engine::AnimationCurve& curve,
   time += dt;
   const engine::Vector3 s = _originalWindowScale;
   transform()->SetLocalScale({s.x, s.y + curve.Evaluate(time), s.z});
-  if (time <= CurveLength(curve)) return;
+  if (time <= AnimationCurveExtensions::Duration(curve)) return;
   time = -1.0f;
   if (disableAtEnd) SetEnabled(false);
 }
