@@ -26,7 +26,16 @@ void TopFloorPlaceholderPuzzle::Init() {
 
 void TopFloorPlaceholderPuzzle::LateSetup() { StartSequence(); }
 
+void TopFloorPlaceholderPuzzle::OnFinishAllSequences() {
+  TopFloorMagicObject::OnFinishAllSequences();
+  TopFloorMagicObject* next = thenStarts.Get();
+  if (next == nullptr || next == this) return;
+  gameObject()->SetActive(false);
+  next->StartSequence();
+}
+
 TopFloorMagicObject* TopFloorPlaceholderPuzzle::GetSelectedObject() const {
+  if (TopFloorMagicObject* next = thenStarts.Get(); next != nullptr && !gameObject()->activeSelf()) return next;
   return const_cast<TopFloorPlaceholderPuzzle*>(this);
 }
 

@@ -21,17 +21,21 @@ class TopFloorPlaceholderPuzzle : public TopFloorMagicObject, public ITopFloorSe
  public:
   int tapSteps = 3;
   float endingDuration = 2.0f;  // seconds
+  // Once this stand-in is finished, it hides and starts that object in its place.
+  engine::Handle<TopFloorMagicObject> thenStarts;
 
   template <class V>
   void Visit(V& v) {
     TopFloorMagicObject::Visit(v);
     v("tapSteps", tapSteps);
     v("endingDuration", endingDuration);
+    v("thenStarts", thenStarts);
   }
 
   // Registers the tap steps, then the ending step.
   void Init() override;
   void LateSetup() override;
+  void OnFinishAllSequences() override;
 
   TopFloorMagicObject* GetSelectedObject() const override;
   engine::Collider* tapCollider() const;
