@@ -152,7 +152,8 @@ void TopFloorInflateCube::DeflationTick(float dt, engine::Vector3& scale) {
 
 void TopFloorInflateCube::MaterialTick(float dt, const engine::Vector3& scale) {
   const float levels = static_cast<float>(totalInflationLevels - 1);
-  const float colorTarget = scaleToColorTransitionCurve.Evaluate(levels > 0.0f ? _inflationLevel / levels : 1.0f);
+  // A single level reads the curve's start.
+  const float colorTarget = scaleToColorTransitionCurve.Evaluate(levels > 0.0f ? _inflationLevel / levels : 0.0f);
   _colorTransition = engine::Mathf::Lerp(_colorTransition, colorTarget, kColorEase * dt);
   if (_material == nullptr) return;
   const float horizontal = _totalHorizontalScale != 0.0f ? (scale.x - _originalScale.x) / _totalHorizontalScale : 0.0f;

@@ -117,25 +117,33 @@ void TopFloorRythmCubeBeat::SetBallShown(bool shown) {
   if (insideBallPivot) insideBallPivot->gameObject()->SetActive(shown);
 }
 
+// The walks end at the fourth cube or at the chain's last, whichever comes first, and visit
+// each beat once: in a shorter chain where every cube waits they would otherwise go round forever.
+bool TopFloorRythmCubeBeat::EndsWalk() const { return beatIndex == kLastIndex || IsLast(); }
+
 void TopFloorRythmCubeBeat::OnTouchStart(STTouch& touch) {
-  for (TopFloorRythmCubeBeat* b = this; b != nullptr; b = b->nextBeat.Get()) {
+  const std::size_t count = rythmCube ? rythmCube->cubeBeats.size() : 1;
+  TopFloorRythmCubeBeat* b = this;
+  for (std::size_t visited = 0; b != nullptr && visited < count; ++visited, b = b->nextBeat.Get()) {
     if (b->_touch != nullptr) return;
     if (b->_state != State::WaitingForNextCube) {
       b->_touch = &touch;
       touch.Used = true;
       return;
     }
-    if (b->beatIndex == kLastIndex) return;
+    if (b->EndsWalk()) return;
   }
 }
 
 void TopFloorRythmCubeBeat::OnTouchEnd(STTouch& touch) {
-  for (TopFloorRythmCubeBeat* b = this; b != nullptr; b = b->nextBeat.Get()) {
+  const std::size_t count = rythmCube ? rythmCube->cubeBeats.size() : 1;
+  TopFloorRythmCubeBeat* b = this;
+  for (std::size_t visited = 0; b != nullptr && visited < count; ++visited, b = b->nextBeat.Get()) {
     if (b->_state != State::WaitingForNextCube) {
       if (b->_touch == &touch) b->_touch = nullptr;
       return;
     }
-    if (b->beatIndex == kLastIndex) return;
+    if (b->EndsWalk()) return;
   }
 }
 

@@ -75,6 +75,7 @@ class TopFloorRythmCubeBeat : public MasterBehaviour {
   bool isCompleted() const { return _isCompleted; }
   float insideBallHeight() const;
   bool IsLast() const;
+  bool EndsWalk() const;
   int pendingHangTones() const { return _pendingHangTones; }
 
  private:
