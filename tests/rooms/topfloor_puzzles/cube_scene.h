@@ -38,6 +38,11 @@ class CubeScene : public ::testing::Test {
 
   // `overrides` are template overrides of the cube (JSON array members); `extra` adds objects.
   void Load(const std::string& overrides = "", const std::string& extra = "") {
+    Build(R"({"id": 100, "name": "Magic Cube Puzzles", "template": "templates/topfloor_cube.template.json",
+       "position": [0, 1.03, 6.5], "overrides": [)" + overrides + "]}" + extra);
+  }
+  // The room with `objects` in place of the cube's template.
+  void Build(const std::string& objects) {
     const std::string path = (sandbox.dataDir() / "cube.scene.json").string();
     std::ofstream(path) << R"({"type": "Scene", "objects": [
       {"id": 1, "name": "Game", "components": [{"type": "Game", "currentRoom": {"ref": 20}, "mainCamera": {"ref": 31}}]},
@@ -54,8 +59,7 @@ class CubeScene : public ::testing::Test {
         "foodInfos": [{"food": {"ref": 82}, "target": "LeftTraveller"}, {"food": {"ref": 83}, "target": "RightTraveller"}]}]},
       {"id": 84, "name": "Cube Food Left", "position": [-1.6, 1.1, 6.3], "components": [{"type": "TopFloorCubeFood", "id": 82}]},
       {"id": 85, "name": "Cube Food Right", "position": [1.6, 1.1, 6.3], "components": [{"type": "TopFloorCubeFood", "id": 83}]},
-      {"id": 100, "name": "Magic Cube Puzzles", "template": "templates/topfloor_cube.template.json", "position": [0, 1.03, 6.5],
-       "overrides": [)" + overrides + R"(]})" + extra + "]}";
+      )" + objects + "]}";
     const std::string error = engine::SceneManager::LoadSceneFileNow(path, "cube-test");
     ASSERT_EQ(error, "");
     Frames(3);  // the dispatcher starts two frames after the scene
