@@ -51,6 +51,29 @@ TEST_F(CubeTest, TheEndingShowsTheEmptiedKnockCubeAndServesTheFood) {
   EXPECT_EQ(Step(), -1);  // finished
 }
 
+TEST_F(CubeTest, AShortcutPuzzleIsSolvedOnTheFrameAfterItShowsAndServesTheFood) {
+  Load(R"({"object": 1, "component": "TopFloorCube", "fields": {"inflateCube": {"puzzleBase": {"ref": 200}}}})",
+       R"(,{"id": 200, "name": "Spawn Food", "components": [{"type": "TopFloorSpawnFoodCube"}]})");
+  Cube()->StartSequence();
+  EXPECT_EQ(Step(), 0);
+  EXPECT_FALSE(Logged("topfloor: Cube Food Left lands on Plate Left"));
+  Frames(1);
+  EXPECT_EQ(Step(), 1);
+  EXPECT_TRUE(Logged("topfloor: Cube Food Left lands on Plate Left"));
+}
+
+TEST_F(CubeTest, HidingTheCubeResetsEveryStepAndHidesItsPuzzles) {
+  Load();
+  StartAt(1);
+  auto* jump = Puzzle<TopFloorJumpCube>();
+  ASSERT_TRUE(jump->gameObject()->activeSelf());
+  Cube()->OnHideMagicObject();  // as the ceremony's ritual does
+  Frames(1);
+  EXPECT_FALSE(jump->gameObject()->activeSelf());
+  for (TopFloorMagicObjectStep* step : Cube()->sequence()) EXPECT_EQ(step->state(), TopFloorSequenceState::None);
+  EXPECT_EQ(jump->currentHitPoint(), jump->hitPoints);
+}
+
 // ---- inflate ----
 
 struct TapGate {
