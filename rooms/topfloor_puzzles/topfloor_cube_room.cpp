@@ -2,6 +2,7 @@
 
 #include "core/game/game.h"
 #include "rooms/topfloor/topfloor_food.h"
+#include "rooms/topfloor/topfloor_monster.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 
 namespace zanthe {
@@ -14,6 +15,11 @@ TopFloor* CubeRoom() {
 TopFloorFoodManager* CubeFoodManager() {
   TopFloor* room = CubeRoom();
   return dynamic_cast<TopFloorFoodManager*>(room != nullptr ? room->cubeFoodManager.Get() : nullptr);
+}
+
+TopFloorMonsterManager* CubeTravellers() {
+  TopFloor* room = CubeRoom();
+  return dynamic_cast<TopFloorMonsterManager*>(room != nullptr ? room->travellersManager.Get() : nullptr);
 }
 
 float CubeTableHeight() {

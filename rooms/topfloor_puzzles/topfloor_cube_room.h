@@ -4,9 +4,11 @@ namespace zanthe {
 
 class TopFloor;
 class TopFloorFoodManager;
+class TopFloorMonsterManager;
 
 TopFloor* CubeRoom();
 TopFloorFoodManager* CubeFoodManager();
+TopFloorMonsterManager* CubeTravellers();
 // The table top's height; 0 without a table.
 float CubeTableHeight();
 // Nothing without a room camera.

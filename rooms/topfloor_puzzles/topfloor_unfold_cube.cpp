@@ -12,6 +12,7 @@
 #include "engine/scene/layer_mask.h"
 #include "framework/util/animation_curve_extensions.h"
 #include "framework/util/utils.h"
+#include "rooms/topfloor/topfloor_monster.h"
 #include "rooms/topfloor/topfloor_plate.h"
 #include "rooms/topfloor/topfloor_rooms.h"
 #include "rooms/topfloor/topfloor_sounds.h"
@@ -222,6 +223,7 @@ void TopFloorUnfoldCube::OnActivated() {
   if (graphicsPivot) graphicsPivot->gameObject()->SetActive(true);
   _isCompleted = false;
   _confettiPlayed = false;
+  if (TopFloorMonsterManager* travellers = CubeTravellers()) travellers->SetIdleLow(true);
   for (InsideCube& c : _insideCubes) {
     if (c.transform) c._position = c.transform->position();
   }
@@ -362,6 +364,7 @@ void TopFloorUnfoldCube::EndingTick(float dt) {
   if (_endingAnimationTime < 0.0f) {
     _endingAnimationTime = 0.0f;
     PlayCubeEffect(&TopFloorCubeAudioHub::unfoldCube_endingStartEffect, "unfoldCube_endingStartEffect");
+    if (TopFloorMonsterManager* travellers = CubeTravellers()) travellers->ReactionObject();
   }
   _endingAnimationTime += dt;
   const float t = _endingAnimationTime;
@@ -391,6 +394,7 @@ void TopFloorUnfoldCube::OnCompleted() {
   _droppedFaceCount = 0;
   _moveAnimationTime = -1.0f;
   _movementPivot = engine::Vector3::Zero();
+  if (TopFloorMonsterManager* travellers = CubeTravellers()) travellers->SetIdleLow(false);
 }
 
 }  // namespace zanthe
