@@ -1,5 +1,7 @@
 #include "tests/rooms/topfloor_puzzles/cube_scene.h"
 
+#include <algorithm>
+
 #include "rooms/topfloor_puzzles/topfloor_inflate_cube.h"
 #include "rooms/topfloor_puzzles/topfloor_jump_cube.h"
 #include "rooms/topfloor_puzzles/topfloor_knock_cube.h"
@@ -181,6 +183,31 @@ TEST_F(CubeTest, TapsOnTheLandedJumpCubeBurstItAfterItsHitPoints) {
   EXPECT_TRUE(Logged("topfloor: sound confettiEffect"));
 }
 
+TEST_F(CubeTest, AFingerUnderTheFallingJumpCubeHoldsItUpAndLetsItGoAboveTheFinger) {
+  Load();
+  StartAt(1);
+  auto* jump = Puzzle<TopFloorJumpCube>();
+  Seconds(0.45f);
+  ASSERT_TRUE(jump->IsInAir());
+  const engine::Vector3 finger = OnTable(0.0f, 2.5f, 0.0f);  // straight below the rising cube
+  Press(finger);
+  Frames(1);
+  ASSERT_TRUE(jump->IsPinned());
+  float fastest = 0.0f;
+  bool pushedUp = false;
+  for (int i = 0; i < 240 && jump->IsPinned(); ++i) {
+    Frames(1);
+    fastest = std::max(fastest, jump->velocity().Magnitude());
+    pushedUp = pushedUp || (jump->velocity().y > 0.0f && jump->transform()->position().y <= finger.y);
+  }
+  EXPECT_TRUE(pushedUp);
+  EXPECT_FALSE(jump->IsPinned());  // it passed above the finger, which is still down
+  EXPECT_GT(jump->transform()->position().y, finger.y);
+  EXPECT_LE(fastest, 30.0f + 1e-3f);
+  Release(finger);
+  Frames(1);
+}
+
 // ---- unfold ----
 
 struct Rolls {
@@ -209,7 +236,24 @@ INSTANTIATE_TEST_SUITE_P(Layouts, UnfoldRolls,
                          ::testing::Values(Rolls{"W", 1, false}, Rolls{"WE", 0, false},      // back onto the face left behind
                                            Rolls{"WWWW", 3, false},                          // no face ahead: refused
                                            Rolls{"WSE", 2, false}, Rolls{"WSWS", 4, false},
-                                           Rolls{"WSWSW", 5, true}));
+                                           Rolls{"WSWSW", 5, true},
+                                           Rolls{"WSWSWE", 4, true}));  // covering a face again
+
+TEST_F(CubeTest, CoveringAFaceDuringTheCountdownCancelsIt) {
+  Load();
+  StartAt(2);
+  auto* unfold = Puzzle<TopFloorUnfoldCube>();
+  for (const char* m = "WSWSWE"; *m != '\0'; ++m) {
+    const bool right = *m != 'E';
+    const engine::Vector3 root = unfold->transform()->position();
+    Tap({root.x + (right ? 0.9f : -0.9f), *m == 'W' ? 1.6f : 0.6f, root.z});
+    Seconds(0.45f);
+  }
+  EXPECT_EQ(Count("topfloor: sound unfoldCube_endingCancelEffect"), 1);
+  EXPECT_LT(unfold->endingAnimationTime(), 0.0f);
+  Seconds(3.0f);
+  EXPECT_EQ(Step(), 2);
+}
 
 TEST_F(CubeTest, TheUnfoldedCubeThrowsItsBallAndIsSolvedAfterTheCountdown) {
   Load();
