@@ -332,6 +332,20 @@ TEST_F(KnockTest, AWrongAnswerReplaysTheMessageAndARightOneMovesOn) {
   EXPECT_EQ(Count("topfloor: sound knockCube_messageBeepEffect"), 10);  // the next message has four
 }
 
+TEST_F(KnockTest, KnocksAtTheSameMomentArePlayedOnePerFrame) {
+  Load(R"({"object": 70, "component": "TopFloorKnockCube", "fields": {"messages": [{"timeStamps": [0, 0, 0, 0.5]}]}})");
+  StartAt(4);
+  WaitFor(TopFloorKnockCube::State::MessagePlayback);
+  int last = Count("topfloor: sound knockCube_messageBeepEffect");
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    const int now = Count("topfloor: sound knockCube_messageBeepEffect");
+    EXPECT_LE(now - last, 1) << "frame " << i;
+    last = now;
+  }
+  EXPECT_EQ(last, 4);
+}
+
 TEST_F(KnockTest, TouchingTheCubeWhileAMessageComesInBlocksItForThreeSeconds) {
   Load();
   StartAt(4);
