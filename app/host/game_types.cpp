@@ -19,6 +19,7 @@
 #include "rooms/kitchen/kitchen_rooms.h"
 #include "rooms/laboratory/register_laboratory_types.h"
 #include "rooms/topfloor/topfloor_rooms.h"
+#include "rooms/topfloor_puzzles/topfloor_cube.h"
 
 namespace app {
 
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
   zanthe::RegisterFrontendTypes();
   zanthe::RegisterKitchenTypes();
   zanthe::RegisterTopFloorTypes();
+  zanthe::RegisterTopFloorPuzzlesTypes();
   zanthe::RegisterBasementTypes();
   zanthe::RegisterLaboratoryTypes();
   zanthe::WireKitsToGame();

@@ -46,6 +46,8 @@ class TopFloorAudioHub : public SceneAudioHub {
   Effect confettiEffect;
   Loop confettiLoop;
   engine::Handle<TopFloorTeaMachineSoundFx> teaMachine;
+  // The cube's own bank; its class comes with the cube.
+  engine::Handle<engine::DataAsset> cubeAudioHub;
 
   template <class V>
   void Visit(V& v) {
@@ -74,6 +76,7 @@ class TopFloorAudioHub : public SceneAudioHub {
     v("confettiEffect", confettiEffect);
     v("confettiLoop", confettiLoop);
     v("teaMachine", teaMachine);
+    v("cubeAudioHub", cubeAudioHub);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/time.h"
 #include "engine/object/game_object.h"
 #include "rooms/topfloor/topfloor_hit_test.h"
 
@@ -26,7 +27,24 @@ void TopFloorPlaceholderPuzzle::Init() {
 
 void TopFloorPlaceholderPuzzle::LateSetup() { StartSequence(); }
 
+void TopFloorPlaceholderPuzzle::OnFinishAllSequences() {
+  TopFloorMagicObject::OnFinishAllSequences();
+  if (thenStarts.Get() != nullptr && thenStarts.Get() != this) _handOverTimer = thenStartsAfter;
+}
+
+void TopFloorPlaceholderPuzzle::Tick() {
+  if (_handOverTimer < 0.0f) return;
+  _handOverTimer -= engine::Time::deltaTime();
+  if (_handOverTimer >= 0.0f) return;
+  _handOverTimer = -1.0f;
+  if (TopFloorMagicObject* next = thenStarts.Get()) {
+    gameObject()->SetActive(false);
+    next->StartSequence();
+  }
+}
+
 TopFloorMagicObject* TopFloorPlaceholderPuzzle::GetSelectedObject() const {
+  if (TopFloorMagicObject* next = thenStarts.Get(); next != nullptr && !gameObject()->activeSelf()) return next;
   return const_cast<TopFloorPlaceholderPuzzle*>(this);
 }
 

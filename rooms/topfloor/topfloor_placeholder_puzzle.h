@@ -21,17 +21,25 @@ class TopFloorPlaceholderPuzzle : public TopFloorMagicObject, public ITopFloorSe
  public:
   int tapSteps = 3;
   float endingDuration = 2.0f;  // seconds
+  // Once this stand-in is finished, it waits (the finished puzzle's music is heard, as the
+  // selector holds a finished shape), then hides and starts that object in its place.
+  engine::Handle<TopFloorMagicObject> thenStarts;
+  float thenStartsAfter = 2.0f;  // seconds
 
   template <class V>
   void Visit(V& v) {
     TopFloorMagicObject::Visit(v);
     v("tapSteps", tapSteps);
     v("endingDuration", endingDuration);
+    v("thenStarts", thenStarts);
+    v("thenStartsAfter", thenStartsAfter);
   }
 
   // Registers the tap steps, then the ending step.
   void Init() override;
   void LateSetup() override;
+  void OnFinishAllSequences() override;
+  void Tick() override;
 
   TopFloorMagicObject* GetSelectedObject() const override;
   engine::Collider* tapCollider() const;
@@ -39,6 +47,7 @@ class TopFloorPlaceholderPuzzle : public TopFloorMagicObject, public ITopFloorSe
  private:
   std::vector<TopFloorPlaceholderTapStep*> taps_;
   TopFloorEndingSequenciableSubComponent* ending_ = nullptr;
+  float _handOverTimer = -1.0f;
 };
 
 }  // namespace zanthe
