@@ -5,6 +5,7 @@
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/physics2d/rigidbody2d.h"
+#include "framework/util/animation_curve_extensions.h"
 #include "rooms/kitchen/kitchen_monster_renderer.h"
 #include "rooms/kitchen/kitchen_all.h"
 #include "rooms/kitchen/kitchen_node_monster.h"
@@ -34,6 +35,19 @@ void KitchenMonsterBody::Setup() {
     _originalLocalScale = pivot->localScale();
     _pos = _prevPos = pivot->position();
   }
+  TakeHighlight();
+  const KitchenNodeMonster* node = monster.Get();
+  const KitchenNodeMonsterManager* manager = node != nullptr ? node->nodeManager() : nullptr;
+  _shapeChangeAnimationDuration = manager != nullptr ? AnimationCurveExtensions::Duration(manager->onShapeChangeSizeCurve) : 0.0f;
+}
+
+void KitchenMonsterBody::TakeHighlight() {
+  engine::Renderer* r = highlightRenderer.Get();
+  if (r == nullptr || r->sharedMaterial() == nullptr) return;
+  _highlightMaterial = r->sharedMaterial();
+  _highlightMaterialInstance = std::make_unique<engine::Material>(*r->sharedMaterial());
+  _originalGlossiness = _highlightMaterialInstance->GetFloat("_glossiness");
+  _originalFade = _highlightMaterialInstance->GetFloat("_Fade");
 }
 
 void KitchenMonsterBody::OnSuctionUpdate(const SuctionInfo& info) {
@@ -94,6 +108,61 @@ void KitchenMonsterBody::LateTick() {
   const engine::Vector3 drawn = Spring(dt, anchor, lean);
   pivot->SetPosition(node->nodeShape == NodeShapeEnum::Heavy ? anchor : drawn);
   SetShaderVectors(dt, drawn, lean);
+  UpdateHighlight(dt);
+  UpdateShapeChange(dt);
+}
+
+// The group's chosen node fades its highlight in on its own copy of the material, and goes
+// back to the shared one once the fade is done.
+void KitchenMonsterBody::UpdateHighlight(float dt) {
+  KitchenNodeMonster* node = monster.Get();
+  engine::Renderer* r = highlightRenderer.Get();
+  if (r == nullptr || !_highlightMaterialInstance || node->IsAtBigMonster() || !node->group) return;
+  const float want = node->group->ShouldHaveHighlight(node) ? 1.0f : 0.0f;
+  if (want != _highlightTarget) {
+    _highlightTarget = want;
+    r->SetSharedMaterial(_highlightMaterialInstance.get());
+    r->SetEnabled(true);
+  }
+  const float q = engine::Mathf::Lerp(_highlightLerp, _highlightTarget, dt * 15.0f);
+  const bool reachedOn = _highlightTarget == 1.0f && _highlightLerp < 0.99f && q >= 0.99f;
+  const bool reachedOff = _highlightTarget == 0.0f && _highlightLerp > 0.01f && q <= 0.01f;
+  if (reachedOn || reachedOff) {
+    r->SetSharedMaterial(_highlightMaterial.Get());
+    r->SetEnabled(_highlightTarget == 1.0f);
+  }
+  _highlightLerp = q;
+  if (q != _highlightTarget) {
+    _highlightMaterialInstance->SetFloat("_Fade", q * _originalFade);
+    _highlightMaterialInstance->SetFloat("_glossiness", engine::Mathf::Lerp(0.8f, 1.0f, q) * _originalGlossiness);
+  }
+  if (_highlightTarget == 1.0f) r->SetEnabled(true);
+}
+
+void KitchenMonsterBody::UpdateShapeChange(float dt) {
+  const KitchenNodeMonster* node = monster.Get();
+  const KitchenNodeMonsterManager* manager = node->nodeManager();
+  engine::Transform* pivot = Pivot();
+  if (manager == nullptr) return;
+  if (_shapeChangeLoopAnimationTime >= 0.0f) {
+    _shapeChangeLoopAnimationTime += dt;
+    const float g = manager->shapeChangeLoopSizeCurve.Evaluate(manager->shapeChangeLoopSizeTimeSpeedCurve.Evaluate(_shapeChangeLoopAnimationTime)) +
+                    manager->shapeChangeOverallSizeCurve.Evaluate(_shapeChangeAnimationTime);
+    _shapeChangeScale = {g, g, 0.0f};
+    pivot->SetLocalScale(_originalLocalScale + engine::Vector3(g, g, 0.0f));
+  }
+  if (_shapeChangeAnimationTime >= 0.0f) {
+    _shapeChangeAnimationTime += dt;
+    const float f = engine::Mathf::Lerp(1.0f, 0.0f, _shapeChangeAnimationTime / (0.25f * _shapeChangeAnimationDuration));
+    const float c = manager->onShapeChangeSizeCurve.Evaluate(_shapeChangeAnimationTime);
+    engine::Vector3 scale = _originalLocalScale + _shapeChangeScale * f + engine::Vector3(c, c, 0.0f);
+    if (node->nodeShape == NodeShapeEnum::Heavy) scale.x += c * 0.5f;
+    pivot->SetLocalScale(scale);
+    if (_shapeChangeAnimationTime > _shapeChangeAnimationDuration) {
+      _shapeChangeAnimationTime = -1.0f;
+      _shapeChangeScale = engine::Vector3::Zero();
+    }
+  }
 }
 
 // Returns the drawn point; the spring point never trails its target by more than 0.3.
@@ -156,6 +225,7 @@ void KitchenMonsterBody::Reset(bool atBigMonster) {
   _forceAnimationTime = 0.0f;
   _suctionLerp = 0.0f;
   _floorDirectionTarget = {0.0f, -0.1f, 0.0f};
+  if (engine::Renderer* r = highlightRenderer.Get()) r->SetEnabled(!atBigMonster);
   if (_material == nullptr) return;
   if (atBigMonster) {
     _material->EnableKeyword("INSIDE_BIG_BLOB");

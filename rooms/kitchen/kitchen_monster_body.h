@@ -2,6 +2,8 @@
 // The soft look of a node: a small spring lets the body mesh lag behind the physics body, lean
 // towards the floor it last touched and stretch towards a vacuum nozzle; the results go to the
 // body shader.
+#include <memory>
+
 #include "engine/math/animation_curve.h"
 #include "engine/math/vector3.h"
 #include "engine/math/vector4.h"
@@ -17,6 +19,8 @@ class KitchenMonsterBody : public KitchenMonsterSubComponent {
   static constexpr engine::Vector3 kBigMonsterLight{4.344f, 10.779f, -2.1f};
 
   engine::Handle<engine::Renderer> targetRenderer;
+  // Shows which node of a group lifts it; optional.
+  engine::Handle<engine::Renderer> highlightRenderer;
   engine::AnimationCurve forceCurve, suctionCurve, suctionSizeCurve, blobOffsetCurve;
 
   void Setup() override;
@@ -34,6 +38,18 @@ class KitchenMonsterBody : public KitchenMonsterSubComponent {
     if (_material != nullptr) SetNodeTypeMaterial();
   }
   void ApplyForce(engine::Vector3 force);
+  // The wobble while a shape change waits, and the pop when it happens.
+  void StartShapeChange() {
+    if (_shapeChangeLoopAnimationTime < 0.0f) _shapeChangeLoopAnimationTime = 0.0f;
+  }
+  void StopShapeChange() {
+    _shapeChangeAnimationTime = 0.0f;
+    _shapeChangeLoopAnimationTime = -1.0f;
+  }
+  bool IsShapeChangeWaiting() const { return _shapeChangeLoopAnimationTime >= 0.0f; }
+  bool IsShapeChangePopping() const { return _shapeChangeAnimationTime >= 0.0f; }
+  float highlightLerp() const { return _highlightLerp; }
+  engine::Material* highlightMaterialInstance() const { return _highlightMaterialInstance.get(); }
   void SetFloorDirection(engine::Vector3 direction) { _floorDirectionTarget = direction; }
   int GetImpactDirection() const { return std::fabs(_floorDirection.x) > std::fabs(_floorDirection.y) ? 0 : 1; }
   engine::Vector3 GetOffset() const { return _positionOffset * blobOffsetCurve.Evaluate(_suctionTime); }
@@ -50,6 +66,9 @@ class KitchenMonsterBody : public KitchenMonsterSubComponent {
   void TakeMaterial();
   engine::Vector3 Spring(float dt, engine::Vector3 anchor, float lean);
   void SetShaderVectors(float dt, engine::Vector3 drawn, float lean);
+  void TakeHighlight();
+  void UpdateHighlight(float dt);
+  void UpdateShapeChange(float dt);
 
   engine::Handle<engine::Transform> _transform;
   engine::Material* _material = nullptr;
@@ -65,6 +84,13 @@ class KitchenMonsterBody : public KitchenMonsterSubComponent {
   bool _isSuctioning = false;
   engine::Vector3 _floorDirectionTarget{0.0f, -1.0f, 0.0f}, _floorDirection{-1.0f, 0.0f, 0.0f};
   float _squishFactor = 0.0f;
+  float _highlightLerp = 0.0f, _highlightTarget = 0.0f;
+  std::unique_ptr<engine::Material> _highlightMaterialInstance;
+  engine::Handle<engine::Material> _highlightMaterial;
+  float _originalGlossiness = 0.0f, _originalFade = 0.0f;
+  float _shapeChangeLoopAnimationTime = -1.0f;
+  engine::Vector3 _shapeChangeScale;
+  float _shapeChangeAnimationTime = -1.0f, _shapeChangeAnimationDuration = 0.0f;
 };
 
 }  // namespace zanthe

@@ -13,9 +13,11 @@
 
 namespace zanthe {
 
+// The node takes the room's parts only at its own setup, after this: the manager comes from the
+// kitchen itself, or the blob sizes would never move.
 void KitchenMonsterRenderer::Init() {
   KitchenMonsterSubComponent::Init();
-  if (const KitchenNodeMonster* node = monster.Get()) _nodesManager = node->nodeManager();
+  if (const Kitchen* kitchen = Kitchen::Current()) _nodesManager = kitchen->nodeManager;
 }
 
 bool KitchenMonsterRenderer::IsVisible() const {

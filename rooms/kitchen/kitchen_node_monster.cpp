@@ -59,6 +59,7 @@ void KitchenNodeMonster::Init() {
   _monsterSubcomponents.clear();
   InitEventPart(body);
   body->targetRenderer = bodyRenderer;
+  body->highlightRenderer = highlightRenderer;
   body->forceCurve = forceCurve;
   body->suctionCurve = suctionCurve;
   body->suctionSizeCurve = suctionSizeCurve;

@@ -81,6 +81,7 @@ class KitchenNodeMonster : public Monster,
   engine::Handle<engine::Transform> facePivot;
   engine::Handle<engine::Material> alwaysRenderMaterial;
   engine::Handle<engine::Renderer> bodyRenderer;
+  engine::Handle<engine::Renderer> highlightRenderer;
   engine::AnimationCurve forceCurve, suctionCurve, suctionSizeCurve, blobOffsetCurve;
 
   template <class V>
@@ -112,6 +113,7 @@ class KitchenNodeMonster : public Monster,
     v("facePivot", facePivot);
     v("alwaysRenderMaterial", alwaysRenderMaterial);
     v("bodyRenderer", bodyRenderer);
+    v("highlightRenderer", highlightRenderer);
     v("forceCurve", forceCurve);
     v("suctionCurve", suctionCurve);
     v("suctionSizeCurve", suctionSizeCurve);

@@ -1,4 +1,6 @@
 #include "rooms/kitchen/kitchen_node_monster_manager.h"
+
+#include "kits/audio/music_player.h"
 #include "rooms/kitchen/kitchen_all.h"
 
 #include <algorithm>
@@ -54,6 +56,12 @@ bool KitchenNodeMonsterGroup::HasTouch() const {
     if (n && n->HasTouch(walk)) return true;
   }
   return false;
+}
+
+float KitchenNodeMonsterManager::GetNormalizedSingingTime() const {
+  if (musicTimeToSingingNormalizedTimeCurve.keys().empty()) return -1.0f;
+  const MusicPlayer* music = MusicPlayer::Instance();
+  return musicTimeToSingingNormalizedTimeCurve.Evaluate(music != nullptr ? music->GetMusicTime() : 0.0f);
 }
 
 bool KitchenNodeMonsterGroup::ShouldHaveHighlight(const KitchenNodeMonster* node) const {

@@ -66,6 +66,10 @@ class KitchenNodeMonsterManager : public MasterBehaviour {
   engine::AnimationCurve onTouchStartBlobSizeCurve, onTouchEndBlobSizeCurve;
   float onTouchStartBlobSizeCurveDuration = 0.0f, onTouchEndBlobSizeCurveDuration = 0.0f;
   engine::AnimationCurve onCollisionBlobSizeCurve, onSuctionBlobSizeCurve;
+  engine::AnimationCurve shapeChangeLoopSizeCurve, shapeChangeLoopSizeTimeSpeedCurve, shapeChangeOverallSizeCurve,
+      onShapeChangeSizeCurve;
+  // Music time to the song's progress; an empty curve never sings.
+  engine::AnimationCurve musicTimeToSingingNormalizedTimeCurve;
 
   template <class V>
   void Visit(V& v) {
@@ -81,6 +85,11 @@ class KitchenNodeMonsterManager : public MasterBehaviour {
     v("onTouchEndBlobSizeCurveDuration", onTouchEndBlobSizeCurveDuration);
     v("onCollisionBlobSizeCurve", onCollisionBlobSizeCurve);
     v("onSuctionBlobSizeCurve", onSuctionBlobSizeCurve);
+    v("shapeChangeLoopSizeCurve", shapeChangeLoopSizeCurve);
+    v("shapeChangeLoopSizeTimeSpeedCurve", shapeChangeLoopSizeTimeSpeedCurve);
+    v("shapeChangeOverallSizeCurve", shapeChangeOverallSizeCurve);
+    v("onShapeChangeSizeCurve", onShapeChangeSizeCurve);
+    v("musicTimeToSingingNormalizedTimeCurve", musicTimeToSingingNormalizedTimeCurve);
   }
 
   KitchenNodeMonsterManagerTouchController* touchController = nullptr;
@@ -106,9 +115,12 @@ class KitchenNodeMonsterManager : public MasterBehaviour {
   void PrepareForPlayArea(KitchenNodeMonster* node, engine::Vector3 position, engine::Quaternion rotation);
   const KitchenNodeTypeInfo* GetNodeTypeInfo(NodeShapeEnum shape) const;
   bool ShouldUpdateGrabInfo() const;
-  // The group song is not part of this room yet: no node ever sings.
-  bool IsSinging() const { return false; }
-  float GetNormalizedSingingTime() const { return -1.0f; }
+  // Where the music is in the nodes' song: 0 to 1 while they sing, else outside that range.
+  float GetNormalizedSingingTime() const;
+  bool IsSinging() const {
+    const float t = GetNormalizedSingingTime();
+    return t >= 0.0f && t <= 1.0f;
+  }
   float lastTouchInBottomView() const { return _lastTouchInBottomView; }
   int poolNodeCount() const { return static_cast<int>(_poolNodes.size()); }
   // The structure as one journal line: each group's node names.

@@ -1,6 +1,9 @@
 #include "rooms/kitchen/kitchen_node_structure.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/base/log.h"
 
 #include "rooms/kitchen/kitchen_monster_tentacle.h"
 #include "rooms/kitchen/kitchen_node_monster.h"
@@ -96,6 +99,12 @@ void SerializedKitchenNodeStructure::Load(Kitchen& kitchen, const Structure& str
       candidates.erase(candidates.begin() + at);
       if (node->shapeChanger != nullptr) node->shapeChanger->ChangeShapeTo(r.nodeShape);
       manager->PrepareForPlayArea(node, r.position, r.rotation);
+    } else {
+      // Nodes are matched by their traits: a record whose traits no node has leaves a slot empty,
+      // and a node no record matches stays inside the big monster.
+      engine::Debug::LogWarning("kitchen: no node is " + engine::EnumToString(r.nodePersonality) +
+                                (r.isOnEyed ? ", one-eyed" : "") + (r.isMouthless ? ", mouthless" : "") +
+                                " for the structure's node " + std::to_string(r.index));
     }
     boundNodes.push_back(node);
   }

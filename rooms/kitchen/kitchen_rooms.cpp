@@ -16,6 +16,8 @@
 #include "rooms/kitchen/kitchen_audio_controller.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
 #include "rooms/kitchen/kitchen_aspect_asset_group.h"
+#include "rooms/kitchen/kitchen_slime_animation_events.h"
+#include "rooms/kitchen/slime_cheap_rendering.h"
 #include "rooms/kitchen/kitchen_drawer.h"
 #include "rooms/kitchen/kitchen_floor_indicator.h"
 #include "rooms/kitchen/kitchen_monster_tentacle.h"
@@ -127,6 +129,8 @@ void RegisterKitchenTypes() {
   engine::RegisterComponent<StickyParticles>("StickyParticles");
   engine::RegisterComponent<StickyOnShurikenCollision>("StickyOnShurikenCollision");
   engine::RegisterComponent<KitchenAspectAssetGroup>("KitchenAspectAssetGroup");
+  engine::RegisterComponent<SlimeCheapRendering>("SlimeCheapRendering");
+  engine::RegisterComponent<KitchenSlimeAnimationEvents>("KitchenSlimeAnimationEvents");
   engine::RegisterComponent<KitchenToysManager>("KitchenToysManager");
   engine::RegisterComponent<KitchenToyMagnet>("KitchenToyMagnet");
   engine::RegisterComponent<KitchenMonsterTentacle>("KitchenMonsterTentacle");

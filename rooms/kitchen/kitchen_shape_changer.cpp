@@ -8,6 +8,7 @@
 #include "framework/util/utils.h"
 #include "kits/audio/audio_manager.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
+#include "rooms/kitchen/kitchen_monster_body.h"
 #include "rooms/kitchen/kitchen_node_monster.h"
 #include "rooms/kitchen/kitchen_rooms.h"
 #include "rooms/kitchen/kitchen_toy.h"
@@ -56,6 +57,7 @@ void KitchenNodeMonsterShapeChanger::ChangeShapeTo(const KitchenNodeMonsterManag
     return;
   }
   _changeShapeTimer = timer;
+  if (node->body != nullptr) node->body->StartShapeChange();
 }
 
 void KitchenNodeMonsterShapeChanger::ChangeShapeTo(NodeShapeEnum shape) {
@@ -124,6 +126,7 @@ void KitchenNodeMonsterShapeChanger::ChangeShape(const KitchenNodeMonsterManager
     CopyCollider(*model, *node);
     node->OnShapeChange();
   }
+  if (node != nullptr && node->body != nullptr) node->body->StopShapeChange();
   _changeShapeTimer = -1.0f;
 }
 

@@ -17,8 +17,11 @@ uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vNormal;
+out vec3 vWorld;
 void main() {
-  gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
   vUv = aUv;
   vColor = aColor;
   vNormal = mat3(transpose(inverse(uModel))) * aNormal;
@@ -29,6 +32,7 @@ constexpr const char* kFragmentSource = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vNormal;
+in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform float uAlpha;
@@ -36,9 +40,42 @@ uniform vec3 uLightDirection;
 uniform vec4 uStartColor;
 uniform float uInvert;
 uniform float uProgress;
+#ifdef BLOB_FIELD
+uniform vec4 uBlobPositions[MAX_BLOBS];
+uniform vec4 uBlobDeforms[MAX_BLOBS];
+uniform int uBlobCount;
+// A lone blob gives 0.5 at its radius and nothing past twice it, so near blobs merge.
+float Field() {
+  float f = 0.0;
+  for (int i = 0; i < uBlobCount; ++i) {
+    vec4 b = uBlobPositions[i];
+    if (b.w <= 0.0) continue;
+    vec2 d = (vWorld.xy - b.xy) / max(uBlobDeforms[i].xy, vec2(0.05));
+    float k = max(1.0 - dot(d, d) / (4.0 * b.w), 0.0) / 0.75;
+    f += 0.5 * k * k;
+  }
+  return f;
+}
+#endif
+#ifdef SLIME
+// (right edge x, bottom y, width, height) of the field's picture on the plane z = 0.
+uniform vec4 uPixelCorrector;
+#endif
 out vec4 fragColor;
 void main() {
+#if defined(SLIME)
+  vec2 at = vec2(1.0 - (uPixelCorrector.x - vWorld.x) / max(uPixelCorrector.z, 1e-4),
+                 (vWorld.y - uPixelCorrector.y) / max(uPixelCorrector.w, 1e-4));
+  float field = texture(uTexture, at).r;
+  vec4 c = uColor * vColor;
+  c.rgb *= mix(0.75, 1.15, smoothstep(0.5, 0.9, field));
+  c.a *= smoothstep(0.46, 0.54, field);
+#else
   vec4 c = uColor * vColor * texture(uTexture, vUv);
+#endif
+#ifdef BLOB_FIELD
+  c = vec4(vec3(clamp(Field(), 0.0, 1.0)), 1.0);
+#endif
 #ifdef LIT
   float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
   c.rgb *= 0.45 + 0.55 * facing;
@@ -80,6 +117,10 @@ bool Link(const std::string& defines, GlProgramHandle& out, std::string* error) 
   out.startColor = glGetUniformLocation(p, "uStartColor");
   out.invert = glGetUniformLocation(p, "uInvert");
   out.progress = glGetUniformLocation(p, "uProgress");
+  out.blobPositions = glGetUniformLocation(p, "uBlobPositions");
+  out.blobDeforms = glGetUniformLocation(p, "uBlobDeforms");
+  out.blobCount = glGetUniformLocation(p, "uBlobCount");
+  out.pixelCorrector = glGetUniformLocation(p, "uPixelCorrector");
   return true;
 }
 
@@ -116,8 +157,10 @@ GlPrograms::~GlPrograms() {
 }
 
 bool GlPrograms::Build(std::string* error) {
+  const std::string field = "#define BLOB_FIELD\n#define MAX_BLOBS " + std::to_string(kMaxFieldBlobs) + "\n";
   return Link("", programs_[0], error) && Link("#define LIT\n", programs_[1], error) &&
-         Link("#define REVEAL\n", programs_[2], error);
+         Link("#define REVEAL\n", programs_[2], error) && Link(field, programs_[3], error) &&
+         Link("#define SLIME\n", programs_[4], error);
 }
 
 void SetVertexLayout() {

@@ -1,13 +1,16 @@
 #pragma once
-// The compiled GLSL programs behind the generic looks: one source, three variants (plain,
-// lit, the loading icon's reveal). Needs a current GL context; internal to the GL renderer.
+// The compiled GLSL programs behind the generic looks: one source, five variants (plain, lit,
+// the loading icon's reveal, and the merged slime's blob field and its composite). Needs a current GL context; internal to the GL renderer.
 #include <epoxy/gl.h>
 
 #include <string>
 
 namespace engine {
 
-enum class GlVariant { Plain = 0, Lit = 1, Reveal = 2 };
+enum class GlVariant { Plain = 0, Lit = 1, Reveal = 2, BlobField = 3, Slime = 4 };
+
+// The most blobs one blob-field draw sums; entries past it are ignored.
+inline constexpr int kMaxFieldBlobs = 32;
 
 struct GlProgramHandle {
   GLuint program = 0;
@@ -20,6 +23,10 @@ struct GlProgramHandle {
   GLint startColor = -1;
   GLint invert = -1;
   GLint progress = -1;
+  GLint blobPositions = -1;
+  GLint blobDeforms = -1;
+  GLint blobCount = -1;
+  GLint pixelCorrector = -1;
 };
 
 // A linked program from GLSL bodies (after "#version 330 core" and `defines`); 0 with the
@@ -38,7 +45,7 @@ class GlPrograms {
   const GlProgramHandle& Get(GlVariant variant) const { return programs_[static_cast<int>(variant)]; }
 
  private:
-  GlProgramHandle programs_[3];
+  GlProgramHandle programs_[5];
 };
 
 // The vertex layout of GlVertex on attribute slots 0..3 of the bound vertex array.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
@@ -75,12 +76,34 @@ Color ColorOr(const Material* m, std::string_view name, const Color& fallback) {
 GlVariant VariantOf(GlProgram p) {
   if (p == GlProgram::Lit) return GlVariant::Lit;
   if (p == GlProgram::Reveal) return GlVariant::Reveal;
+  if (p == GlProgram::BlobField) return GlVariant::BlobField;
+  if (p == GlProgram::Slime) return GlVariant::Slime;
   return GlVariant::Plain;
+}
+
+// The blob arrays, as many entries as "_BlobPositionsArrayLength" says, the arrays hold and the
+// program sums.
+void SetBlobUniforms(const GlProgramHandle& p, const Material* m) {
+  static const int positionsId = Shader::PropertyToID("_BlobPositions");
+  static const int deformsId = Shader::PropertyToID("_BlobDeforms");
+  static const int lengthId = Shader::PropertyToID("_BlobPositionsArrayLength");
+  if (m == nullptr) {
+    glUniform1i(p.blobCount, 0);
+    return;
+  }
+  const std::vector<Vector4> positions = m->GetVectorArray(positionsId);
+  std::vector<Vector4> deforms = m->GetVectorArray(deformsId);
+  deforms.resize(positions.size(), Vector4(1, 1, 1, 1));
+  const int count = std::clamp(std::min(m->GetInt(lengthId), static_cast<int>(positions.size())), 0, kMaxFieldBlobs);
+  glUniform1i(p.blobCount, count);
+  if (count == 0) return;
+  glUniform4fv(p.blobPositions, count, &positions[0].x);
+  glUniform4fv(p.blobDeforms, count, &deforms[0].x);
 }
 
 bool SamplesTexture(GlProgram p) {
   return p != GlProgram::UnlitColor && p != GlProgram::VertexColor && p != GlProgram::ScreenColor &&
-         p != GlProgram::StencilWrite;
+         p != GlProgram::StencilWrite && p != GlProgram::BlobField;
 }
 
 GlBlend BlendOf(const ShaderLook& look, const DrawItem& item) {
@@ -213,6 +236,12 @@ struct GlRenderer::Impl {
       glUniform4f(p.startColor, start.r, start.g, start.b, start.a);
       glUniform1f(p.invert, FloatOr(item.material, "_Invert", 0.0f));
       glUniform1f(p.progress, FloatOr(item.material, "_Progress", 1.0f));
+    }
+    if (look.program == GlProgram::BlobField) SetBlobUniforms(p, item.material);
+    if (look.program == GlProgram::Slime) {
+      static const int corrector = Shader::PropertyToID("_PixelCorrector");
+      const Vector4 v = item.material != nullptr ? item.material->GetVector(corrector) : Vector4(0, 0, 1, 1);
+      glUniform4f(p.pixelCorrector, v.x, v.y, v.z, v.w);
     }
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(p.texture, 0);

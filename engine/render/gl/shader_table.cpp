@@ -95,6 +95,16 @@ ShaderLook ShaderLook::For(GlProgram program) {
       look.ztest = false;
       look.zwrite = false;
       break;
+    case GlProgram::BlobField:
+      look.blend = GlBlend::Opaque;
+      look.cull = false;
+      look.ztest = false;
+      look.zwrite = false;
+      break;
+    case GlProgram::Slime:
+      look.blend = GlBlend::Alpha;
+      look.cull = false;
+      break;
     case GlProgram::StencilWrite:
       look.stencil = GlStencil::Write;
       look.zwrite = false;

@@ -33,12 +33,15 @@ enum class GlProgram {
   Reveal,       // the loading icon: "_StartColor", "_Invert" and "_Progress"
   StencilWrite,
   StencilTest,
+  BlobField,  // the summed field of "_BlobPositions" (xy, radius² in w) stretched by "_BlobDeforms"
+  Slime,      // "_MainTex" read through "_PixelCorrector" and cut at the field's edge
 };
 ENGINE_ENUM_NAMES(GlProgram, {GlProgram::UnlitColor, "UnlitColor"}, {GlProgram::UnlitTexture, "UnlitTexture"},
                   {GlProgram::VertexColor, "VertexColor"}, {GlProgram::Lit, "Lit"},
                   {GlProgram::Additive, "Additive"}, {GlProgram::AlphaBlend, "AlphaBlend"},
                   {GlProgram::ScreenColor, "ScreenColor"}, {GlProgram::Reveal, "Reveal"},
-                  {GlProgram::StencilWrite, "StencilWrite"}, {GlProgram::StencilTest, "StencilTest"})
+                  {GlProgram::StencilWrite, "StencilWrite"}, {GlProgram::StencilTest, "StencilTest"},
+                  {GlProgram::BlobField, "BlobField"}, {GlProgram::Slime, "Slime"})
 
 // Auto: opaque in the opaque queues, alpha-blended from the transparent queue on.
 enum class GlBlend { Auto, Opaque, Alpha, Additive };

@@ -208,7 +208,7 @@ TEST_F(FaceTest, TheSoftBodyStaysWithinItsLimitsAndSettlesAtTheFloorLean) {
 }
 
 TEST_F(FaceTest, ANodeEnteringTheBigMonsterSleepsLightsFromItAndKeepsItsPupils) {
-  Load({{"A", "node_sphere", -3, 0.5f}});
+  Load({{"A", "node_sphere", -3, 0.5f, "", R"("nodePersonality": "Normal")"}});
   Seconds(0.5f);
   KitchenNodeMonster* a = Get("A");
   a->ResetAtPosition(Vector3(4.0f, 8.0f, -1.0f), true);

@@ -52,7 +52,7 @@ class KitchenRoomTest : public ::testing::Test {
               kitchenFields + R"(},
       {"type": "TouchController2D", "id": 42, "draggableLayerMask": 4096},
       {"type": "KitchenNodeMonsterManager", "id": 43,
-       "weightToFrequencyMultiplierCurve": {"keys": [{"time": 0, "value": 1}, {"time": 6, "value": 0.5}]}, "typeInfos": [{"node": {"ref": 901}}, {"node": {"ref": 902}}]},
+       "weightToFrequencyMultiplierCurve": {"keys": [{"time": 0, "value": 1}, {"time": 6, "value": 0.5}]}, "typeInfos": [{"node": {"ref": 901}}, {"node": {"ref": 902}}])" + managerFields + R"(},
       {"type": "KitchenToysManager", "id": 44},
       {"type": "KitchenTentaclesManager", "id": 45, "tentacleTemplate": "templates/kitchen/tentacle.template.json"}]},
      {"id": 6, "name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -9],
@@ -129,6 +129,9 @@ class KitchenRoomTest : public ::testing::Test {
     }
     return out;
   }
+
+  // Added to the node manager's fields by the next Load.
+  std::string managerFields;
 
   testing_support::GameSandbox sandbox{"kitchen-room"};
   engine::Runtime runtime;

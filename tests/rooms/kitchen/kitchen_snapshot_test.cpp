@@ -23,7 +23,7 @@ class SnapshotTest : public KitchenRoomTest {
   // dispenser, two stay in play.
   void LoadKitchen(float shift, const std::string& kitchenFields = "") {
     std::vector<Placed> things = Toys(13);
-    things.push_back({"A", "node_sphere", -3 + shift, 2.5f});
+    things.push_back({"A", "node_sphere", -3 + shift, 2.5f, "", R"("nodePersonality": "Normal")"});
     things.push_back({"B", "node_heavy", -1 + shift, 2.5f, "", R"("nodePersonality": "Sad", "isOneEyed": true)"});
     things.push_back({"C", "node_sphere", 1 + shift, 2.5f, "", R"("nodePersonality": "Sleepy")"});
     Load(things, kDispenserRef + kitchenFields, kDispenser);

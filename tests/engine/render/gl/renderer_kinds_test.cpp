@@ -240,3 +240,80 @@ TEST_F(RendererKindsTest, AMeshRendererWithoutAMaterialShowsTheErrorColour) {
 }
 
 }  // namespace
+
+// A blob's field on its quad, read as grey: the radius² rides in w.
+class BlobFieldTest : public RendererKindsTest {
+ protected:
+  void SetUp() override {
+    RendererKindsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    field = MakeMaterial("BlobField", Color::White());
+    MakeQuad({0, 0, 0}, 11, field);
+  }
+  float FieldAt(const Picture& image, const Vector3& world) const { return At(image, world).r / 255.0f; }
+
+  Material* field = nullptr;
+};
+
+TEST_F(BlobFieldTest, ALoneBlobIsHalfAtItsRadiusAndGoneAtTwiceIt) {
+  field->SetVectorArray("_BlobPositions", {Vector4(0, 0, 0, 1.5f * 1.5f)});
+  field->SetVectorArray("_BlobDeforms", {Vector4(1, 1, 1, 1)});
+  field->SetInt("_BlobPositionsArrayLength", 1);
+  const Picture image = Frame();
+  EXPECT_GT(FieldAt(image, {0, 0, 0}), 0.8f);
+  EXPECT_NEAR(FieldAt(image, {1.5f, 0, 0}), 0.5f, 0.08f);
+  EXPECT_NEAR(FieldAt(image, {0, -1.5f, 0}), 0.5f, 0.08f);
+  EXPECT_LT(FieldAt(image, {3.1f, 0, 0}), 0.02f);
+}
+
+TEST_F(BlobFieldTest, TwoNearBlobsMergeAcrossTheGapBetweenThem) {
+  field->SetVectorArray("_BlobPositions", {Vector4(-1.2f, 0, 0, 1), Vector4(1.2f, 0, 0, 1)});
+  field->SetInt("_BlobPositionsArrayLength", 2);
+  EXPECT_GT(FieldAt(Frame(), {0, 0, 0}), 0.5f);  // each alone gives less than 0.5 there
+  field->SetVectorArray("_BlobPositions", {Vector4(-1.2f, 0, 0, 1), Vector4(4, 0, 0, 1)});
+  EXPECT_LT(FieldAt(Frame(), {0, 0, 0}), 0.5f);
+}
+
+TEST_F(BlobFieldTest, OnlyTheCountedEntriesAndThoseWithARadiusAreSummed) {
+  struct Case {
+    std::vector<Vector4> positions;
+    int length;
+    bool seen;
+  };
+  const Case cases[] = {
+      {{Vector4(-3, 0, 0, 1), Vector4(0, 0, 0, 1)}, 2, true},
+      {{Vector4(-3, 0, 0, 1), Vector4(0, 0, 0, 1)}, 1, false},   // past the length
+      {{Vector4(-3, 0, 0, 1), Vector4(0, 0, 0, 0)}, 2, false},   // a zero entry
+      {{Vector4(-3, 0, 0, 1), Vector4(0, 0, 0, 1)}, 9, true},    // a length past the list
+      {{Vector4(-3, 0, 0, 1), Vector4(0, 0, 0, 1)}, -2, false},  // a negative length
+  };
+  for (const Case& c : cases) {
+    field->SetVectorArray("_BlobPositions", c.positions);
+    field->SetInt("_BlobPositionsArrayLength", c.length);
+    EXPECT_EQ(FieldAt(Frame(), {0, 0, 0}) > 0.5f, c.seen) << "length " << c.length;
+  }
+}
+
+TEST_F(BlobFieldTest, ADeformStretchesTheBlobAlongItsAxes) {
+  field->SetVectorArray("_BlobPositions", {Vector4(0, 0, 0, 1)});
+  field->SetVectorArray("_BlobDeforms", {Vector4(2, 0.5f, 1, 1)});
+  field->SetInt("_BlobPositionsArrayLength", 1);
+  const Picture image = Frame();
+  EXPECT_NEAR(FieldAt(image, {2, 0, 0}), 0.5f, 0.08f);
+  EXPECT_LT(FieldAt(image, {0, 1.1f, 0}), 0.02f);
+}
+
+TEST_F(RendererKindsTest, TheSlimeShowsItsColourOnlyWhereItsFieldPassesOneHalf) {
+  Texture2D fieldPicture(2, 1);
+  fieldPicture.SetFilterMode(FilterMode::Point);
+  fieldPicture.SetPixel(0, 0, Color(1, 0, 0));
+  fieldPicture.SetPixel(1, 0, Color(0.2f, 0, 0));
+  fieldPicture.Apply();
+  Material* slime = MakeMaterial("Slime", Color(0, 0.8f, 0));
+  slime->SetMainTexture(&fieldPicture);
+  slime->SetVector("_PixelCorrector", Vector4(4, -4, 8, 8));  // the picture spans -4..4
+  MakeQuad({0, 0, 0}, 8, slime);
+  const Picture image = Frame();
+  EXPECT_TRUE(NearColor(At(image, {-2, 0, 0}), Color(0, 0.92f, 0), 4));
+  EXPECT_TRUE(NearColor(At(image, {2, 0, 0}), Color::Blue()));
+}
