@@ -17,7 +17,9 @@ uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vNormal;
+out float vBand;
 void main() {
+  vBand = 0.5 - aPosition.y;
   gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
   vUv = aUv;
   vColor = aColor;
@@ -29,6 +31,7 @@ constexpr const char* kFragmentSource = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vNormal;
+in float vBand;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform float uAlpha;
@@ -36,9 +39,12 @@ uniform vec3 uLightDirection;
 uniform vec4 uStartColor;
 uniform float uInvert;
 uniform float uProgress;
+uniform vec3 uBand;  // start, end, on
+uniform float uPanner;
 out vec4 fragColor;
 void main() {
-  vec4 c = uColor * vColor * texture(uTexture, vUv);
+  if (uBand.z > 0.5 && (vBand < uBand.x || vBand > uBand.y)) discard;
+  vec4 c = uColor * vColor * texture(uTexture, vUv + vec2(0.0, uPanner));
 #ifdef LIT
   float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
   c.rgb *= 0.45 + 0.55 * facing;
@@ -80,6 +86,8 @@ bool Link(const std::string& defines, GlProgramHandle& out, std::string* error) 
   out.startColor = glGetUniformLocation(p, "uStartColor");
   out.invert = glGetUniformLocation(p, "uInvert");
   out.progress = glGetUniformLocation(p, "uProgress");
+  out.band = glGetUniformLocation(p, "uBand");
+  out.panner = glGetUniformLocation(p, "uPanner");
   return true;
 }
 

@@ -20,6 +20,8 @@ struct GlProgramHandle {
   GLint startColor = -1;
   GLint invert = -1;
   GLint progress = -1;
+  GLint band = -1;
+  GLint panner = -1;
 };
 
 // A linked program from GLSL bodies (after "#version 330 core" and `defines`); 0 with the

@@ -214,6 +214,7 @@ struct GlRenderer::Impl {
       glUniform1f(p.invert, FloatOr(item.material, "_Invert", 0.0f));
       glUniform1f(p.progress, FloatOr(item.material, "_Progress", 1.0f));
     }
+    SetBand(p, look, item.material);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(p.texture, 0);
     BindTexture(item, look);
@@ -222,6 +223,12 @@ struct GlRenderer::Impl {
     } else if (item.mesh != nullptr) {
       resources.MeshOf(*item.mesh).Draw(item.subMesh);
     }
+  }
+
+  static void SetBand(const GlProgramHandle& p, const ShaderLook& look, const Material* m) {
+    const bool on = !look.bandStart.empty();
+    glUniform3f(p.band, on ? FloatOr(m, look.bandStart, 0.0f) : 0.0f, on ? FloatOr(m, look.bandEnd, 1.0f) : 1.0f, on ? 1.0f : 0.0f);
+    glUniform1f(p.panner, look.panner.empty() ? 0.0f : FloatOr(m, look.panner, 0.0f));
   }
 
   void BindTexture(const DrawItem& item, const ShaderLook& look) {
