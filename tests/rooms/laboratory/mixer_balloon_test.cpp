@@ -1,6 +1,9 @@
 // The mixer buttons, the balloon tube and the suction tube, pressed by a finger in the
 // laboratory as the program loads it.
+#include <algorithm>
+
 #include "devtools/hud/developer_tools.h"
+#include "engine/physics3d/rigidbody.h"
 #include "engine/platform/input.h"
 #include "rooms/laboratory/lab_monster.h"
 #include "rooms/laboratory/liquid_balloon.h"
@@ -47,6 +50,29 @@ TEST_F(MixerBalloonTest, AMixerPressFillsTheHangingBalloonAndSendsItOntoTheRail)
   EXPECT_TRUE(Logged("sound buttonMixerPress"));
   EXPECT_TRUE(Logged("sound buttonMixerRelease"));
   EXPECT_TRUE(Logged("sound balloonCompleted"));
+}
+
+TEST_F(MixerBalloonTest, TheMixerLiftsTheFlaskShakesItWhileItDrainsAndSetsItBackUpright) {
+  ASSERT_NE(mixer->mixerJoint.Get(), nullptr);
+  const Vector3 rest = flask->transform()->position();
+  Pour({T::Eye, T::Pink, T::Flower});
+  Tap(mixer);
+  Seconds(0.6f);
+  EXPECT_TRUE(mixer->mixerJoint->IsConnectedTo(flask->gameObject()->GetComponent<engine::Rigidbody>()));
+  EXPECT_GT(flask->transform()->position().y, rest.y + 0.12f) << "up at the mixer";
+  float low = 1e9f, high = -1e9f;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    low = std::min(low, flask->transform()->position().x);
+    high = std::max(high, flask->transform()->position().x);
+  }
+  EXPECT_GT(high - low, 0.004f) << "it shakes while it drains";
+  for (int i = 0; i < 600 && mixer->IsPressed(); ++i) Frames(1);
+  ASSERT_FALSE(mixer->IsPressed());
+  Seconds(1.5f);
+  EXPECT_EQ(mixer->mixerJoint->connectedBody(), nullptr) << "let go once back down";
+  EXPECT_LT(Vector3::Distance(flask->transform()->position(), rest), 0.02f);
+  EXPECT_GT(Vector3::Dot(flask->transform()->up(), Vector3::Up()), 0.999f) << "upright";
 }
 
 TEST_F(MixerBalloonTest, TheFirstReleaseAfterTheRoomStartsIsSilent) {
