@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -100,6 +101,8 @@ void LiquidBalloon::SetConnectedJoint(engine::Joint* joint) {
   connectedJoint = joint;
   _isAttached = joint != nullptr;
 }
+
+void LiquidBalloon::OnDragStart(engine::Vector3, ObjectDragger*) { engine::Debug::Log("laboratory: a finger tugs the hanging balloon"); }
 
 engine::Vector3 LiquidBalloon::LimitDraggerPosition(engine::Vector3 dragPosition) {
   const engine::Joint* joint = connectedJoint.Get();

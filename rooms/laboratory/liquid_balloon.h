@@ -59,7 +59,7 @@ class LiquidBalloon : public LiquidContainer, public IDraggable, public IDraggab
   // The tube's end joint holds it (or lets go: null).
   void SetConnectedJoint(engine::Joint* joint);
   engine::Material* GetLiquidMaterial() const;
-  void OnDragStart(engine::Vector3, ObjectDragger*) override {}
+  void OnDragStart(engine::Vector3, ObjectDragger*) override;
   void OnDragUpdate(engine::Vector3, ObjectDragger*) override {}
   void OnDragEnd(engine::Vector3, ObjectDragger*) override {}
   engine::Vector3 LimitDraggerPosition(engine::Vector3 dragPosition) override;
