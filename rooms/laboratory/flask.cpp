@@ -8,6 +8,7 @@
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "rooms/laboratory/lab_flask_reaction_controller.h"
 #include "rooms/laboratory/lab_sounds.h"
 #include "rooms/laboratory/laboratory.h"
@@ -84,6 +85,18 @@ void Flask::UpdateLiquidBody() {
     body->SetPosition(Vector3::Lerp(minLiquidAmount->position(), maxLiquidAmount->position(),
                                     engine::Mathf::Clamp01(GetNormalizedLiquidLevel())));
   }
+  ClipLiquidToGlass();
+}
+
+// The liquid body reaches below the glass, where the table hides it; a lifted flask would show
+// it hanging out. A liquid drawn with a band is cut off at the glass's bottom.
+void Flask::ClipLiquidToGlass() {
+  static const int bandEnd = engine::Shader::PropertyToID("_BandEnd");
+  engine::Material* m = liquidRenderer->material();
+  const engine::Renderer* glass = glassRenderer.Get();
+  if (m == nullptr || glass == nullptr || !m->HasProperty(bandEnd)) return;
+  const Vector3 bottom = glass->bounds().center - Vector3(0, glass->bounds().extents.y, 0);
+  m->SetFloat(bandEnd, 0.5f - liquidRenderer->transform()->InverseTransformPoint(bottom).y);
 }
 
 void Flask::MixItem(const LabMixItem& item) {

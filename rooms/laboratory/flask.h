@@ -89,6 +89,7 @@ class Flask : public LiquidContainer {
 
  private:
   void UpdateLiquidBody();
+  void ClipLiquidToGlass();
   void SetLiquidMaterialColor();
 
   engine::Vector3 _originalScale{1, 1, 1};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -18,6 +19,7 @@ namespace zanthe {
 namespace {
 constexpr float kFlyAwayDepth = -15.0f;
 constexpr float kFlyAwayDrain = 0.5f;
+constexpr float kDragReach = 0.2f;
 
 engine::Material* MaterialOf(const engine::Handle<engine::Renderer>& renderer) {
   engine::Renderer* r = renderer.Get();
@@ -98,6 +100,15 @@ void LiquidBalloon::SetDeform(const engine::Vector3& position, float amount) {
 void LiquidBalloon::SetConnectedJoint(engine::Joint* joint) {
   connectedJoint = joint;
   _isAttached = joint != nullptr;
+}
+
+void LiquidBalloon::OnDragStart(engine::Vector3, ObjectDragger*) { engine::Debug::Log("laboratory: a finger tugs the hanging balloon"); }
+
+engine::Vector3 LiquidBalloon::LimitDraggerPosition(engine::Vector3 dragPosition) {
+  const engine::Joint* joint = connectedJoint.Get();
+  if (joint == nullptr) return dragPosition;
+  const engine::Vector3 held = joint->transform()->position();
+  return held + engine::Vector3::ClampMagnitude(dragPosition - held, kDragReach);
 }
 
 void LiquidBalloon::Bounce(float pitch) {

@@ -1,13 +1,15 @@
 #pragma once
 // A potion balloon's body: a liquid container whose size and weight follow its liquid, with a
 // skin that deforms towards the tube's joint while it hangs, a bounce, and the drifting fly-away
-// of a balloon that was let go without any potion in it.
+// of a balloon that was let go without any potion in it. A finger may tug the hanging balloon
+// through the room's dragger, never farther than a little way from the joint that holds it.
 #include "engine/math/animation_curve.h"
 #include "engine/physics3d/joint.h"
 #include "engine/physics3d/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "framework/util/vector_animation_curve.h"
+#include "kits/drag/i_draggable.h"
 #include "kits/audio/audio_manager.h"
 #include "rooms/laboratory/liquid_container.h"
 
@@ -15,7 +17,7 @@ namespace zanthe {
 
 class ShootableLiquidObject;
 
-class LiquidBalloon : public LiquidContainer {
+class LiquidBalloon : public LiquidContainer, public IDraggable, public IDraggableExtraControl {
   ENGINE_OBJECT(LiquidBalloon, LiquidContainer)
 
  public:
@@ -57,6 +59,10 @@ class LiquidBalloon : public LiquidContainer {
   // The tube's end joint holds it (or lets go: null).
   void SetConnectedJoint(engine::Joint* joint);
   engine::Material* GetLiquidMaterial() const;
+  void OnDragStart(engine::Vector3, ObjectDragger*) override;
+  void OnDragUpdate(engine::Vector3, ObjectDragger*) override {}
+  void OnDragEnd(engine::Vector3, ObjectDragger*) override {}
+  engine::Vector3 LimitDraggerPosition(engine::Vector3 dragPosition) override;
   engine::Rigidbody* rigidbody() const { return _rigidbody.Get(); }
   bool isAttached() const { return _isAttached; }
   bool isFlyingAway() const { return _isFlyingAway; }

@@ -6,10 +6,12 @@
 #include "core/camera/camera_target_controller.h"
 #include "core/level/level_manager.h"
 #include "core/save/lab_save_data.h"
+#include "devtools/hud/developer_tools.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
+#include "engine/platform/input.h"
 #include "engine/render/shader.h"
 #include "engine/physics3d/rigidbody.h"
 #include "platform/tracking.h"
@@ -26,6 +28,7 @@ namespace {
 constexpr float kColumnRise = 5.0f;  // per second: 0.2 s from the mixer to the balloon
 constexpr float kColumnFall = 2.0f;
 constexpr float kBalloonFillRate = 1.0f;
+constexpr float kDeveloperDrain = 1.0f;
 
 engine::Material* InsideMaterial(const engine::Handle<engine::Renderer>& renderer) {
   engine::Renderer* r = renderer.Get();
@@ -85,7 +88,11 @@ void LiquidTubeConnector::Fill(const Liquid* liquid, const LabMix* mix) {
 
 void LiquidTubeConnector::Tick() {
   const float dt = engine::Time::deltaTime();
-  if (!_containerToFill) HangNewBalloon();
+  if (!_containerToFill) {
+    HangNewBalloon();
+  } else {
+    DeveloperKeys(dt);
+  }
   MoveColumn(dt);
   if (_colorEnd >= 1.0f && _containerToFill) FillBalloon(dt);
   WriteMaterial();
@@ -117,6 +124,17 @@ void LiquidTubeConnector::HangNewBalloon() {
   balloon->SetConnectedJoint(joint);
   balloon->SetColor(_emptyLiquid.color);
   if (joint != nullptr) joint->SetConnectedBody(body);
+}
+
+// Inflating or deflating the hanging balloon by hand; only where the developer tools were made,
+// so no player's keyboard can reach it.
+void LiquidTubeConnector::DeveloperKeys(float dt) {
+  if (DeveloperTools::root() == nullptr) return;
+  if (engine::Input::GetKey(engine::KeyCode::F)) {
+    Fill(nullptr, nullptr);
+  } else if (engine::Input::GetKey(engine::KeyCode::G)) {
+    if (LiquidBalloon* balloon = _containerToFill.Get()) balloon->Empty(kDeveloperDrain * dt, DisappearDirectionEnum::None);
+  }
 }
 
 void LiquidTubeConnector::MoveColumn(float dt) {

@@ -3,6 +3,7 @@
 // a liquid column runs down the tube (0.2 s to the balloon), the balloon fills at 1 unit a second
 // and takes the flask's mix on its first filling frame; once the column's tail has run through,
 // the balloon is let go onto the rail (or flies away without liquid) and a fresh one is hung up.
+// With the developer tools on, F inflates the hanging balloon with nothing and G lets it down.
 #include <cstdint>
 
 #include "engine/math/animation_curve.h"
@@ -56,6 +57,7 @@ class LiquidTubeConnector : public LiquidFillable {
 
  private:
   void HangNewBalloon();
+  void DeveloperKeys(float dt);
   void MoveColumn(float dt);
   void FillBalloon(float dt);
   void WriteMaterial();

@@ -18,9 +18,11 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vNormal;
 out vec3 vWorld;
+out float vBand;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vBand = 0.5 - aPosition.y;
   gl_Position = uViewProjection * world;
   vUv = aUv;
   vColor = aColor;
@@ -33,6 +35,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vNormal;
 in vec3 vWorld;
+in float vBand;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform float uAlpha;
@@ -61,8 +64,11 @@ float Field() {
 // (right edge x, bottom y, width, height) of the field's picture on the plane z = 0.
 uniform vec4 uPixelCorrector;
 #endif
+uniform vec3 uBand;  // start, end, on
+uniform float uPanner;
 out vec4 fragColor;
 void main() {
+  if (uBand.z > 0.5 && (vBand < uBand.x || vBand > uBand.y)) discard;
 #if defined(SLIME)
   vec2 at = vec2(1.0 - (uPixelCorrector.x - vWorld.x) / max(uPixelCorrector.z, 1e-4),
                  (vWorld.y - uPixelCorrector.y) / max(uPixelCorrector.w, 1e-4));
@@ -71,7 +77,7 @@ void main() {
   c.rgb *= mix(0.75, 1.15, smoothstep(0.5, 0.9, field));
   c.a *= smoothstep(0.46, 0.54, field);
 #else
-  vec4 c = uColor * vColor * texture(uTexture, vUv);
+  vec4 c = uColor * vColor * texture(uTexture, vUv + vec2(0.0, uPanner));
 #endif
 #ifdef BLOB_FIELD
   c = vec4(vec3(clamp(Field(), 0.0, 1.0)), 1.0);
@@ -121,6 +127,8 @@ bool Link(const std::string& defines, GlProgramHandle& out, std::string* error) 
   out.blobDeforms = glGetUniformLocation(p, "uBlobDeforms");
   out.blobCount = glGetUniformLocation(p, "uBlobCount");
   out.pixelCorrector = glGetUniformLocation(p, "uPixelCorrector");
+  out.band = glGetUniformLocation(p, "uBand");
+  out.panner = glGetUniformLocation(p, "uPanner");
   return true;
 }
 

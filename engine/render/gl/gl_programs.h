@@ -27,6 +27,8 @@ struct GlProgramHandle {
   GLint blobDeforms = -1;
   GLint blobCount = -1;
   GLint pixelCorrector = -1;
+  GLint band = -1;
+  GLint panner = -1;
 };
 
 // A linked program from GLSL bodies (after "#version 330 core" and `defines`); 0 with the

@@ -243,6 +243,7 @@ struct GlRenderer::Impl {
       const Vector4 v = item.material != nullptr ? item.material->GetVector(corrector) : Vector4(0, 0, 1, 1);
       glUniform4f(p.pixelCorrector, v.x, v.y, v.z, v.w);
     }
+    SetBand(p, look, item.material);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(p.texture, 0);
     BindTexture(item, look);
@@ -251,6 +252,12 @@ struct GlRenderer::Impl {
     } else if (item.mesh != nullptr) {
       resources.MeshOf(*item.mesh).Draw(item.subMesh);
     }
+  }
+
+  static void SetBand(const GlProgramHandle& p, const ShaderLook& look, const Material* m) {
+    const bool on = !look.bandStart.empty();
+    glUniform3f(p.band, on ? FloatOr(m, look.bandStart, 0.0f) : 0.0f, on ? FloatOr(m, look.bandEnd, 1.0f) : 1.0f, on ? 1.0f : 0.0f);
+    glUniform1f(p.panner, look.panner.empty() ? 0.0f : FloatOr(m, look.panner, 0.0f));
   }
 
   void BindTexture(const DrawItem& item, const ShaderLook& look) {

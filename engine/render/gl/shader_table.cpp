@@ -53,6 +53,13 @@ bool ReadLook(const Json& entry, ShaderLook& look, std::string* why) {
     *why = "\"colorSetColumn\" must not be negative";
     return false;
   }
+  look.bandStart = GetOr(entry, "bandStart", look.bandStart);
+  look.bandEnd = GetOr(entry, "bandEnd", look.bandEnd);
+  if (look.bandStart.empty() != look.bandEnd.empty()) {
+    *why = "\"bandStart\" and \"bandEnd\" come together";
+    return false;
+  }
+  look.panner = GetOr(entry, "panner", look.panner);
   return ReadPasses(entry, look, why);
 }
 

@@ -9,7 +9,10 @@
 // "cull" (bool), "zwrite" (bool), "ztest" (bool), "stencil" ("None", "Write", "Test"),
 // "stencilRef" (0..255; a Write with 0 clears), "color" (default "_Color"), "texture" ("_MainTex"),
 // "alpha" ("_Alpha"), "colorSet" (an int property naming a row of the texture "colorSetTexture",
-// default "_ColorSetTex"; that row's pixel "colorSetColumn", default 0, multiplies the colour), "passes" (a list of entries: the looks of passes 0, 1, ... when a material's
+// default "_ColorSetTex"; that row's pixel "colorSetColumn", default 0, multiplies the colour),
+// "bandStart" and "bandEnd" (two float properties: only the part of the mesh between them is
+// drawn, measured along its own y from 0 at y = 0.5 down to 1 at y = -0.5; nothing when start
+// lies past end), "panner" (a float property added to the texture's v), "passes" (a list of entries: the looks of passes 0, 1, ... when a material's
 // pass is chosen for hand drawing; a pass past the list is drawn with the entry itself).
 #include <map>
 #include <optional>
@@ -65,6 +68,9 @@ struct ShaderLook {
   std::string colorSet;  // empty: the colour is not looked up in a table
   std::string colorSetTexture = "_ColorSetTex";
   int colorSetColumn = 0;
+  std::string bandStart;  // both empty: the whole mesh is drawn
+  std::string bandEnd;
+  std::string panner;
   std::vector<ShaderLook> passes;
 
   // The program's own render state.

@@ -136,7 +136,8 @@ TEST_F(BalloonShotTest, AReleaseOnTheThrowingScreenShootsForATapAPullOrAFlickBut
     Drag(b, c.path);
     EXPECT_EQ(throws() > before, c.shoots) << c.name;
     EXPECT_EQ(b->shootType(), c.type) << c.name;
-    Seconds(1.2f);
+    // Past the hit and the room's shake it brings, which turns the camera under the next stroke.
+    Seconds(2.5f);
     if (!c.shoots) {
       EXPECT_EQ(OnRail(0), b) << c.name << ": still first on the rail";
     }

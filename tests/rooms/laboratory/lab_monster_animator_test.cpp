@@ -232,4 +232,33 @@ TEST_F(LabMonsterAnimatorTest, APokeSeriesAlternatesPokeCountStartsEachSeriesOnT
   EXPECT_NE(firstOfSeries[0], firstOfSeries[1]);
 }
 
+// A poke swings the left arm out towards the camera; the patch where it rests on the body is
+// hidden while the arm is out and shown again once it is back.
+TEST_F(LabMonsterAnimatorTest, APokeSwingsTheLeftArmOutAndItsRestingPatchHidesUntilItIsBack) {
+  ASSERT_NE(animator, nullptr);
+  const engine::Transform* arm = Named<engine::Transform>("Left Arm");
+  const engine::Transform* patch = Named<engine::Transform>("Left Arm Rest");
+  ASSERT_NE(arm, nullptr);
+  ASSERT_NE(patch, nullptr);
+  const engine::GameObject* rest = patch->gameObject();
+  EXPECT_TRUE(rest->activeSelf());
+  ASSERT_TRUE(WaitFor("Standing Idle", 3.0f)) << "the opening wave is over";
+  const engine::Vector3 body = monster->GetBounds().center;
+  Touch(0, engine::TouchPhase::Began, body);
+  Frames(1);
+  Touch(0, engine::TouchPhase::Ended, body);
+  float nearest = 0.0f;
+  bool hidden = false;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    nearest = std::min(nearest, arm->localPosition().z);
+    hidden = hidden || !rest->activeSelf();
+  }
+  EXPECT_LT(nearest, -0.3f) << "the arm came out";
+  EXPECT_TRUE(hidden);
+  Frames(40);
+  EXPECT_NEAR(arm->localPosition().z, 0.0f, 1e-3f);
+  EXPECT_TRUE(rest->activeSelf()) << "back at the body";
+}
+
 }  // namespace

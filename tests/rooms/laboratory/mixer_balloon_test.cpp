@@ -1,5 +1,10 @@
 // The mixer buttons, the balloon tube and the suction tube, pressed by a finger in the
 // laboratory as the program loads it.
+#include <algorithm>
+
+#include "devtools/hud/developer_tools.h"
+#include "engine/physics3d/rigidbody.h"
+#include "engine/platform/input.h"
 #include "rooms/laboratory/lab_monster.h"
 #include "rooms/laboratory/liquid_balloon.h"
 #include "rooms/laboratory/liquid_tube_connector.h"
@@ -7,6 +12,7 @@
 #include "rooms/laboratory/shootable_liquid_object.h"
 #include "rooms/laboratory/shootable_pool.h"
 #include "rooms/laboratory/suction_tube.h"
+#include "rooms/laboratory/touch_controller_shootable_liquid.h"
 #include "tests/rooms/laboratory/potion_scene.h"
 #include "tests/support/tracked_events.h"
 
@@ -44,6 +50,29 @@ TEST_F(MixerBalloonTest, AMixerPressFillsTheHangingBalloonAndSendsItOntoTheRail)
   EXPECT_TRUE(Logged("sound buttonMixerPress"));
   EXPECT_TRUE(Logged("sound buttonMixerRelease"));
   EXPECT_TRUE(Logged("sound balloonCompleted"));
+}
+
+TEST_F(MixerBalloonTest, TheMixerLiftsTheFlaskShakesItWhileItDrainsAndSetsItBackUpright) {
+  ASSERT_NE(mixer->mixerJoint.Get(), nullptr);
+  const Vector3 rest = flask->transform()->position();
+  Pour({T::Eye, T::Pink, T::Flower});
+  Tap(mixer);
+  Seconds(0.6f);
+  EXPECT_TRUE(mixer->mixerJoint->IsConnectedTo(flask->gameObject()->GetComponent<engine::Rigidbody>()));
+  EXPECT_GT(flask->transform()->position().y, rest.y + 0.12f) << "up at the mixer";
+  float low = 1e9f, high = -1e9f;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    low = std::min(low, flask->transform()->position().x);
+    high = std::max(high, flask->transform()->position().x);
+  }
+  EXPECT_GT(high - low, 0.004f) << "it shakes while it drains";
+  for (int i = 0; i < 600 && mixer->IsPressed(); ++i) Frames(1);
+  ASSERT_FALSE(mixer->IsPressed());
+  Seconds(1.5f);
+  EXPECT_EQ(mixer->mixerJoint->connectedBody(), nullptr) << "let go once back down";
+  EXPECT_LT(Vector3::Distance(flask->transform()->position(), rest), 0.02f);
+  EXPECT_GT(Vector3::Dot(flask->transform()->up(), Vector3::Up()), 0.999f) << "upright";
 }
 
 TEST_F(MixerBalloonTest, TheFirstReleaseAfterTheRoomStartsIsSilent) {
@@ -183,6 +212,90 @@ TEST_F(MixerBalloonTest, TheMonsterWatchesTheFillingBalloonThenTheSuctionMouthTh
   EXPECT_LT(Vector3::Distance(look.lookAtPoint(), glass), 1e-3f);
   EXPECT_GT(look.lookAtTime(), 4.0f);
 }
+
+// The room's dragger takes the hanging balloon (the only loose body on the balloons' layer); the
+// balloon lets the drag point go only a little way from the tube's joint.
+TEST_F(MixerBalloonTest, AFingerTugsTheHangingBalloonALittleWayAndItSwingsBackUnderTheTube) {
+  LiquidBalloon* balloon = Hanging();
+  ASSERT_NE(balloon, nullptr);
+  const Vector3 end = tube->endJoint->transform()->position();
+  const Vector3 rest = balloon->transform()->position();
+  ASSERT_LT(Vector3::Distance(rest, end), 0.01f);
+  const Vector3 away = rest + Vector3(1.5f, -1.0f, 0.0f);
+  Touch(2, TouchPhase::Began, rest);
+  Frames(1);
+  MoveFinger(2, rest, away, 20);
+  Frames(30);
+  EXPECT_TRUE(lab->touchController->IsPlayerDraggingObject());
+  EXPECT_FALSE(lab->touchControllerBalloons->PlayerIsDraggingBalloon()) << "it is no shot";
+  const Vector3 tugged = balloon->transform()->position();
+  EXPECT_GT(tugged.x - rest.x, 0.05f) << "it follows the finger";
+  EXPECT_LT(tugged.y, rest.y);
+  EXPECT_LT(Vector3::Distance(tugged, end), 0.25f) << "but only a little way from the joint";
+  EXPECT_EQ(Hanging(), balloon);
+  Touch(2, TouchPhase::Ended, away);
+  Seconds(1.5f);
+  EXPECT_FALSE(lab->touchController->IsPlayerDraggingObject());
+  EXPECT_LT(Vector3::Distance(balloon->transform()->position(), end), 0.02f) << "let go, it swings back";
+
+  Pour({T::Eye});
+  Tap(mixer);
+  Seconds(3.5f);
+  ASSERT_NE(Hanging(), balloon);
+  EXPECT_EQ(pool->activeShootables().front()->GetLiquidBalloon(), balloon) << "the tugged balloon still fills and rolls on";
+  EXPECT_EQ(balloon->labMix.mix, std::vector<T>{T::Eye});
+}
+
+// F held inflates the hanging balloon with nothing; G held lets it down, here as fast as the
+// column's tail still fills it. Both only where the developer tools were made.
+struct DeveloperKeyCase {
+  const char* name;
+  bool tools;
+  bool thenG;
+};
+
+void PrintTo(const DeveloperKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class DeveloperKeysTest : public MixerBalloonTest, public ::testing::WithParamInterface<DeveloperKeyCase> {};
+
+TEST_P(DeveloperKeysTest, FAndGActOnTheHangingBalloonOnlyWithTheDeveloperTools) {
+  const DeveloperKeyCase& c = GetParam();
+  if (c.tools) {
+    ASSERT_NE(DeveloperTools::Install(), nullptr);
+  }
+  LiquidBalloon* balloon = Hanging();
+  ASSERT_NE(balloon, nullptr);
+  engine::Input::QueueKey(engine::KeyCode::F, true);
+  Seconds(0.7f);
+  const float held = balloon->liquidLevel();
+  engine::Input::QueueKey(engine::KeyCode::F, false);
+  if (c.thenG) engine::Input::QueueKey(engine::KeyCode::G, true);
+  Frames(20);
+  const float after = balloon->liquidLevel();
+  if (!c.tools) {
+    EXPECT_EQ(held, 0.0f);
+    EXPECT_EQ(after, 0.0f);
+    Seconds(1.0f);
+    EXPECT_EQ(Hanging(), balloon) << "nothing happened to it";
+    return;
+  }
+  EXPECT_GT(held, 0.35f) << "inflated from 0.2 s on";
+  EXPECT_TRUE(balloon->labMix.mix.empty());
+  if (c.thenG) {
+    EXPECT_NEAR(after, held, 0.02f);
+  } else {
+    EXPECT_GT(after, held + 0.2f) << "the tail still fills it";
+  }
+  Seconds(0.5f);
+  EXPECT_NE(Hanging(), balloon);
+  EXPECT_TRUE(balloon->isFlyingAway()) << "it got no potion";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DeveloperKeysTest,
+                         ::testing::Values(DeveloperKeyCase{"WithoutTheTools", false, false},
+                                           DeveloperKeyCase{"FHeld", true, false},
+                                           DeveloperKeyCase{"FThenG", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MixerBalloonTest, AnOpenedLidClosesByItselfAfterFiveSeconds) {
   Tap(clear);

@@ -212,6 +212,54 @@ TEST_F(RendererKindsTest, AColourSetIndexPicksTheRowOfItsTableThatColoursTheDraw
   }
 }
 
+// A band look draws only the part of the mesh between two of the material's floats, measured
+// down its own y; its panner slides the texture along v.
+TEST_F(RendererKindsTest, ABandDrawsOnlyThePartOfTheMeshBetweenItsStartAndEnd) {
+  ShaderTable table;
+  ShaderLook look = ShaderLook::For(GlProgram::UnlitTexture);
+  look.bandStart = "_ColorStart";
+  look.bandEnd = "_ColorEnd";
+  look.panner = "_TimePanner";
+  table.Set("Lab/Column", look);
+  render_.SetBackend(nullptr);
+  std::string error;
+  renderer_ = GlRenderer::Create(*surface_, table, &error);
+  ASSERT_TRUE(renderer_) << error;
+  render_.SetBackend(renderer_.get());
+
+  Shader shader("Lab/Column");
+  Material m(&shader);
+  m.SetColor("_Color", Color::Red());
+  MakeQuad({0, 0, 0}, 4, &m);  // y from 2 (band 0) down to -2 (band 1)
+  struct Case {
+    float start, end;
+    bool top, middle, bottom;
+  };
+  const Case cases[] = {{0, 1, true, true, true},     {0, 0.3f, true, false, false}, {0.3f, 0.7f, false, true, false},
+                        {0.7f, 1, false, false, true}, {1, 0, false, false, false}};
+  for (const Case& c : cases) {
+    m.SetFloat("_ColorStart", c.start);
+    m.SetFloat("_ColorEnd", c.end);
+    const Picture image = Frame();
+    EXPECT_EQ(NearColor(At(image, {0, 1.5f, 0}), Color::Red()), c.top) << c.start << " to " << c.end;
+    EXPECT_EQ(NearColor(At(image, {0, 0, 0}), Color::Red()), c.middle) << c.start << " to " << c.end;
+    EXPECT_EQ(NearColor(At(image, {0, -1.5f, 0}), Color::Red()), c.bottom) << c.start << " to " << c.end;
+  }
+
+  Texture2D stripes(1, 2);
+  stripes.SetFilterMode(FilterMode::Point);
+  stripes.SetPixel(0, 0, Color::Green());
+  stripes.SetPixel(0, 1, Color::White());
+  stripes.Apply();
+  m.SetTexture("_MainTex", &stripes);
+  m.SetColor("_Color", Color::White());
+  m.SetFloat("_ColorStart", 0);
+  m.SetFloat("_ColorEnd", 1);
+  EXPECT_TRUE(NearColor(At(Frame(), {0, -1, 0}), Color::Green()));
+  m.SetFloat("_TimePanner", 0.5f);
+  EXPECT_TRUE(NearColor(At(Frame(), {0, -1, 0}), Color::White())) << "the texture slid half its height";
+}
+
 TEST_F(RendererKindsTest, TheRevealShowsItsTextureByProgressAndInverts) {
   Material reveal(ShaderFor("Reveal"));
   reveal.SetColor("_Color", Color(1, 0.5f, 0));

@@ -21,6 +21,7 @@ TEST(ShaderTableTest, EntriesTakeTheirProgramsStateAndTheirOwnChanges) {
       "shaders": {"Fx/Glow": {"program": "Additive", "color": "_TintColor"},
                   "Fx/Mask": {"program": "StencilWrite", "stencilRef": 3},
                   "Fx/Flat": {"program": "Lit", "blend": "Alpha", "cull": false},
+                  "Fx/Column": {"program": "Lit", "bandStart": "_From", "bandEnd": "_To", "panner": "_Slide"},
                   "Fx/Twice": {"program": "StencilWrite",
                                "passes": [{"program": "StencilWrite"}, {"program": "StencilWrite", "stencilRef": 0}]}}})"),
                                         &error);
@@ -34,6 +35,10 @@ TEST(ShaderTableTest, EntriesTakeTheirProgramsStateAndTheirOwnChanges) {
   EXPECT_EQ(table->Find("Fx/Mask").stencilRef, 3);
   EXPECT_EQ(table->Find("Fx/Flat").blend, GlBlend::Alpha);
   EXPECT_FALSE(table->Find("Fx/Flat").cull);
+  EXPECT_TRUE(table->Find("Fx/Flat").bandStart.empty());
+  EXPECT_EQ(table->Find("Fx/Column").bandStart, "_From");
+  EXPECT_EQ(table->Find("Fx/Column").bandEnd, "_To");
+  EXPECT_EQ(table->Find("Fx/Column").panner, "_Slide");
   // A chosen pass takes its own look; no pass, or one past the list, the entry's.
   const ShaderLook& twice = table->Find("Fx/Twice");
   EXPECT_EQ(twice.Pass(0).stencilRef, 1);
@@ -68,6 +73,8 @@ TEST(ShaderTableTest, ABrokenTableIsRefusedWithItsReason) {
        "shader 'A': \"stencilRef\" must be 0 to 255"},
       {R"({"type": "ShaderTable", "shaders": {"A": {"program": "Lit", "colorSet": "_set", "colorSetColumn": -1}}})",
        "shader 'A': \"colorSetColumn\" must not be negative"},
+      {R"({"type": "ShaderTable", "shaders": {"A": {"program": "Lit", "bandStart": "_From"}}})",
+       "shader 'A': \"bandStart\" and \"bandEnd\" come together"},
       {R"({"type": "ShaderTable", "shaders": {"A": {"program": "Lit", "passes": {}}}})",
        "shader 'A': \"passes\" must be a list of entries"},
       {R"({"type": "ShaderTable", "shaders": {"A": {"program": "Lit", "passes": [{"program": "Lit"}, {}]}}})",
