@@ -15,6 +15,7 @@
 #include "engine/scene/data_asset_type.h"
 #include "rooms/kitchen/kitchen_audio_controller.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
+#include "rooms/kitchen/kitchen_big_monster.h"
 #include "rooms/kitchen/kitchen_aspect_asset_group.h"
 #include "rooms/kitchen/kitchen_drawer.h"
 #include "rooms/kitchen/kitchen_floor_indicator.h"
@@ -27,6 +28,7 @@
 #include "rooms/kitchen/kitchen_toy_dispenser.h"
 #include "rooms/kitchen/kitchen_toy_magnet.h"
 #include "rooms/kitchen/kitchen_toys_manager.h"
+#include "rooms/kitchen/kitchen_vacuum.h"
 #include "rooms/kitchen/sticky_particles.h"
 
 namespace zanthe {
@@ -115,6 +117,7 @@ const SerializedKitchenNodeStructure::KitchenNodeStructure* Kitchen::StartingNod
 
 void RegisterKitchenTypes() {
   engine::RegisterComponent<Kitchen>("Kitchen");
+  RegisterKitchenVacuumTypes();
   engine::RegisterComponent<KitchenCorridor>("KitchenCorridor");
   engine::RegisterComponent<KitchenCorridorAudioController>("KitchenCorridorAudioController");
   engine::RegisterComponent<KitchenDrawer>("KitchenDrawer");
