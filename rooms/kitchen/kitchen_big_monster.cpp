@@ -16,6 +16,9 @@ void KitchenBigMonster::Add(KitchenNodeMonster* node) {
   if (node == nullptr) return;
   DropDeadNodes();
   if (std::any_of(_nodes.begin(), _nodes.end(), [&](const auto& n) { return n.Get() == node; })) return;
+  // Inside, the node lives on without physics, out of the play area.
+  node->gameObject()->SetActive(true);
+  node->DisablePhysics();
   node->ResetAtPosition(transform()->position(), true);
   _nodes.emplace_back(node);
 }
@@ -25,7 +28,6 @@ KitchenNodeMonster* KitchenBigMonster::Get() {
   if (_nodes.empty()) return nullptr;
   KitchenNodeMonster* node = _nodes.front().Get();
   _nodes.pop_front();
-  node->gameObject()->SetActive(true);
   if (KitchenNodeMonsterManager* manager = node->nodeManager()) manager->Add(node);
   return node;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The big monster that the hoses feed: it keeps the swallowed nodes (inactive already), oldest first, inside
-// it, and gives them back one at a time for the blower to shoot out.
+// The big monster that the hoses feed: it keeps the swallowed nodes inside it, oldest first, without
+// physics, and gives them back one at a time for the blower to shoot out.
 #include <deque>
 
 #include "framework/behaviour/master_behaviour.h"

@@ -97,6 +97,7 @@ void KitchenVacuum::LateSetup() {
 // ---- touch ----
 
 void KitchenVacuum::OnDragStart(Vector3, ObjectDragger* objectDragger) {
+  engine::Debug::Log("kitchen: '" + gameObject()->name() + "' is grabbed");
   _hasTouch = true;
   _isVacuumOn = true;
   _vacuumState = vacuumDirection;
@@ -129,6 +130,7 @@ void KitchenVacuum::SwitchOff() {
     AudioManager::PlayEffect(
         vacuumDirection == VacuumStates::Suck ? bank->vacuumHoseRelease.Get() : bank->birthHoseRelease.Get(), 0.0f);
   }
+  engine::Debug::Log("kitchen: '" + gameObject()->name() + "' switches off");
   _isVacuumOn = false;
   _vacuumState = VacuumStates::None;
   UnCloggObject(false);

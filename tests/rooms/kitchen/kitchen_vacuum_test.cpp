@@ -61,7 +61,7 @@ class VacuumTest : public KitchenRoomTest {
     Grab(0, sucker);
     const Vector3 above = node->transform()->position() + Vector3(0.0f, 1.1f, 0.0f);
     MoveTo(0, start, above, 0.4f);
-    ASSERT_TRUE(Until([&] { return !node->gameObject()->activeSelf(); }, 4.0f)) << "the node is swallowed";
+    ASSERT_TRUE(Until([&] { return node->IsAtBigMonster(); }, 4.0f)) << "the node is swallowed";
     Frames(2);
     Release(0, above);
   }
@@ -173,8 +173,8 @@ TEST_F(VacuumTest, ANodeIsHeldAtTheTipSuckedAndCarriedIntoTheBigMonster) {
   Seconds(0.3f);
   EXPECT_LT((a->transform()->position() - sucker->nozzleTip->position()).Magnitude(), 0.05f) << "held at the tip";
   ASSERT_TRUE(Until([&] { return monster->NodeCount() == 1; }, 3.0f));
-  EXPECT_FALSE(a->gameObject()->activeSelf());
   EXPECT_TRUE(a->IsAtBigMonster());
+  EXPECT_FALSE(a->rigidbody()->simulated()) << "inside, without physics";
   EXPECT_FALSE(sucker->IsClogged());
   ASSERT_EQ(sucker->vacuumHose.hosePoints().size(), 1u);
   const auto bulge = sucker->vacuumHose.hosePoints()[0];
@@ -207,19 +207,18 @@ TEST_F(VacuumTest, LettingGoBeforeTheSwallowFreesTheNodeAndSendsTheBulgeBack) {
 }
 
 TEST_F(VacuumTest, ANodeWhoseSuctionEndedJustAsTheFingerLeftStillReachesTheBigMonster) {
-  LoadHoses({{"A", "node_sphere", -4.0f, 0.5f}});
+  // Placed after the hoses, as the kitchen's own nodes are: the hose takes its turn first, so
+  // for a frame the node has left the play area while the hose still holds it. A release then
+  // must not drop it.
+  LoadHoses({}, R"(, {"template": "templates/kitchen/node_sphere.template.json", "name": "A", "position": [-4, 0.5, 0]})");
   zanthe::KitchenNodeMonster* a = Get("A");
   Grab(0, sucker);
   const Vector3 above = a->transform()->position() + Vector3(0.0f, 1.1f, 0.0f);
   MoveTo(0, Nozzle(sucker), above, 0.4f);
   ASSERT_TRUE(Until([&] { return !a->gameObject()->activeSelf(); }, 4.0f));
-  if (sucker->IsClogged()) {
-    // The node has gone but the hose has not taken it yet: the finger leaves in between.
-    Touch(0, TouchPhase::Ended, above);
-    Frames(2);
-  } else {
-    Release(0, above);
-  }
+  ASSERT_TRUE(sucker->IsClogged()) << "the hose has not taken it yet";
+  Touch(0, TouchPhase::Ended, above);
+  Frames(2);
   EXPECT_EQ(monster->NodeCount(), 1) << "the node is not lost";
   EXPECT_TRUE(a->IsAtBigMonster());
 }
@@ -236,7 +235,7 @@ TEST_F(VacuumTest, TheBlowerShootsTheOldestNodeOutAlongItsNozzle) {
   ASSERT_EQ(blower->vacuumHose.hosePoints().size(), 1u) << "the first shot's bulge starts at once";
   EXPECT_EQ(blower->vacuumHose.hosePoints()[0]->direction, -1) << "from the big monster's end";
   MoveTo(1, b, {4.0f, 5.5f, 0.0f}, 0.3f);  // room below the nozzle for the shot
-  ASSERT_TRUE(Until([&] { return a->gameObject()->activeSelf(); }, 2.0f));
+  ASSERT_TRUE(Until([&] { return !a->IsAtBigMonster(); }, 2.0f));
   const Vector3 tip = blower->nozzleTip->position();
   EXPECT_LT((a->transform()->position() - tip).Magnitude(), 1.5f) << "it leaves from the nozzle";
   EXPECT_EQ(monster->NodeCount(), 0);
@@ -261,7 +260,7 @@ TEST_F(VacuumTest, ATapOnTheBlowerKeepsItOnUntilOneShotAndALongTouchDoesNot) {
     Release(1, b);
     if (tap) {
       EXPECT_TRUE(blower->IsVacuumOn()) << "the tap keeps it blowing";
-      ASSERT_TRUE(Until([&] { return a->gameObject()->activeSelf(); }, 2.0f));
+      ASSERT_TRUE(Until([&] { return !a->IsAtBigMonster(); }, 2.0f));
       Frames(2);
       EXPECT_FALSE(blower->IsVacuumOn()) << "and it stops after the shot";
       EXPECT_FALSE(blower->IsPendingToThrowNode());
