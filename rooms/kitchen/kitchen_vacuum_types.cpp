@@ -5,6 +5,7 @@
 #include "rooms/kitchen/kitchen_big_monster_lower_part.h"
 #include "rooms/kitchen/kitchen_hose_rope.h"
 #include "rooms/kitchen/kitchen_rooms.h"
+#include "rooms/kitchen/kitchen_toy_dispenser_not_intrested_in_touch.h"
 #include "rooms/kitchen/kitchen_vacuum.h"
 
 namespace zanthe {
@@ -15,6 +16,7 @@ void RegisterKitchenVacuumTypes() {
   engine::RegisterComponent<KitchenBigMonsterLowerPart>("KitchenBigMonsterLowerPart");
   engine::RegisterComponent<KitchenHoseRope>("KitchenHoseRope");
   engine::RegisterComponent<StretchableTube>("StretchableTube");
+  engine::RegisterComponent<KitchenToyDispenserNotIntrestedInTouch>("KitchenToyDispenserNotIntrestedInTouch");
 }
 
 }  // namespace zanthe

@@ -130,6 +130,21 @@ TEST_F(VacuumTest, EachColliderBetweenABodyAndTheNozzleHalvesThePull) {
   }
 }
 
+TEST_F(VacuumTest, APartTheDispenserKeepsForItselfIsNeverPulled) {
+  std::string probe = Probe(0.5f);
+  probe.replace(probe.rfind("]}"), 2, R"(, {"type": "KitchenToyDispenserNotIntrestedInTouch"}]})");
+  LoadHoses({}, probe);
+  engine::Rigidbody2D* body = runtime.FindGameObject("Probe")->GetComponent<engine::Rigidbody2D>();
+  Grab(0, sucker);
+  MoveTo(0, Nozzle(sucker), {-4.0f, 2.7f, 0.0f}, 0.2f);
+  Seconds(1.0f);
+  body->SetPosition({-4.0f, 0.5f});
+  body->SetVelocity({0.0f, 0.0f});
+  Frames(6);
+  EXPECT_EQ(body->velocity().y, 0.0f);
+  EXPECT_FALSE(sucker->IsClogged());
+}
+
 TEST_F(VacuumTest, TheBlowAreasWeakenWithTheNozzlesHeight) {
   const std::string area = R"(, {"id": 3100, "name": "Blow Area", "position": [0, 1, 0], "components": [
       {"type": "BoxCollider2D", "id": 3101, "size": [4, 2], "isTrigger": true, "usedByEffector": true},
