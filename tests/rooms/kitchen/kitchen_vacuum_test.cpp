@@ -347,5 +347,30 @@ TEST_F(VacuumTest, TheRopeHolderFollowsSeventyPercentSidewaysAndNeverDropsBelowI
   Release(0, {-2.0f, 0.5f, 0.0f});
 }
 
+// A tube of one bone a unit above its start; the bone keeps its place (no translation speed), so
+// only the start moves and the bone's width follows the stretch.
+const std::string kTube = R"(, {"id": 3200, "name": "Stretch Start", "position": [0, 3, 0]},
+  {"id": 3201, "name": "Tube", "components": [{"type": "StretchableTube", "parentBoneTransform": {"ref": 3202},
+    "startTransform": {"ref": 3200}, "doMagic": true,
+    "translationSpeedLerp": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 0}]}}],
+   "children": [{"id": 3202, "name": "Tube Root", "children": [{"id": 3203, "name": "Stretch Bone", "position": [0, 4, 0]}]}]})";
+
+TEST_F(VacuumTest, ATubeBoneThickensWhenSqueezedAndThinsWhenStretched) {
+  struct Case {
+    float distance, width;
+  };
+  const Case cases[] = {{1.0f, 1.0f}, {1.5f, 0.9f}, {3.0f, 0.9f}, {0.0f, 1.2f}, {0.75f, 1.05f}};
+  LoadHoses({}, kTube);
+  engine::Transform* start = runtime.FindGameObject("Stretch Start")->transform();
+  engine::Transform* bone = runtime.FindGameObject("Stretch Bone")->transform();
+  for (const Case& c : cases) {
+    start->SetPosition(bone->position() - Vector3(0.0f, c.distance, 0.0f));
+    Frame();
+    EXPECT_NEAR(bone->localScale().x, c.width, 1e-4f) << c.distance;
+    EXPECT_NEAR(bone->localScale().z, c.width, 1e-4f) << c.distance;
+    EXPECT_FLOAT_EQ(bone->localScale().y, 1.0f) << "the length axis keeps its scale";
+  }
+}
+
 }  // namespace
 }  // namespace kitchen_test
