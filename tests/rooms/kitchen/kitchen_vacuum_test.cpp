@@ -200,6 +200,19 @@ TEST_F(VacuumTest, ANodeIsHeldAtTheTipSuckedAndCarriedIntoTheBigMonster) {
   EXPECT_EQ(monster->NodeCount(), 1) << "one Add only";
 }
 
+TEST_F(VacuumTest, ASwallowedToyIsHiddenAndNotAddedToTheBigMonster) {
+  LoadHoses({{"Apple", "toy_apple", -4.0f, 0.3f}});
+  zanthe::KitchenToy* apple = ToyOf("Apple");
+  Grab(0, sucker);
+  const Vector3 above = apple->transform()->position() + Vector3(0.0f, 1.0f, 0.0f);
+  MoveTo(0, Nozzle(sucker), above, 0.4f);
+  ASSERT_TRUE(Until([&] { return !apple->gameObject()->activeSelf(); }, 4.0f)) << "the suction look hides it";
+  Frames(2);
+  EXPECT_FALSE(sucker->IsClogged());
+  EXPECT_EQ(monster->NodeCount(), 0) << "only nodes go into the big monster";
+  Release(0, above);
+}
+
 TEST_F(VacuumTest, LettingGoBeforeTheSwallowFreesTheNodeAndSendsTheBulgeBack) {
   LoadHoses({{"A", "node_sphere", -4.0f, 0.5f}});
   zanthe::KitchenNodeMonster* a = Get("A");
