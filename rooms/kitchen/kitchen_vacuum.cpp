@@ -431,6 +431,21 @@ void KitchenVacuum::Tick() {
 
 void KitchenVacuum::TickSuctionable() {
   engine::Collider2D* c = _cloggingCollider.Get();
+  if (c == nullptr && _suctionableOwner) {
+    // A shape change replaces a held node's collider: hold the new one.
+    if (auto* node = dynamic_cast<KitchenNodeMonster*>(_suctionableOwner.Get())) _cloggingCollider = c = node->collider();
+  }
+  const bool ownerGone = _iSuctionable != &vaccumSuctionRenderer && !_suctionableOwner;
+  if (_iSuctionable != nullptr && (c == nullptr || ownerGone)) {
+    // The held object was destroyed: let go of it rather than stay clogged by nothing.
+    vaccumSuctionRenderer.OnSuctionEnd();
+    _cloggingCollider = nullptr;
+    _iSuctionable = nullptr;
+    _suctionableOwner = nullptr;
+    if (_hosePoint) _hosePoint->scaleTarget = 0.0f;
+    _hosePoint = nullptr;
+    return;
+  }
   if (_iSuctionable == nullptr || c == nullptr || !nozzleTip) return;
   engine::GameObject* object = ObjectOf(c);
   if (object->activeSelf()) {

@@ -213,6 +213,21 @@ TEST_F(VacuumTest, ASwallowedToyIsHiddenAndNotAddedToTheBigMonster) {
   Release(0, above);
 }
 
+TEST_F(VacuumTest, AHeldNodeThatIsDestroyedNoLongerCloggsTheHose) {
+  LoadHoses({{"A", "node_sphere", -4.0f, 0.5f}});
+  zanthe::KitchenNodeMonster* a = Get("A");
+  Grab(0, sucker);
+  const Vector3 above = a->transform()->position() + Vector3(0.0f, 1.1f, 0.0f);
+  MoveTo(0, Nozzle(sucker), above, 0.4f);
+  ASSERT_TRUE(Until([&] { return sucker->IsClogged(); }, 3.0f));
+  engine::Object::Destroy(a->gameObject());
+  Frames(3);
+  EXPECT_FALSE(sucker->IsClogged());
+  EXPECT_EQ(sucker->hosePoint(), nullptr);
+  Release(0, above);
+  EXPECT_FALSE(sucker->IsVacuumOn());
+}
+
 TEST_F(VacuumTest, LettingGoBeforeTheSwallowFreesTheNodeAndSendsTheBulgeBack) {
   LoadHoses({{"A", "node_sphere", -4.0f, 0.5f}});
   zanthe::KitchenNodeMonster* a = Get("A");
