@@ -2,6 +2,7 @@
 // Every kitchen class, for sources that reach across them.
 #include "rooms/kitchen/kitchen_aspect_asset_group.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
+#include "rooms/kitchen/kitchen_big_monster.h"
 #include "rooms/kitchen/kitchen_drawer.h"
 #include "rooms/kitchen/kitchen_floor_indicator.h"
 #include "rooms/kitchen/kitchen_monster_drag.h"
@@ -17,5 +18,6 @@
 #include "rooms/kitchen/kitchen_toy_dispenser.h"
 #include "rooms/kitchen/kitchen_toy_magnet.h"
 #include "rooms/kitchen/kitchen_toys_manager.h"
+#include "rooms/kitchen/kitchen_vacuum.h"
 #include "rooms/kitchen/sticky_on_shuriken_collision.h"
 #include "rooms/kitchen/sticky_particles.h"

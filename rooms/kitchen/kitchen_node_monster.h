@@ -22,6 +22,7 @@
 #include "rooms/kitchen/kitchen_enums.h"
 #include "rooms/kitchen/kitchen_node_group.h"
 #include "rooms/kitchen/kitchen_pull_info.h"
+#include "rooms/kitchen/kitchen_vacuum_interfaces.h"
 
 namespace zanthe {
 
@@ -46,6 +47,7 @@ class KitchenNodeMonster : public Monster,
                            public IInterestedInTouch,
                            public IDraggable,
                            public IDraggableExtraControl,
+                           public ISuctionable,
                            public engine::ICollisionHandler2D {
   ENGINE_OBJECT(KitchenNodeMonster, Monster)
 
@@ -147,7 +149,7 @@ class KitchenNodeMonster : public Monster,
   void StickDecal(const engine::Collision2D& collision, float s);
   void HardHit(const engine::Collision2D& collision, engine::Vector2 v, float s);
 
-  void Suction(engine::Vector3 position, engine::Vector3 direction);
+  void Suction(engine::Vector3 position, engine::Vector3 direction) override;
   void DoubleTap();
   void ResetAtPosition(engine::Vector3 position, bool atBigMonster);
   void DisablePhysics();

@@ -250,8 +250,13 @@ void KitchenNodeMonsterManager::UpdateGroup(GroupRef g) {
   }
 }
 
-bool KitchenNodeMonsterManager::CanGrabToy(const KitchenToy*) const {
-  // No hose is in the room yet, so no toy is held by a running one.
+bool KitchenNodeMonsterManager::CanGrabToy(const KitchenToy* toy) const {
+  // A running hose's own toy is out of the nodes' reach.
+  const Kitchen* kitchen = Kitchen::Current();
+  if (toy == nullptr || kitchen == nullptr) return true;
+  for (const KitchenVacuum* v : {kitchen->blowingVacuum.Get(), kitchen->suctioningVacuum.Get()}) {
+    if (v != nullptr && v->IsVacuumOn() && v->GetToyInstanceID() == toy->GetInstanceID()) return false;
+  }
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene/data_asset_type.h"
 #include "rooms/kitchen/kitchen_audio_controller.h"
 #include "rooms/kitchen/kitchen_audio_hubs.h"
+#include "rooms/kitchen/kitchen_big_monster.h"
 #include "rooms/kitchen/kitchen_aspect_asset_group.h"
 #include "rooms/kitchen/kitchen_slime_animation_events.h"
 #include "rooms/kitchen/slime_cheap_rendering.h"
@@ -29,6 +30,7 @@
 #include "rooms/kitchen/kitchen_toy_dispenser.h"
 #include "rooms/kitchen/kitchen_toy_magnet.h"
 #include "rooms/kitchen/kitchen_toys_manager.h"
+#include "rooms/kitchen/kitchen_vacuum.h"
 #include "rooms/kitchen/sticky_particles.h"
 
 namespace zanthe {
@@ -117,6 +119,7 @@ const SerializedKitchenNodeStructure::KitchenNodeStructure* Kitchen::StartingNod
 
 void RegisterKitchenTypes() {
   engine::RegisterComponent<Kitchen>("Kitchen");
+  RegisterKitchenVacuumTypes();
   engine::RegisterComponent<KitchenCorridor>("KitchenCorridor");
   engine::RegisterComponent<KitchenCorridorAudioController>("KitchenCorridorAudioController");
   engine::RegisterComponent<KitchenDrawer>("KitchenDrawer");

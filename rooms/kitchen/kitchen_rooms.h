@@ -6,6 +6,7 @@
 
 #include "core/game/room.h"
 #include "engine/particles/particle_system.h"
+#include "engine/physics2d/area_effector2d.h"
 #include "kits/audio/audio_marker_data.h"
 #include "rooms/kitchen/kitchen_corridor.h"
 #include "rooms/kitchen/kitchen_node_structure.h"
@@ -13,10 +14,12 @@
 namespace zanthe {
 
 class KitchenAspectAssetGroup;
+class KitchenBigMonster;
 class KitchenNodeMonsterManager;
 class KitchenTentaclesManager;
 class KitchenToyDispenser;
 class KitchenToysManager;
+class KitchenVacuum;
 class StickyParticles;
 
 class Kitchen : public Room {
@@ -33,6 +36,10 @@ class Kitchen : public Room {
   engine::Handle<AudioMarkerData> kitchenMusicAudioMarkerData;
   // Filled in by the group itself when the scene starts.
   engine::Handle<KitchenAspectAssetGroup> aspectAssetGroup;
+  // The two hoses, the big monster they feed and the areas the blower drives.
+  engine::Handle<KitchenVacuum> suctioningVacuum, blowingVacuum;
+  engine::Handle<KitchenBigMonster> bigMonster;
+  std::vector<engine::Handle<engine::AreaEffector2D>> blowAreaEffectors;
 
   // The authored structures; one of them, chosen at random once per run, is built on every
   // entry without a snapshot.
@@ -60,6 +67,10 @@ class Kitchen : public Room {
     v("slimeSplatParticles", slimeSplatParticles);
     v("kitchenMusicAudioMarkerData", kitchenMusicAudioMarkerData);
     v("startingNodeStructures", startingNodeStructures);
+    v("suctioningVacuum", suctioningVacuum);
+    v("blowingVacuum", blowingVacuum);
+    v("bigMonster", bigMonster);
+    v("blowAreaEffectors", blowAreaEffectors);
   }
 
   // Kept in memory across scene changes only: the structure the player left behind.
@@ -83,5 +94,7 @@ class Kitchen : public Room {
 };
 
 void RegisterKitchenTypes();
+// The hoses, the big monster and their parts.
+void RegisterKitchenVacuumTypes();
 
 }  // namespace zanthe
