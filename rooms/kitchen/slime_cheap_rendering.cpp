@@ -210,10 +210,22 @@ void SlimeCheapRendering::UpdateBlob(std::size_t i) {
   _blobDeformsList[i] = engine::Vector4(deform.x, deform.y, 1.0f, 1.0f);
 }
 
-// The vacuums that blow the slime about are not in the kitchen yet: no blow is on.
+// The sucking hose wins while it runs; otherwise the blower, on or off, gives the place.
 void SlimeCheapRendering::SetBlowPosition() {
   const float pulse = 1.0f + engine::Mathf::PingPong(engine::Time::time() * 10.0f, 0.1f);
-  _slimeMaterial->SetVector(_blowPositionId, {0.0f, 0.0f, pulse, 0.0f});
+  const Kitchen* kitchen = Kitchen::Current();
+  const KitchenVacuum* vacuum = nullptr;
+  if (kitchen != nullptr) {
+    vacuum = kitchen->suctioningVacuum.Get();
+    if (vacuum == nullptr || !vacuum->IsVacuumOn()) vacuum = kitchen->blowingVacuum.Get();
+  }
+  const engine::Transform* tip = vacuum != nullptr ? vacuum->nozzleTip.Get() : nullptr;
+  if (tip == nullptr) {
+    _slimeMaterial->SetVector(_blowPositionId, {0.0f, 0.0f, pulse, 0.0f});
+    return;
+  }
+  const engine::Vector3 at = tip->position();
+  _slimeMaterial->SetVector(_blowPositionId, {at.x, at.y, pulse, vacuum->IsVacuumOn() ? 3.0f : 0.0f});
 }
 
 void SlimeCheapRendering::Unsetup() {

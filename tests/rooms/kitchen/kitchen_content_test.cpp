@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/scene/project_settings.h"
+#include "engine/render/shader.h"
+#include "rooms/kitchen/kitchen_vacuum.h"
 #include "rooms/kitchen/slime_cheap_rendering.h"
 #include "tests/rooms/kitchen/kitchen_fixture.h"
 
@@ -58,6 +60,29 @@ TEST_F(KitchenContentTest, TheMergedSlimeHasABlobForEveryNode) {
   EXPECT_TRUE(kitchen->aspectAssetGroup->slimeTargetRenderer->enabled());
   EXPECT_EQ(engine::Camera::main()->cullingMask() & slime->slimeCamera()->cullingMask(), 0)
       << "the blob field is drawn only into the slime's texture";
+}
+
+// The slime is pushed about where a running hose's nozzle is; a hose at rest blows nothing.
+TEST_F(KitchenContentTest, TheSlimeFeelsTheRunningHoseAtItsNozzle) {
+  LoadAuthoredKitchen();
+  auto* slime = Get<zanthe::SlimeCheapRendering>("Slime Cheap Rendering");
+  ASSERT_NE(slime, nullptr);
+  zanthe::KitchenVacuum* sucker = kitchen->suctioningVacuum.Get();
+  ASSERT_NE(sucker, nullptr);
+  const int blow = engine::Shader::PropertyToID("_BlowPosition");
+  Frame();
+  EXPECT_EQ(slime->slimeMaterial()->GetVector(blow).w, 0.0f) << "no hose runs";
+
+  Touch(0, engine::TouchPhase::Began, sucker->transform()->position());
+  Seconds(0.5f);
+  ASSERT_TRUE(sucker->IsVacuumOn());
+  const engine::Vector4 on = slime->slimeMaterial()->GetVector(blow);
+  const engine::Vector3 tip = sucker->nozzleTip->position();
+  EXPECT_EQ(on.w, 3.0f);
+  EXPECT_NEAR(on.x, tip.x, 0.2f);
+  EXPECT_NEAR(on.y, tip.y, 0.2f);
+  EXPECT_GE(on.z, 1.0f);
+  EXPECT_LE(on.z, 1.1f);
 }
 
 }  // namespace
