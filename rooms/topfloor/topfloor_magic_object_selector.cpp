@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/game/game.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -10,7 +12,9 @@
 #include "engine/render/material.h"
 #include "framework/util/animation_curve_extensions.h"
 #include "rooms/frontend/lobby.h"
+#include "rooms/topfloor/topfloor_enter_room_ritual.h"
 #include "rooms/topfloor/topfloor_rooms.h"
+#include "rooms/topfloor/topfloor_sounds.h"
 
 namespace zanthe {
 
@@ -51,6 +55,17 @@ void TopFloorMagicObjectSelector::Setup() {
   }
   RefreshRingAlphas();
   ChooseStartingShape();
+  LogStart();
+}
+
+void TopFloorMagicObjectSelector::LogStart() const {
+  if (Count() == 0) return;
+  std::string finished;
+  for (int i = 0; i < Count(); ++i) {
+    if (IsFinished(i)) finished += (finished.empty() ? "" : ", ") + engine::EnumToString(options[static_cast<std::size_t>(i)].type());
+  }
+  engine::Debug::Log("topfloor: the selector starts as " + engine::EnumToString(_lastSelectedMagicObject) +
+                     "; finished: " + (finished.empty() ? std::string("none") : finished));
 }
 
 void TopFloorMagicObjectSelector::Unsetup() { touchRegistration_.Leave(); }
@@ -92,9 +107,24 @@ void TopFloorMagicObjectSelector::LateSetup() {
   }
   if (_state != State::Intro) return;
   // The room's intro ritual hands over through FinishIntroRitual; without one the intro is skipped.
-  DoIntroRitual();
-  FinishIntroRitual(false);
+  TopFloorEnterRoomRitual* ritual = Ritual();
+  if (DoIntroRitual() && ritual != nullptr) {
+    ritual->StartIntroRitual();
+    gameObject()->SetActive(false);
+    return;
+  }
+  if (ritual != nullptr) {
+    ritual->SkipIntroRitual();
+  } else {
+    FinishIntroRitual(false);
+  }
   _touchReleasedTimer = IsSelectedOptionCompleted() ? 1.0f : 2.0f;
+}
+
+TopFloorEnterRoomRitual* TopFloorMagicObjectSelector::Ritual() const {
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  return room != nullptr ? dynamic_cast<TopFloorEnterRoomRitual*>(room->enterRoomRitual.Get()) : nullptr;
 }
 
 bool TopFloorMagicObjectSelector::DoIntroRitual() const {
@@ -108,6 +138,7 @@ void TopFloorMagicObjectSelector::FinishIntroRitual(bool /*animate*/) {
   if (_state != State::Intro) return;
   _showIntro = false;
   _state = State::Selecting;
+  if (const engine::Transform* parent = transform()->parent()) _originalPosition = parent->position();
   gameObject()->SetActive(true);
   if (engine::Transform* pivot = graphicsPivot.Get(); pivot != nullptr && Count() > 0) {
     pivot->SetLocalScale(_originalScale * options[static_cast<std::size_t>(_currentIndex)].scaleFactor);
@@ -122,6 +153,30 @@ void TopFloorMagicObjectSelector::Tick() {
     case State::Selecting: SpinStep(); break;
     default: break;
   }
+  AlphaStep();
+}
+
+void TopFloorMagicObjectSelector::AnimateAlpha(float target) {
+  _alphaTarget = target;
+  _alphaTransitionTime = 0.0f;
+  if (engine::Transform* pivot = graphicsPivot.Get()) pivot->gameObject()->SetActive(true);
+}
+
+void TopFloorMagicObjectSelector::AlphaStep() {
+  if (_alphaTransitionTime < 0.0f) return;
+  const engine::AnimationCurve& curve = _alphaTarget >= 1.0f ? colorAlphaFadeInCurve : colorAlphaFadeOutCurve;
+  _alphaTransitionTime += engine::Time::deltaTime();
+  if (Count() > 0) {
+    engine::Color color = options[static_cast<std::size_t>(_currentIndex)].color;
+    color.a = curve.Evaluate(_alphaTransitionTime);
+    SetColor(targetRenderer.Get(), color);
+  }
+  if (_alphaTransitionTime < AnimationCurveExtensions::Duration(curve)) return;
+  _alphaTransitionTime = -1.0f;
+  if (Count() > 0) SetColor(targetRenderer.Get(), options[static_cast<std::size_t>(_currentIndex)].color);
+  // Graphics on the selector's own object stay on: switching them off would stop the selector.
+  engine::Transform* pivot = graphicsPivot.Get();
+  if (pivot != nullptr && _alphaTarget < 1.0f && pivot->gameObject() != gameObject()) pivot->gameObject()->SetActive(false);
 }
 
 void TopFloorMagicObjectSelector::SpinStep() {
@@ -230,6 +285,7 @@ void TopFloorMagicObjectSelector::PressTouches(SimplyTouch::TouchList& touches) 
   for (STTouch* t : touches) {
     if (t->State != STTouchState::Press || t->Used || !IsOfInterest(*t)) continue;
     t->Used = true;
+    PlayTopFloorEffect(&TopFloorAudioHub::selectorTouchPressEffect, "selectorTouchPressEffect");
     _roomStartDriftingVelocity = Vector3::Up() * idleRotationSpeed;
     const engine::Transform* pivot = graphicsPivot.Get();
     _prevTouchPos = t->ScreenPositionAtZ(pivot != nullptr ? pivot->position().z : 0.0f);
@@ -250,7 +306,11 @@ void TopFloorMagicObjectSelector::OnTouch(SimplyTouch::TouchList& touches) {
   const bool chosen = held->Tapped() || (held->VerticallySlided() && !held->HorizontallySlided());
   _touch.Reset();
   _touchReleasedTimer = kReleaseHold;
-  if (chosen) SelectSequence();
+  if (chosen) {
+    SelectSequence();
+  } else {
+    PlayTopFloorEffect(&TopFloorAudioHub::selectorTouchReleaseEffect, "selectorTouchReleaseEffect");
+  }
 }
 
 void TopFloorMagicObjectSelector::SelectSequence() {
@@ -258,15 +318,29 @@ void TopFloorMagicObjectSelector::SelectSequence() {
   _selectAnimationTime = 0.0f;
   _hasSelectedSequence = true;
   _shownObject = false;
+  PlayTopFloorEffect(&TopFloorAudioHub::selectorSelectShapeEffect, "selectorSelectShapeEffect");
+  PlayTopFloorEffect(&TopFloorAudioHub::selectorSelectGoingDown, "selectorSelectGoingDown");
   _state = State::GoingDown;
+  engine::Debug::Log("topfloor: the selector chooses " + engine::EnumToString(options[static_cast<std::size_t>(_currentIndex)].type()));
 }
 
 float TopFloorMagicObjectSelector::SelectDuration() const {
   return AnimationCurveExtensions::Duration(selectPositionCurve);
 }
 
+void TopFloorMagicObjectSelector::FollowRitual() {
+  const TopFloorEnterRoomRitual* ritual = Ritual();
+  const engine::Transform* main = ritual != nullptr ? ritual->mainObject() : nullptr;
+  engine::Transform* pivot = graphicsPivot.Get();
+  if (main == nullptr || pivot == nullptr) return;
+  pivot->SetPosition(MoveTowards(pivot->position(), main->position(), 0.5f * engine::Time::deltaTime()));
+}
+
 void TopFloorMagicObjectSelector::FlyInStep() {
-  if (_selectAnimationTime < 0.0f) return;  // the puzzle runs
+  if (_selectAnimationTime < 0.0f) {  // the puzzle runs
+    if (_isFollowingEnterRitualTransform) FollowRitual();
+    return;
+  }
   TopFloorMagicObject* object = options[static_cast<std::size_t>(_currentIndex)].targetMagicObject.Get();
   _selectAnimationTime += engine::Time::deltaTime();
   const float t = _selectAnimationTime;
@@ -278,6 +352,7 @@ void TopFloorMagicObjectSelector::FlyInStep() {
   // A fly-in no longer than the show time shows the object as it ends.
   if (!_shownObject && (t > kShowObjectTime || t > d)) {
     _shownObject = true;
+    AnimateAlpha(0.0f);
     if (object != nullptr) {
       object->gameObject()->SetActive(true);
       object->OnShowMagicObject();
@@ -298,14 +373,18 @@ void TopFloorMagicObjectSelector::HideMagicObject() {
     object->OnHideMagicObject();
     object->gameObject()->SetActive(false);
   }
+  _isFollowingEnterRitualTransform = true;
 }
 
 void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosition) {
+  _isFollowingEnterRitualTransform = false;
   _hasSelectedSequence = false;
   _state = State::GoingUp;
   _originalPosition = targetPosition;
   if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetPosition(targetPosition);
   _deselectAnimationTime = AnimationCurveExtensions::Duration(deselectPositionCurve);
+  AnimateAlpha(1.0f);
+  _alphaTransitionTime = AnimationCurveExtensions::Duration(colorAlphaFadeInCurve);
   Game* game = Game::Instance();
   TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
   if (TopFloorMusicSequencer* music = room != nullptr ? room->musicSequencer.Get() : nullptr) music->ResetPuzzleTracks();

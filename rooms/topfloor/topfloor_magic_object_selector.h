@@ -19,6 +19,8 @@
 
 namespace zanthe {
 
+class TopFloorEnterRoomRitual;
+
 class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSelectorQuery {
   ENGINE_OBJECT(TopFloorMagicObjectSelector, MasterBehaviour)
 
@@ -52,6 +54,8 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   engine::AnimationCurve fadeOutCurve = engine::AnimationCurve::Linear(0, 1, 0.5f, 0);
   engine::AnimationCurve selectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
   engine::AnimationCurve deselectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  engine::AnimationCurve colorAlphaFadeInCurve = engine::AnimationCurve::Linear(0, 0, 0.3f, 1);
+  engine::AnimationCurve colorAlphaFadeOutCurve = engine::AnimationCurve::Linear(0, 1, 0.3f, 0);
   std::vector<MagicObjectOption> options;
   float rotationSensibility = 20.0f;
   float indexSensibility = 20.0f;
@@ -67,6 +71,8 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
     v("fadeOutCurve", fadeOutCurve);
     v("selectPositionCurve", selectPositionCurve);
     v("deselectPositionCurve", deselectPositionCurve);
+    v("colorAlphaFadeInCurve", colorAlphaFadeInCurve);
+    v("colorAlphaFadeOutCurve", colorAlphaFadeOutCurve);
     v("options", options);
     v("rotationSensibility", rotationSensibility);
     v("indexSensibility", indexSensibility);
@@ -95,6 +101,8 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   const MagicObjectOption* GetOption(TopFloorMagicObjectType type) const;
   int IndexOf(TopFloorMagicObjectType type) const;
   void SetMainObjectBlendShapes();
+  // Fades the selector in (1) or out (0); faded out, its graphics are switched off.
+  void AnimateAlpha(float target);
   // True while the intro has never played in this process, and once after each lobby visit.
   bool DoIntroRitual() const;
 
@@ -111,6 +119,7 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
 
  private:
   int Count() const { return static_cast<int>(options.size()); }
+  TopFloorEnterRoomRitual* Ritual() const;
   bool IsFinished(int option) const;
   void ChooseStartingShape();
   void SetIndex(int index);
@@ -124,6 +133,9 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   void RefreshRingAlphas();
   float TransitionDuration() const;
   float SelectDuration() const;
+  void AlphaStep();
+  void FollowRitual();
+  void LogStart() const;
 
   State _state = State::None;
   engine::Handle<TopFloorMagicObject> _selected;
@@ -148,6 +160,9 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   bool _isDraggingSelector = false;
   bool _hasSelectedSequence = false;
   bool _shownObject = false;
+  bool _isFollowingEnterRitualTransform = false;
+  float _alphaTransitionTime = -1.0f;
+  float _alphaTarget = 1.0f;
   TouchRegistration touchRegistration_;
 };
 

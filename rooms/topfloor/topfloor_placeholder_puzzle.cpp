@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "core/game/game.h"
 #include "engine/object/game_object.h"
+#include "rooms/topfloor/topfloor_food.h"
+#include "rooms/topfloor/topfloor_glass.h"
+#include "rooms/topfloor/topfloor_plate.h"
+#include "rooms/topfloor/topfloor_rooms.h"
 #include "rooms/topfloor/topfloor_hit_test.h"
 
 namespace zanthe {
@@ -17,17 +22,30 @@ void TopFloorPlaceholderTapStep::OnTouchStart(STTouch& touch) {
   SetState(TopFloorSequenceState::Completed);
 }
 
+void TopFloorPlaceholderEndingStep::OnActivated() {
+  ServeFeast();
+  TopFloorEndingSequenciableSubComponent::OnActivated();
+}
+
+void TopFloorPlaceholderEndingStep::ServeFeast() const {
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  TopFloorPlateManager* plates = RoomPlateManager();
+  if (room == nullptr || plates == nullptr) return;
+  if (auto* food = dynamic_cast<TopFloorFoodManager*>(room->cubeFoodManager.Get())) food->PutFoodOnPlates(false);
+  auto* glasses = dynamic_cast<TopFloorGlassManager*>(room->glassManager.Get());
+  TopFloorGlass* glass = glasses != nullptr && !glasses->glasses.empty() ? glasses->glasses.front().glass.Get() : nullptr;
+  if (TopFloorPlate* player = plates->GetPlate(TopFloorPlateTarget::Player); glass != nullptr && player != nullptr) {
+    player->SetPlateObjectForConsumptionDebug(glass);
+    glass->SetTargetPosition(player->transform()->position());
+  }
+}
+
 void TopFloorPlaceholderPuzzle::Init() {
   taps_.assign(static_cast<std::size_t>(std::clamp(tapSteps, 0, kMostTapSteps)), nullptr);
   for (TopFloorPlaceholderTapStep*& step : taps_) InitSubComponent(step);
   InitSubComponent(ending_);
   ending_->duration = endingDuration;
-}
-
-void TopFloorPlaceholderPuzzle::LateSetup() { StartSequence(); }
-
-TopFloorMagicObject* TopFloorPlaceholderPuzzle::GetSelectedObject() const {
-  return const_cast<TopFloorPlaceholderPuzzle*>(this);
 }
 
 engine::Collider* TopFloorPlaceholderPuzzle::tapCollider() const {

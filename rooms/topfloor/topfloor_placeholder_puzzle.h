@@ -1,11 +1,10 @@
 #pragma once
 // A stand-in puzzle object for the top-floor scene until the cube, tea machine and fruit pot
 // are built: each tap on its collider solves the step that is running, and the last step is
-// the ceremony's ending step. It is also the scene's stand-in selector: it chooses itself once
-// the room is set up, as the selector does when it has flown in.
+// the ceremony's ending step, which first serves the room's food to the travellers' plates and
+// the glass to the player's, so that the ceremony has a feast to eat.
 #include "engine/physics3d/collider.h"
 #include "rooms/topfloor/topfloor_ending_step.h"
-#include "rooms/topfloor/topfloor_interfaces.h"
 #include "rooms/topfloor/topfloor_magic_object.h"
 
 namespace zanthe {
@@ -15,7 +14,15 @@ class TopFloorPlaceholderTapStep : public TopFloorMagicObjectStep {
   void OnTouchStart(STTouch& touch) override;
 };
 
-class TopFloorPlaceholderPuzzle : public TopFloorMagicObject, public ITopFloorSelectorQuery {
+class TopFloorPlaceholderEndingStep : public TopFloorEndingSequenciableSubComponent {
+ public:
+  void OnActivated() override;
+
+ private:
+  void ServeFeast() const;
+};
+
+class TopFloorPlaceholderPuzzle : public TopFloorMagicObject {
   ENGINE_OBJECT(TopFloorPlaceholderPuzzle, TopFloorMagicObject)
 
  public:
@@ -31,14 +38,12 @@ class TopFloorPlaceholderPuzzle : public TopFloorMagicObject, public ITopFloorSe
 
   // Registers the tap steps, then the ending step.
   void Init() override;
-  void LateSetup() override;
 
-  TopFloorMagicObject* GetSelectedObject() const override;
   engine::Collider* tapCollider() const;
 
  private:
   std::vector<TopFloorPlaceholderTapStep*> taps_;
-  TopFloorEndingSequenciableSubComponent* ending_ = nullptr;
+  TopFloorPlaceholderEndingStep* ending_ = nullptr;
 };
 
 }  // namespace zanthe
