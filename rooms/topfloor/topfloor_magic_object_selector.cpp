@@ -216,8 +216,46 @@ void TopFloorMagicObjectSelector::SpinStep() {
   }
   const int under = std::min(static_cast<int>(std::floor(_index * static_cast<float>(n))), n - 1);
   if (under != _currentIndex) SetIndex(under);
-  if (_transitionAnimationTime >= 0.0f) TransitionStep();
+  if (_transitionAnimationTime >= 0.0f) {
+    TransitionStep();
+  } else if (pivot != nullptr) {
+    const float bounce = ClickBounce();
+    pivot->SetLocalScale(_originalScale * options[static_cast<std::size_t>(_currentIndex)].scaleFactor +
+                         Vector3(bounce, bounce, bounce));
+  }
+  BobStep(_touch.Get() != nullptr);
   if (pivot != nullptr) pivot->Rotate(Vector3::Up(), speed * dt, engine::Space::World);
+  ClickStep(speed);
+}
+
+void TopFloorMagicObjectSelector::BobStep(bool touched) {
+  // Without a bobbing curve the pivot is left where it is.
+  if (engine::Transform* pivot = graphicsPivot.Get(); pivot != nullptr && idleOffsetCurve.length() > 0) {
+    pivot->SetPosition(_originalPosition + Vector3(0, idleOffsetCurve.Evaluate(_idleOffsetAnimationTime) * _idleOffsetWeight, 0));
+  }
+  const float dt = engine::Time::deltaTime();
+  _idleOffsetAnimationTime += dt;
+  const float target = touched ? 0.0f : 1.0f;
+  _idleOffsetWeight += Mathf::Clamp(target - _idleOffsetWeight, -5.0f * dt, 5.0f * dt);
+}
+
+void TopFloorMagicObjectSelector::ClickStep(float speed) {
+  if (std::abs(speed) <= 0.1f) return;
+  _spinTimer -= std::abs(speed) * 0.1f * engine::Time::deltaTime();
+  if (_spinTimer >= 0.0f) return;
+  _notePitch += speed < 0.0f ? -1 : 1;
+  // The remainder keeps the sign: a backwards spin clicks down the scale.
+  PlayTopFloorEffect(&TopFloorAudioHub::selectorSpinClickEffect, "selectorSpinClickEffect", 0.0f, 1.0f, NotePitch(_notePitch % 8));
+  _clickAnimationTime = 0.0f;
+  _spinTimer = 10.0f;
+}
+
+float TopFloorMagicObjectSelector::ClickBounce() {
+  if (_clickAnimationTime < 0.0f) return 0.0f;
+  const float bounce = clickScaleCurve.Evaluate(_clickAnimationTime);
+  _clickAnimationTime += engine::Time::deltaTime();
+  if (_clickAnimationTime > AnimationCurveExtensions::Duration(clickScaleCurve)) _clickAnimationTime = -1.0f;
+  return bounce;
 }
 
 void TopFloorMagicObjectSelector::SetIndex(int index) {

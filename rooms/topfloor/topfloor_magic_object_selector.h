@@ -54,6 +54,8 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   engine::AnimationCurve fadeOutCurve = engine::AnimationCurve::Linear(0, 1, 0.5f, 0);
   engine::AnimationCurve selectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
   engine::AnimationCurve deselectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  engine::AnimationCurve idleOffsetCurve;   // bobbing height, read with a running time
+  engine::AnimationCurve clickScaleCurve;   // the bounce added to the scale at each click
   engine::AnimationCurve colorAlphaFadeInCurve = engine::AnimationCurve::Linear(0, 0, 0.3f, 1);
   engine::AnimationCurve colorAlphaFadeOutCurve = engine::AnimationCurve::Linear(0, 1, 0.3f, 0);
   std::vector<MagicObjectOption> options;
@@ -71,6 +73,8 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
     v("fadeOutCurve", fadeOutCurve);
     v("selectPositionCurve", selectPositionCurve);
     v("deselectPositionCurve", deselectPositionCurve);
+    v("idleOffsetCurve", idleOffsetCurve);
+    v("clickScaleCurve", clickScaleCurve);
     v("colorAlphaFadeInCurve", colorAlphaFadeInCurve);
     v("colorAlphaFadeOutCurve", colorAlphaFadeOutCurve);
     v("options", options);
@@ -113,6 +117,7 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   float touchReleasedTimer() const { return _touchReleasedTimer; }
   float indexSensibilityFactor() const { return _indexSensibilityFactor; }
   float spinDirection() const { return _idleRotationDirectionSign; }
+  int notePitch() const { return _notePitch; }
   TopFloorMagicObject* selectedMagicObject() const { return _selected.Get(); }
   // Where the selector floats while it is not flying.
   engine::Vector3 originalPosition() const { return _originalPosition; }
@@ -135,6 +140,9 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   float SelectDuration() const;
   void AlphaStep();
   void FollowRitual();
+  void BobStep(bool touched);
+  void ClickStep(float speed);
+  float ClickBounce();
   void LogStart() const;
 
   State _state = State::None;
@@ -161,6 +169,11 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   bool _hasSelectedSequence = false;
   bool _shownObject = false;
   bool _isFollowingEnterRitualTransform = false;
+  float _idleOffsetAnimationTime = 0.0f;
+  float _idleOffsetWeight = 1.0f;
+  float _spinTimer = 10.0f;
+  int _notePitch = 0;
+  float _clickAnimationTime = -1.0f;
   float _alphaTransitionTime = -1.0f;
   float _alphaTarget = 1.0f;
   TouchRegistration touchRegistration_;
