@@ -24,6 +24,7 @@ using engine::Vector3;
 
 constexpr float kShowObjectTime = 0.4f;  // seconds into the fly-in
 constexpr float kReleaseHold = 0.5f;     // seconds the index holds after a release
+constexpr const char* kAppear = "_Appear";
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 Vector3 MoveTowards(const Vector3& from, const Vector3& to, float t) { return from + (to - from) * Mathf::Clamp01(t); }
@@ -118,6 +119,7 @@ void TopFloorMagicObjectSelector::LateSetup() {
   } else {
     FinishIntroRitual(false);
   }
+  SetRingAppear(IsSelectedOptionCompleted() ? 1.0f : 0.0f);
   _touchReleasedTimer = IsSelectedOptionCompleted() ? 1.0f : 2.0f;
 }
 
@@ -143,6 +145,7 @@ void TopFloorMagicObjectSelector::FinishIntroRitual(bool /*animate*/) {
   if (engine::Transform* pivot = graphicsPivot.Get(); pivot != nullptr && Count() > 0) {
     pivot->SetLocalScale(_originalScale * options[static_cast<std::size_t>(_currentIndex)].scaleFactor);
   }
+  if (IsSelectedOptionCompleted()) SetRingAppear(1.0f);
   Tick();
 }
 
@@ -154,6 +157,45 @@ void TopFloorMagicObjectSelector::Tick() {
     default: break;
   }
   AlphaStep();
+  RingStep();
+}
+
+float TopFloorMagicObjectSelector::ringAppear() const {
+  engine::SkinnedMeshRenderer* ring = ringRenderer.Get();
+  const engine::Material* material = ring != nullptr ? ring->material() : nullptr;
+  return material != nullptr ? material->GetFloat(engine::Shader::PropertyToID(kAppear)) : 0.0f;
+}
+
+void TopFloorMagicObjectSelector::SetRingAppear(float value) {
+  engine::SkinnedMeshRenderer* ring = ringRenderer.Get();
+  if (engine::Material* material = ring != nullptr ? ring->material() : nullptr) material->SetFloat(kAppear, value);
+}
+
+void TopFloorMagicObjectSelector::StopRingTimers() {
+  _ringDisappearAnimationTime = _ringShapeChangeAppearAnimationTime = _ringShapeChangeDisappearAnimationTime = -1.0f;
+}
+
+void TopFloorMagicObjectSelector::RingStep() {
+  if (_state == State::Intro || _state == State::None) return;
+  const float dt = engine::Time::deltaTime();
+  bool has = false;
+  float value = 0.0f;
+  // The two shape-change timers run on until the next change resets them.
+  if (_ringShapeChangeAppearAnimationTime >= 0.0f) {
+    _ringShapeChangeAppearAnimationTime += dt;
+    value = _ringShapeAppearValue = ringShapeChangeAppearCurve.Evaluate(_ringShapeChangeAppearAnimationTime);
+    has = true;
+  } else if (_ringShapeChangeDisappearAnimationTime >= 0.0f) {
+    _ringShapeChangeDisappearAnimationTime += dt;
+    value = _ringShapeAppearValue * ringShapeChangeDisappearCurve.Evaluate(_ringShapeChangeDisappearAnimationTime);
+    has = true;
+  }
+  if (_ringDisappearAnimationTime >= 0.0f) {
+    _ringDisappearAnimationTime += dt;
+    value = _ringShapeAppearValue * ringDisappearDueToSelection.Evaluate(_ringDisappearAnimationTime);
+    has = true;
+  }
+  if (has) SetRingAppear(value);
 }
 
 void TopFloorMagicObjectSelector::AnimateAlpha(float target) {
@@ -263,6 +305,13 @@ void TopFloorMagicObjectSelector::SetIndex(int index) {
   _currentIndex = index;
   _transitionAnimationTime = 0.0f;
   _lastSelectedMagicObject = options[static_cast<std::size_t>(index)].type();
+  const bool finished = IsFinished(index);
+  const float before = options[static_cast<std::size_t>(_prevIndex)].ringAlpha;
+  if ((finished && ringAppear() < 0.95f) || before != options[static_cast<std::size_t>(index)].ringAlpha) {
+    _ringShapeAppearValue = ringAppear();
+    _ringShapeChangeAppearAnimationTime = finished ? 0.0f : -1.0f;
+    _ringShapeChangeDisappearAnimationTime = finished ? -1.0f : 0.0f;
+  }
   if (_bypassSensibilityFactor) {
     _indexSensibilityFactor = 1.0f;
     _bypassSensibilityFactor = false;
@@ -356,6 +405,10 @@ void TopFloorMagicObjectSelector::SelectSequence() {
   _selectAnimationTime = 0.0f;
   _hasSelectedSequence = true;
   _shownObject = false;
+  if (IsFinished(IndexOf(_lastSelectedMagicObject))) {
+    _ringDisappearAnimationTime = 0.0f;
+    _ringShapeAppearValue = 1.0f;
+  }
   PlayTopFloorEffect(&TopFloorAudioHub::selectorSelectShapeEffect, "selectorSelectShapeEffect");
   PlayTopFloorEffect(&TopFloorAudioHub::selectorSelectGoingDown, "selectorSelectGoingDown");
   _state = State::GoingDown;
@@ -434,6 +487,8 @@ void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosit
   _prevIndex = current;
   _index = (static_cast<float>(current) + 0.5f) / static_cast<float>(n);
   _transitionAnimationTime = -1.0f;
+  StopRingTimers();
+  SetRingAppear(1.0f);
   SetMainObjectBlendShapes();
   _idleRotationDirectionSign = engine::Random::value() < 0.5f ? -1.0f : 1.0f;
   const int b = engine::Random::Range(0, n + 1);

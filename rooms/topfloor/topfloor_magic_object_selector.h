@@ -56,6 +56,9 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   engine::AnimationCurve deselectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
   engine::AnimationCurve idleOffsetCurve;   // bobbing height, read with a running time
   engine::AnimationCurve clickScaleCurve;   // the bounce added to the scale at each click
+  engine::AnimationCurve ringDisappearDueToSelection = engine::AnimationCurve::Linear(0, 1, 0.3f, 0);
+  engine::AnimationCurve ringShapeChangeAppearCurve = engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
+  engine::AnimationCurve ringShapeChangeDisappearCurve = engine::AnimationCurve::Linear(0, 1, 0.5f, 0);
   engine::AnimationCurve colorAlphaFadeInCurve = engine::AnimationCurve::Linear(0, 0, 0.3f, 1);
   engine::AnimationCurve colorAlphaFadeOutCurve = engine::AnimationCurve::Linear(0, 1, 0.3f, 0);
   std::vector<MagicObjectOption> options;
@@ -75,6 +78,9 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
     v("deselectPositionCurve", deselectPositionCurve);
     v("idleOffsetCurve", idleOffsetCurve);
     v("clickScaleCurve", clickScaleCurve);
+    v("ringDisappearDueToSelection", ringDisappearDueToSelection);
+    v("ringShapeChangeAppearCurve", ringShapeChangeAppearCurve);
+    v("ringShapeChangeDisappearCurve", ringShapeChangeDisappearCurve);
     v("colorAlphaFadeInCurve", colorAlphaFadeInCurve);
     v("colorAlphaFadeOutCurve", colorAlphaFadeOutCurve);
     v("options", options);
@@ -118,6 +124,8 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   float indexSensibilityFactor() const { return _indexSensibilityFactor; }
   float spinDirection() const { return _idleRotationDirectionSign; }
   int notePitch() const { return _notePitch; }
+  // The ring's "_Appear": 1 shows that the shown object has been finished.
+  float ringAppear() const;
   TopFloorMagicObject* selectedMagicObject() const { return _selected.Get(); }
   // Where the selector floats while it is not flying.
   engine::Vector3 originalPosition() const { return _originalPosition; }
@@ -140,6 +148,9 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   float SelectDuration() const;
   void AlphaStep();
   void FollowRitual();
+  void RingStep();
+  void StopRingTimers();
+  void SetRingAppear(float value);
   void BobStep(bool touched);
   void ClickStep(float speed);
   float ClickBounce();
@@ -174,6 +185,10 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   float _spinTimer = 10.0f;
   int _notePitch = 0;
   float _clickAnimationTime = -1.0f;
+  float _ringDisappearAnimationTime = -1.0f;
+  float _ringShapeChangeAppearAnimationTime = -1.0f;
+  float _ringShapeChangeDisappearAnimationTime = -1.0f;
+  float _ringShapeAppearValue = 0.0f;
   float _alphaTransitionTime = -1.0f;
   float _alphaTarget = 1.0f;
   TouchRegistration touchRegistration_;
