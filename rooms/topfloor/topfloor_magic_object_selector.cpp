@@ -268,6 +268,17 @@ void TopFloorMagicObjectSelector::SpinStep() {
   BobStep(_touch.Get() != nullptr);
   if (pivot != nullptr) pivot->Rotate(Vector3::Up(), speed * dt, engine::Space::World);
   ClickStep(speed);
+  SpinLoopStep(speed);
+}
+
+void TopFloorMagicObjectSelector::SpinLoopStep(float speed) {
+  const float s = std::abs(speed);
+  if (s <= 5.0f) return;
+  TopFloorAudioHub* bank = SceneAudioHub::topFloorAudioHub.Get();
+  SALoop* loop = bank != nullptr ? bank->selectorSpinLoop.Get() : nullptr;
+  if (loop == nullptr) return;
+  const float f = s / 200.0f;
+  _spinLoopSource = AudioManager::PlayLoop(loop, _spinLoopSource, 0.0f, Mathf::Lerp(0.5f, 1.1f, f), Mathf::Lerp(1.0f, 1.3f, f));
 }
 
 void TopFloorMagicObjectSelector::BobStep(bool touched) {

@@ -12,6 +12,7 @@
 #include "engine/physics3d/collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "framework/behaviour/master_behaviour.h"
+#include "kits/audio/audio_manager.h"
 #include "kits/touch/held_touch.h"
 #include "kits/touch/touch_registration.h"
 #include "rooms/topfloor/topfloor_interfaces.h"
@@ -153,6 +154,7 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   void SetRingAppear(float value);
   void BobStep(bool touched);
   void ClickStep(float speed);
+  void SpinLoopStep(float speed);
   float ClickBounce();
   void LogStart() const;
 
@@ -185,6 +187,7 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   float _spinTimer = 10.0f;
   int _notePitch = 0;
   float _clickAnimationTime = -1.0f;
+  SASourceHandle _spinLoopSource;
   float _ringDisappearAnimationTime = -1.0f;
   float _ringShapeChangeAppearAnimationTime = -1.0f;
   float _ringShapeChangeDisappearAnimationTime = -1.0f;
