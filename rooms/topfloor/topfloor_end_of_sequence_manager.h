@@ -7,11 +7,14 @@
 
 #include "engine/base/text.h"
 #include "framework/behaviour/master_behaviour.h"
+#include "rooms/topfloor/topfloor_end_of_sequence.h"
+#include "rooms/topfloor/topfloor_end_of_sequence_fading_quad.h"
 #include "rooms/topfloor/topfloor_interfaces.h"
 #include "rooms/topfloor/topfloor_monster.h"
 
 namespace zanthe {
 
+class TopFloorEnterRoomRitual;
 class TopFloorMagicObjectSelector;
 class TopFloorWindow;
 
@@ -33,6 +36,7 @@ class TopFloorEndOfSequenceManager : public MasterBehaviour, public ITopFloorCer
 
  public:
   using State = TopFloorEndOfSequenceState;
+  using SequenceType = TopFloorEndOfSequenceType;
 
   struct StateInfo {
     State state = State::None;
@@ -44,6 +48,10 @@ class TopFloorEndOfSequenceManager : public MasterBehaviour, public ITopFloorCer
     }
   };
 
+  std::vector<engine::Handle<TopFloorEndOfSequence>> sequences;
+  engine::Handle<TopFloorEndOfSequenceFadingQuad> fadingQuadBack;
+  engine::Handle<TopFloorEndOfSequenceFadingQuad> fadingQuadFront;
+  engine::Handle<TopFloorEndOfSequenceFadingQuad> overlayLightingQuad;
   // One entry per state, in state order.
   std::vector<StateInfo> stateInfos;
   float platesOnAirTime = 0.5f;
@@ -51,6 +59,10 @@ class TopFloorEndOfSequenceManager : public MasterBehaviour, public ITopFloorCer
 
   template <class V>
   void Visit(V& v) {
+    v("sequences", sequences);
+    v("fadingQuadBack", fadingQuadBack);
+    v("fadingQuadFront", fadingQuadFront);
+    v("overlayLightingQuad", overlayLightingQuad);
     v("stateInfos", stateInfos);
     v("platesOnAirTime", platesOnAirTime);
     v("platesOnTableTime", platesOnTableTime);
@@ -62,12 +74,16 @@ class TopFloorEndOfSequenceManager : public MasterBehaviour, public ITopFloorCer
   void StartSequence(int sequenceType, int eatingOption) override;
   void StopSequence() override;
   void SetState(State state);
+  // The first show of that type; the first show when none has it.
+  void SetSequence(SequenceType type);
 
   State state() const { return _state; }
+  TopFloorEndOfSequence* selectedSequence() const { return _selectedSequence.Get(); }
 
  private:
   void OnEntry();
   void Step();
+  void EndingRitualStep();
   float StartDelay(State state) const;
 
   State _state = State::None;
@@ -77,6 +93,11 @@ class TopFloorEndOfSequenceManager : public MasterBehaviour, public ITopFloorCer
   engine::Handle<TopFloorMonsterManager> _travellers;
   engine::Handle<TopFloorMagicObjectSelector> _selector;
   engine::Handle<TopFloorWindow> _window;
+  engine::Handle<TopFloorEnterRoomRitual> _ritual;
+  engine::Handle<TopFloorEndOfSequence> _selectedSequence;
 };
+
+// The room's overlay lighting quad; none outside the top floor.
+TopFloorEndOfSequenceFadingQuad* RoomOverlayLightingQuad();
 
 }  // namespace zanthe

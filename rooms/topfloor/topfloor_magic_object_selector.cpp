@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/game/game.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -10,7 +12,9 @@
 #include "engine/render/material.h"
 #include "framework/util/animation_curve_extensions.h"
 #include "rooms/frontend/lobby.h"
+#include "rooms/topfloor/topfloor_enter_room_ritual.h"
 #include "rooms/topfloor/topfloor_rooms.h"
+#include "rooms/topfloor/topfloor_sounds.h"
 
 namespace zanthe {
 
@@ -20,6 +24,7 @@ using engine::Vector3;
 
 constexpr float kShowObjectTime = 0.4f;  // seconds into the fly-in
 constexpr float kReleaseHold = 0.5f;     // seconds the index holds after a release
+constexpr const char* kAppear = "_Appear";
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 Vector3 MoveTowards(const Vector3& from, const Vector3& to, float t) { return from + (to - from) * Mathf::Clamp01(t); }
@@ -51,6 +56,17 @@ void TopFloorMagicObjectSelector::Setup() {
   }
   RefreshRingAlphas();
   ChooseStartingShape();
+  LogStart();
+}
+
+void TopFloorMagicObjectSelector::LogStart() const {
+  if (Count() == 0) return;
+  std::string finished;
+  for (int i = 0; i < Count(); ++i) {
+    if (IsFinished(i)) finished += (finished.empty() ? "" : ", ") + engine::EnumToString(options[static_cast<std::size_t>(i)].type());
+  }
+  engine::Debug::Log("topfloor: the selector starts as " + engine::EnumToString(_lastSelectedMagicObject) +
+                     "; finished: " + (finished.empty() ? std::string("none") : finished));
 }
 
 void TopFloorMagicObjectSelector::Unsetup() { touchRegistration_.Leave(); }
@@ -92,9 +108,25 @@ void TopFloorMagicObjectSelector::LateSetup() {
   }
   if (_state != State::Intro) return;
   // The room's intro ritual hands over through FinishIntroRitual; without one the intro is skipped.
-  DoIntroRitual();
-  FinishIntroRitual(false);
+  TopFloorEnterRoomRitual* ritual = Ritual();
+  if (DoIntroRitual() && ritual != nullptr) {
+    ritual->StartIntroRitual();
+    gameObject()->SetActive(false);
+    return;
+  }
+  if (ritual != nullptr) {
+    ritual->SkipIntroRitual();
+  } else {
+    FinishIntroRitual(false);
+  }
+  SetRingAppear(IsSelectedOptionCompleted() ? 1.0f : 0.0f);
   _touchReleasedTimer = IsSelectedOptionCompleted() ? 1.0f : 2.0f;
+}
+
+TopFloorEnterRoomRitual* TopFloorMagicObjectSelector::Ritual() const {
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  return room != nullptr ? dynamic_cast<TopFloorEnterRoomRitual*>(room->enterRoomRitual.Get()) : nullptr;
 }
 
 bool TopFloorMagicObjectSelector::DoIntroRitual() const {
@@ -108,10 +140,12 @@ void TopFloorMagicObjectSelector::FinishIntroRitual(bool /*animate*/) {
   if (_state != State::Intro) return;
   _showIntro = false;
   _state = State::Selecting;
+  if (const engine::Transform* parent = transform()->parent()) _originalPosition = parent->position();
   gameObject()->SetActive(true);
   if (engine::Transform* pivot = graphicsPivot.Get(); pivot != nullptr && Count() > 0) {
     pivot->SetLocalScale(_originalScale * options[static_cast<std::size_t>(_currentIndex)].scaleFactor);
   }
+  if (IsSelectedOptionCompleted()) SetRingAppear(1.0f);
   Tick();
 }
 
@@ -122,6 +156,69 @@ void TopFloorMagicObjectSelector::Tick() {
     case State::Selecting: SpinStep(); break;
     default: break;
   }
+  AlphaStep();
+  RingStep();
+}
+
+float TopFloorMagicObjectSelector::ringAppear() const {
+  engine::SkinnedMeshRenderer* ring = ringRenderer.Get();
+  const engine::Material* material = ring != nullptr ? ring->material() : nullptr;
+  return material != nullptr ? material->GetFloat(engine::Shader::PropertyToID(kAppear)) : 0.0f;
+}
+
+void TopFloorMagicObjectSelector::SetRingAppear(float value) {
+  engine::SkinnedMeshRenderer* ring = ringRenderer.Get();
+  if (engine::Material* material = ring != nullptr ? ring->material() : nullptr) material->SetFloat(kAppear, value);
+}
+
+void TopFloorMagicObjectSelector::StopRingTimers() {
+  _ringDisappearAnimationTime = _ringShapeChangeAppearAnimationTime = _ringShapeChangeDisappearAnimationTime = -1.0f;
+}
+
+void TopFloorMagicObjectSelector::RingStep() {
+  if (_state == State::Intro || _state == State::None) return;
+  const float dt = engine::Time::deltaTime();
+  bool has = false;
+  float value = 0.0f;
+  // The two shape-change timers run on until the next change resets them.
+  if (_ringShapeChangeAppearAnimationTime >= 0.0f) {
+    _ringShapeChangeAppearAnimationTime += dt;
+    value = _ringShapeAppearValue = ringShapeChangeAppearCurve.Evaluate(_ringShapeChangeAppearAnimationTime);
+    has = true;
+  } else if (_ringShapeChangeDisappearAnimationTime >= 0.0f) {
+    _ringShapeChangeDisappearAnimationTime += dt;
+    value = _ringShapeAppearValue * ringShapeChangeDisappearCurve.Evaluate(_ringShapeChangeDisappearAnimationTime);
+    has = true;
+  }
+  if (_ringDisappearAnimationTime >= 0.0f) {
+    _ringDisappearAnimationTime += dt;
+    value = _ringShapeAppearValue * ringDisappearDueToSelection.Evaluate(_ringDisappearAnimationTime);
+    has = true;
+  }
+  if (has) SetRingAppear(value);
+}
+
+void TopFloorMagicObjectSelector::AnimateAlpha(float target) {
+  _alphaTarget = target;
+  _alphaTransitionTime = 0.0f;
+  if (engine::Transform* pivot = graphicsPivot.Get()) pivot->gameObject()->SetActive(true);
+}
+
+void TopFloorMagicObjectSelector::AlphaStep() {
+  if (_alphaTransitionTime < 0.0f) return;
+  const engine::AnimationCurve& curve = _alphaTarget >= 1.0f ? colorAlphaFadeInCurve : colorAlphaFadeOutCurve;
+  _alphaTransitionTime += engine::Time::deltaTime();
+  if (Count() > 0) {
+    engine::Color color = options[static_cast<std::size_t>(_currentIndex)].color;
+    color.a = curve.Evaluate(_alphaTransitionTime);
+    SetColor(targetRenderer.Get(), color);
+  }
+  if (_alphaTransitionTime < AnimationCurveExtensions::Duration(curve)) return;
+  _alphaTransitionTime = -1.0f;
+  if (Count() > 0) SetColor(targetRenderer.Get(), options[static_cast<std::size_t>(_currentIndex)].color);
+  // Graphics on the selector's own object stay on: switching them off would stop the selector.
+  engine::Transform* pivot = graphicsPivot.Get();
+  if (pivot != nullptr && _alphaTarget < 1.0f && pivot->gameObject() != gameObject()) pivot->gameObject()->SetActive(false);
 }
 
 void TopFloorMagicObjectSelector::SpinStep() {
@@ -161,8 +258,57 @@ void TopFloorMagicObjectSelector::SpinStep() {
   }
   const int under = std::min(static_cast<int>(std::floor(_index * static_cast<float>(n))), n - 1);
   if (under != _currentIndex) SetIndex(under);
-  if (_transitionAnimationTime >= 0.0f) TransitionStep();
+  if (_transitionAnimationTime >= 0.0f) {
+    TransitionStep();
+  } else if (pivot != nullptr) {
+    const float bounce = ClickBounce();
+    pivot->SetLocalScale(_originalScale * options[static_cast<std::size_t>(_currentIndex)].scaleFactor +
+                         Vector3(bounce, bounce, bounce));
+  }
+  BobStep(_touch.Get() != nullptr);
   if (pivot != nullptr) pivot->Rotate(Vector3::Up(), speed * dt, engine::Space::World);
+  ClickStep(speed);
+  SpinLoopStep(speed);
+}
+
+void TopFloorMagicObjectSelector::SpinLoopStep(float speed) {
+  const float s = std::abs(speed);
+  if (s <= 5.0f) return;
+  TopFloorAudioHub* bank = SceneAudioHub::topFloorAudioHub.Get();
+  SALoop* loop = bank != nullptr ? bank->selectorSpinLoop.Get() : nullptr;
+  if (loop == nullptr) return;
+  const float f = s / 200.0f;
+  _spinLoopSource = AudioManager::PlayLoop(loop, _spinLoopSource, 0.0f, Mathf::Lerp(0.5f, 1.1f, f), Mathf::Lerp(1.0f, 1.3f, f));
+}
+
+void TopFloorMagicObjectSelector::BobStep(bool touched) {
+  // Without a bobbing curve the pivot is left where it is.
+  if (engine::Transform* pivot = graphicsPivot.Get(); pivot != nullptr && idleOffsetCurve.length() > 0) {
+    pivot->SetPosition(_originalPosition + Vector3(0, idleOffsetCurve.Evaluate(_idleOffsetAnimationTime) * _idleOffsetWeight, 0));
+  }
+  const float dt = engine::Time::deltaTime();
+  _idleOffsetAnimationTime += dt;
+  const float target = touched ? 0.0f : 1.0f;
+  _idleOffsetWeight += Mathf::Clamp(target - _idleOffsetWeight, -5.0f * dt, 5.0f * dt);
+}
+
+void TopFloorMagicObjectSelector::ClickStep(float speed) {
+  if (std::abs(speed) <= 0.1f) return;
+  _spinTimer -= std::abs(speed) * 0.1f * engine::Time::deltaTime();
+  if (_spinTimer >= 0.0f) return;
+  _notePitch += speed < 0.0f ? -1 : 1;
+  // The remainder keeps the sign: a backwards spin clicks down the scale.
+  PlayTopFloorEffect(&TopFloorAudioHub::selectorSpinClickEffect, "selectorSpinClickEffect", 0.0f, 1.0f, NotePitch(_notePitch % 8));
+  _clickAnimationTime = 0.0f;
+  _spinTimer = 10.0f;
+}
+
+float TopFloorMagicObjectSelector::ClickBounce() {
+  if (_clickAnimationTime < 0.0f) return 0.0f;
+  const float bounce = clickScaleCurve.Evaluate(_clickAnimationTime);
+  _clickAnimationTime += engine::Time::deltaTime();
+  if (_clickAnimationTime > AnimationCurveExtensions::Duration(clickScaleCurve)) _clickAnimationTime = -1.0f;
+  return bounce;
 }
 
 void TopFloorMagicObjectSelector::SetIndex(int index) {
@@ -170,6 +316,13 @@ void TopFloorMagicObjectSelector::SetIndex(int index) {
   _currentIndex = index;
   _transitionAnimationTime = 0.0f;
   _lastSelectedMagicObject = options[static_cast<std::size_t>(index)].type();
+  const bool finished = IsFinished(index);
+  const float before = options[static_cast<std::size_t>(_prevIndex)].ringAlpha;
+  if ((finished && ringAppear() < 0.95f) || before != options[static_cast<std::size_t>(index)].ringAlpha) {
+    _ringShapeAppearValue = ringAppear();
+    _ringShapeChangeAppearAnimationTime = finished ? 0.0f : -1.0f;
+    _ringShapeChangeDisappearAnimationTime = finished ? -1.0f : 0.0f;
+  }
   if (_bypassSensibilityFactor) {
     _indexSensibilityFactor = 1.0f;
     _bypassSensibilityFactor = false;
@@ -230,6 +383,7 @@ void TopFloorMagicObjectSelector::PressTouches(SimplyTouch::TouchList& touches) 
   for (STTouch* t : touches) {
     if (t->State != STTouchState::Press || t->Used || !IsOfInterest(*t)) continue;
     t->Used = true;
+    PlayTopFloorEffect(&TopFloorAudioHub::selectorTouchPressEffect, "selectorTouchPressEffect");
     _roomStartDriftingVelocity = Vector3::Up() * idleRotationSpeed;
     const engine::Transform* pivot = graphicsPivot.Get();
     _prevTouchPos = t->ScreenPositionAtZ(pivot != nullptr ? pivot->position().z : 0.0f);
@@ -250,7 +404,11 @@ void TopFloorMagicObjectSelector::OnTouch(SimplyTouch::TouchList& touches) {
   const bool chosen = held->Tapped() || (held->VerticallySlided() && !held->HorizontallySlided());
   _touch.Reset();
   _touchReleasedTimer = kReleaseHold;
-  if (chosen) SelectSequence();
+  if (chosen) {
+    SelectSequence();
+  } else {
+    PlayTopFloorEffect(&TopFloorAudioHub::selectorTouchReleaseEffect, "selectorTouchReleaseEffect");
+  }
 }
 
 void TopFloorMagicObjectSelector::SelectSequence() {
@@ -258,15 +416,33 @@ void TopFloorMagicObjectSelector::SelectSequence() {
   _selectAnimationTime = 0.0f;
   _hasSelectedSequence = true;
   _shownObject = false;
+  if (IsFinished(IndexOf(_lastSelectedMagicObject))) {
+    _ringDisappearAnimationTime = 0.0f;
+    _ringShapeAppearValue = 1.0f;
+  }
+  PlayTopFloorEffect(&TopFloorAudioHub::selectorSelectShapeEffect, "selectorSelectShapeEffect");
+  PlayTopFloorEffect(&TopFloorAudioHub::selectorSelectGoingDown, "selectorSelectGoingDown");
   _state = State::GoingDown;
+  engine::Debug::Log("topfloor: the selector chooses " + engine::EnumToString(options[static_cast<std::size_t>(_currentIndex)].type()));
 }
 
 float TopFloorMagicObjectSelector::SelectDuration() const {
   return AnimationCurveExtensions::Duration(selectPositionCurve);
 }
 
+void TopFloorMagicObjectSelector::FollowRitual() {
+  const TopFloorEnterRoomRitual* ritual = Ritual();
+  const engine::Transform* main = ritual != nullptr ? ritual->mainObject() : nullptr;
+  engine::Transform* pivot = graphicsPivot.Get();
+  if (main == nullptr || pivot == nullptr) return;
+  pivot->SetPosition(MoveTowards(pivot->position(), main->position(), 0.5f * engine::Time::deltaTime()));
+}
+
 void TopFloorMagicObjectSelector::FlyInStep() {
-  if (_selectAnimationTime < 0.0f) return;  // the puzzle runs
+  if (_selectAnimationTime < 0.0f) {  // the puzzle runs
+    if (_isFollowingEnterRitualTransform) FollowRitual();
+    return;
+  }
   TopFloorMagicObject* object = options[static_cast<std::size_t>(_currentIndex)].targetMagicObject.Get();
   _selectAnimationTime += engine::Time::deltaTime();
   const float t = _selectAnimationTime;
@@ -278,6 +454,7 @@ void TopFloorMagicObjectSelector::FlyInStep() {
   // A fly-in no longer than the show time shows the object as it ends.
   if (!_shownObject && (t > kShowObjectTime || t > d)) {
     _shownObject = true;
+    AnimateAlpha(0.0f);
     if (object != nullptr) {
       object->gameObject()->SetActive(true);
       object->OnShowMagicObject();
@@ -298,14 +475,18 @@ void TopFloorMagicObjectSelector::HideMagicObject() {
     object->OnHideMagicObject();
     object->gameObject()->SetActive(false);
   }
+  _isFollowingEnterRitualTransform = true;
 }
 
 void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosition) {
+  _isFollowingEnterRitualTransform = false;
   _hasSelectedSequence = false;
   _state = State::GoingUp;
   _originalPosition = targetPosition;
   if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetPosition(targetPosition);
   _deselectAnimationTime = AnimationCurveExtensions::Duration(deselectPositionCurve);
+  AnimateAlpha(1.0f);
+  _alphaTransitionTime = AnimationCurveExtensions::Duration(colorAlphaFadeInCurve);
   Game* game = Game::Instance();
   TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
   if (TopFloorMusicSequencer* music = room != nullptr ? room->musicSequencer.Get() : nullptr) music->ResetPuzzleTracks();
@@ -317,6 +498,8 @@ void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosit
   _prevIndex = current;
   _index = (static_cast<float>(current) + 0.5f) / static_cast<float>(n);
   _transitionAnimationTime = -1.0f;
+  StopRingTimers();
+  SetRingAppear(1.0f);
   SetMainObjectBlendShapes();
   _idleRotationDirectionSign = engine::Random::value() < 0.5f ? -1.0f : 1.0f;
   const int b = engine::Random::Range(0, n + 1);

@@ -12,12 +12,15 @@
 #include "engine/physics3d/collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "framework/behaviour/master_behaviour.h"
+#include "kits/audio/audio_manager.h"
 #include "kits/touch/held_touch.h"
 #include "kits/touch/touch_registration.h"
 #include "rooms/topfloor/topfloor_interfaces.h"
 #include "rooms/topfloor/topfloor_magic_object.h"
 
 namespace zanthe {
+
+class TopFloorEnterRoomRitual;
 
 class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSelectorQuery {
   ENGINE_OBJECT(TopFloorMagicObjectSelector, MasterBehaviour)
@@ -52,6 +55,13 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   engine::AnimationCurve fadeOutCurve = engine::AnimationCurve::Linear(0, 1, 0.5f, 0);
   engine::AnimationCurve selectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
   engine::AnimationCurve deselectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  engine::AnimationCurve idleOffsetCurve;   // bobbing height, read with a running time
+  engine::AnimationCurve clickScaleCurve;   // the bounce added to the scale at each click
+  engine::AnimationCurve ringDisappearDueToSelection = engine::AnimationCurve::Linear(0, 1, 0.3f, 0);
+  engine::AnimationCurve ringShapeChangeAppearCurve = engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
+  engine::AnimationCurve ringShapeChangeDisappearCurve = engine::AnimationCurve::Linear(0, 1, 0.5f, 0);
+  engine::AnimationCurve colorAlphaFadeInCurve = engine::AnimationCurve::Linear(0, 0, 0.3f, 1);
+  engine::AnimationCurve colorAlphaFadeOutCurve = engine::AnimationCurve::Linear(0, 1, 0.3f, 0);
   std::vector<MagicObjectOption> options;
   float rotationSensibility = 20.0f;
   float indexSensibility = 20.0f;
@@ -67,6 +77,13 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
     v("fadeOutCurve", fadeOutCurve);
     v("selectPositionCurve", selectPositionCurve);
     v("deselectPositionCurve", deselectPositionCurve);
+    v("idleOffsetCurve", idleOffsetCurve);
+    v("clickScaleCurve", clickScaleCurve);
+    v("ringDisappearDueToSelection", ringDisappearDueToSelection);
+    v("ringShapeChangeAppearCurve", ringShapeChangeAppearCurve);
+    v("ringShapeChangeDisappearCurve", ringShapeChangeDisappearCurve);
+    v("colorAlphaFadeInCurve", colorAlphaFadeInCurve);
+    v("colorAlphaFadeOutCurve", colorAlphaFadeOutCurve);
     v("options", options);
     v("rotationSensibility", rotationSensibility);
     v("indexSensibility", indexSensibility);
@@ -95,6 +112,8 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   const MagicObjectOption* GetOption(TopFloorMagicObjectType type) const;
   int IndexOf(TopFloorMagicObjectType type) const;
   void SetMainObjectBlendShapes();
+  // Fades the selector in (1) or out (0); faded out, its graphics are switched off.
+  void AnimateAlpha(float target);
   // True while the intro has never played in this process, and once after each lobby visit.
   bool DoIntroRitual() const;
 
@@ -105,12 +124,16 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   float touchReleasedTimer() const { return _touchReleasedTimer; }
   float indexSensibilityFactor() const { return _indexSensibilityFactor; }
   float spinDirection() const { return _idleRotationDirectionSign; }
+  int notePitch() const { return _notePitch; }
+  // The ring's "_Appear": 1 shows that the shown object has been finished.
+  float ringAppear() const;
   TopFloorMagicObject* selectedMagicObject() const { return _selected.Get(); }
   // Where the selector floats while it is not flying.
   engine::Vector3 originalPosition() const { return _originalPosition; }
 
  private:
   int Count() const { return static_cast<int>(options.size()); }
+  TopFloorEnterRoomRitual* Ritual() const;
   bool IsFinished(int option) const;
   void ChooseStartingShape();
   void SetIndex(int index);
@@ -124,6 +147,16 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   void RefreshRingAlphas();
   float TransitionDuration() const;
   float SelectDuration() const;
+  void AlphaStep();
+  void FollowRitual();
+  void RingStep();
+  void StopRingTimers();
+  void SetRingAppear(float value);
+  void BobStep(bool touched);
+  void ClickStep(float speed);
+  void SpinLoopStep(float speed);
+  float ClickBounce();
+  void LogStart() const;
 
   State _state = State::None;
   engine::Handle<TopFloorMagicObject> _selected;
@@ -148,6 +181,19 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   bool _isDraggingSelector = false;
   bool _hasSelectedSequence = false;
   bool _shownObject = false;
+  bool _isFollowingEnterRitualTransform = false;
+  float _idleOffsetAnimationTime = 0.0f;
+  float _idleOffsetWeight = 1.0f;
+  float _spinTimer = 10.0f;
+  int _notePitch = 0;
+  float _clickAnimationTime = -1.0f;
+  SASourceHandle _spinLoopSource;
+  float _ringDisappearAnimationTime = -1.0f;
+  float _ringShapeChangeAppearAnimationTime = -1.0f;
+  float _ringShapeChangeDisappearAnimationTime = -1.0f;
+  float _ringShapeAppearValue = 0.0f;
+  float _alphaTransitionTime = -1.0f;
+  float _alphaTarget = 1.0f;
   TouchRegistration touchRegistration_;
 };
 

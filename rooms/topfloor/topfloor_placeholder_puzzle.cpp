@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/base/time.h"
+#include "core/game/game.h"
 #include "engine/object/game_object.h"
+#include "rooms/topfloor/topfloor_food.h"
+#include "rooms/topfloor/topfloor_glass.h"
+#include "rooms/topfloor/topfloor_plate.h"
+#include "rooms/topfloor/topfloor_rooms.h"
 #include "rooms/topfloor/topfloor_hit_test.h"
 
 namespace zanthe {
@@ -18,34 +22,30 @@ void TopFloorPlaceholderTapStep::OnTouchStart(STTouch& touch) {
   SetState(TopFloorSequenceState::Completed);
 }
 
+void TopFloorPlaceholderEndingStep::OnActivated() {
+  ServeFeast();
+  TopFloorEndingSequenciableSubComponent::OnActivated();
+}
+
+void TopFloorPlaceholderEndingStep::ServeFeast() const {
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  TopFloorPlateManager* plates = RoomPlateManager();
+  if (room == nullptr || plates == nullptr) return;
+  if (auto* food = dynamic_cast<TopFloorFoodManager*>(room->cubeFoodManager.Get())) food->PutFoodOnPlates(false);
+  auto* glasses = dynamic_cast<TopFloorGlassManager*>(room->glassManager.Get());
+  TopFloorGlass* glass = glasses != nullptr && !glasses->glasses.empty() ? glasses->glasses.front().glass.Get() : nullptr;
+  if (TopFloorPlate* player = plates->GetPlate(TopFloorPlateTarget::Player); glass != nullptr && player != nullptr) {
+    player->SetPlateObjectForConsumptionDebug(glass);
+    glass->SetTargetPosition(player->transform()->position());
+  }
+}
+
 void TopFloorPlaceholderPuzzle::Init() {
   taps_.assign(static_cast<std::size_t>(std::clamp(tapSteps, 0, kMostTapSteps)), nullptr);
   for (TopFloorPlaceholderTapStep*& step : taps_) InitSubComponent(step);
   InitSubComponent(ending_);
   ending_->duration = endingDuration;
-}
-
-void TopFloorPlaceholderPuzzle::LateSetup() { StartSequence(); }
-
-void TopFloorPlaceholderPuzzle::OnFinishAllSequences() {
-  TopFloorMagicObject::OnFinishAllSequences();
-  if (thenStarts.Get() != nullptr && thenStarts.Get() != this) _handOverTimer = thenStartsAfter;
-}
-
-void TopFloorPlaceholderPuzzle::Tick() {
-  if (_handOverTimer < 0.0f) return;
-  _handOverTimer -= engine::Time::deltaTime();
-  if (_handOverTimer >= 0.0f) return;
-  _handOverTimer = -1.0f;
-  if (TopFloorMagicObject* next = thenStarts.Get()) {
-    gameObject()->SetActive(false);
-    next->StartSequence();
-  }
-}
-
-TopFloorMagicObject* TopFloorPlaceholderPuzzle::GetSelectedObject() const {
-  if (TopFloorMagicObject* next = thenStarts.Get(); next != nullptr && !gameObject()->activeSelf()) return next;
-  return const_cast<TopFloorPlaceholderPuzzle*>(this);
 }
 
 engine::Collider* TopFloorPlaceholderPuzzle::tapCollider() const {

@@ -104,6 +104,7 @@ class TopFloorPlate : public MasterBehaviour {
   void StartEating();
   void StopEndSequence();
   void PlateLanding();
+  bool ringInAir() const { return _ringInAir; }
   void PlateLifting(bool skipAnimation);
   void OnTouch(SimplyTouch::TouchList& touches);
 

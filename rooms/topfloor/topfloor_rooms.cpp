@@ -13,8 +13,9 @@
 #include "rooms/topfloor/topfloor_monster.h"
 #include "rooms/topfloor/topfloor_magic_object_selector.h"
 #include "rooms/topfloor/topfloor_end_of_sequence_manager.h"
+#include "rooms/topfloor/topfloor_enter_room_ritual.h"
 #include "rooms/topfloor/topfloor_window.h"
-#include "rooms/topfloor/topfloor_placeholder_feast.h"
+#include "rooms/topfloor/topfloor_placeholder_tea_pour.h"
 #include "rooms/topfloor/topfloor_placeholder_puzzle.h"
 #include "rooms/topfloor/topfloor_plate.h"
 
@@ -53,6 +54,13 @@ void RegisterTopFloorTypes() {
   engine::RegisterComponent<TopFloorMagicObjectSelector>("TopFloorMagicObjectSelector");
   engine::RegisterComponent<TopFloorWindow>("TopFloorWindow");
   engine::RegisterComponent<TopFloorEndOfSequenceManager>("TopFloorEndOfSequenceManager");
+  engine::RegisterComponent<TopFloorEnterRoomRitual>("TopFloorEnterRoomRitual");
+  engine::RegisterComponent<TopFloorEndOfSequence>("TopFloorEndOfSequence");
+  engine::RegisterComponent<TopFloorEndOfSequenceFadingQuad>("TopFloorEndOfSequenceFadingQuad");
+  engine::RegisterComponent<TopFloorEndOfSequenceParticles>("TopFloorEndOfSequenceParticles");
+  engine::RegisterComponent<TopFloorPrimitiveParticles>("TopFloorPrimitiveParticles");
+  engine::RegisterComponent<TopFloorTrippyCircles>("TopFloorTrippyCircles");
+  engine::RegisterComponent<TopFloorEnterRoomRitualAnimationEvents>("TopFloorEnterRoomRitualAnimationEvents");
   engine::RegisterComponent<TopFloorPlate>("TopFloorPlate");
   engine::RegisterComponent<TopFloorPlateManager>("TopFloorPlateManager");
   engine::RegisterComponent<TopFloorFoodBase>("TopFloorFoodBase");
@@ -64,7 +72,6 @@ void RegisterTopFloorTypes() {
   engine::RegisterComponent<TopFloorMonster>("TopFloorMonster");
   engine::RegisterComponent<TopFloorMonsterManager>("TopFloorMonsterManager");
   engine::RegisterComponent<TopFloorMonsterAnimatorEvents>("TopFloorMonsterAnimatorEvents");
-  engine::RegisterComponent<TopFloorPlaceholderFeast>("TopFloorPlaceholderFeast");
   engine::RegisterComponent<TopFloorPlaceholderTeaPour>("TopFloorPlaceholderTeaPour");
   engine::RegisterComponent<TopFloorMusicSequencer>("TopFloorMusicSequencer");
   engine::RegisterComponent<TopFloorSaveDataController>("TopFloorSaveDataController");

@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "framework/util/animation_curve_extensions.h"
 #include "rooms/topfloor/topfloor_rooms.h"
+#include "rooms/topfloor/topfloor_sounds.h"
 
 namespace zanthe {
 
@@ -59,11 +60,14 @@ void TopFloorWindow::SetWindowType(WindowType type) {
 
 void TopFloorWindow::OpenWindow() {
   windowType = WindowType::SquareLargeLong;
+  PlayTopFloorEffect(&TopFloorAudioHub::room_windowOpenAtStartOfEndingSequenceEffect,
+                     "room_windowOpenAtStartOfEndingSequenceEffect");
   _openAnimationTime = 0.0f;
 }
 
 void TopFloorWindow::CloseWindow() {
   windowType = _closeWindowType;
+  PlayTopFloorEffect(&TopFloorAudioHub::room_windowCloseEffect, "room_windowCloseEffect");
   _closeAnimationTime = 0.0f;
   SetEnabled(true);
 }
@@ -93,7 +97,10 @@ void TopFloorWindow::Tick() {
   float dt = engine::Time::deltaTime();
   if (_fadeInDelay >= 0.0f) {
     _fadeInDelay -= dt;
-    if (_fadeInDelay < 0.0f) SetRenderersEnabled(true);
+    if (_fadeInDelay < 0.0f) {
+      SetRenderersEnabled(true);
+      PlayTopFloorEffect(&TopFloorAudioHub::room_windowOpenWhenSelectingObjectEffect, "room_windowOpenWhenSelectingObjectEffect");
+    }
     dt = 0.0f;  // the shapes wait for the delay
   }
   FadeStep(dt);
