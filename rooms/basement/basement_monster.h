@@ -9,19 +9,25 @@
 
 namespace zanthe {
 
+class BasementMonsterBoneHookup;
 class BasementMonsterInteraction;
+class BasementMonsterStartTeeth;
 
 class BasementMonster : public MasterBehaviour, public IBasementHead {
   ENGINE_OBJECT(BasementMonster, MasterBehaviour)
 
  public:
+  engine::Handle<BasementMonsterBoneHookup> monsterBoneHookup;  // the rig's bones by node
   engine::Handle<BasementMonsterInteraction> monsterInteraction;
+  engine::Handle<BasementMonsterStartTeeth> startTeeth;  // the sleeping teeth, swapped at the wake-up
   // The skin materials whose "_Progress" is the tint: 1 asleep, 0 awake.
   std::vector<engine::Handle<engine::Material>> skinMaterials;
 
   template <class V>
   void Visit(V& v) {
+    v("monsterBoneHookup", monsterBoneHookup);
     v("monsterInteraction", monsterInteraction);
+    v("startTeeth", startTeeth);
     v("skinMaterials", skinMaterials);
   }
 
@@ -40,6 +46,10 @@ class BasementMonster : public MasterBehaviour, public IBasementHead {
   // The last poke: the camera moves in, the tint fades, it screams and starts to bounce.
   void WakeUp();
 
+  // A note started on the teeth: the head reacts for a while.
+  void PlayTeethReaction();
+  bool IsPlayingTeethReaction() const { return _playTeethReactionTime > 0.0f; }
+
   BaseAnimationState GetBaseAnimationState() const { return _baseAnimationState; }
   float CurrentSkinTint() const { return _currentSkinTintAmount; }
 
@@ -52,6 +62,8 @@ class BasementMonster : public MasterBehaviour, public IBasementHead {
   float _skinTintTargetTime = 0.0f;
   float _shadowHueOffset = 0.0f;
   float _shadowLightValue = 0.0f;
+  float _playTeethReactionTime = 0.0f;
+  bool _isIntroIdling = true;
 };
 
 }  // namespace zanthe

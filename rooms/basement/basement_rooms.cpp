@@ -17,6 +17,8 @@
 #include "rooms/basement/interaction_instrument_nose.h"
 #include "rooms/basement/basement_monster.h"
 #include "rooms/basement/basement_monster_interaction.h"
+#include "rooms/basement/basement_monster_start_teeth.h"
+#include "rooms/basement/teeth_player.h"
 #include "rooms/basement/song_progression_effect.h"
 #include "rooms/basement/basement_camera_controller.h"
 #include "rooms/basement/basement_elevator_eyes.h"
@@ -72,6 +74,8 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<BasementMonsterInteraction>("BasementMonsterInteraction");
   engine::RegisterComponent<BoneControlManager>("BoneControlManager");
   engine::RegisterComponent<BasementMonsterBoneHookup>("BasementMonsterBoneHookup");
+  engine::RegisterComponent<TeethPlayer>("TeethPlayer");
+  engine::RegisterComponent<BasementMonsterStartTeeth>("BasementMonsterStartTeeth");
   engine::RegisterDataAsset<BoneControllerObject>("BoneControllerObject");
 }
 
