@@ -8,6 +8,8 @@
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
 #include "rooms/basement/basement_monster.h"
+#include "rooms/basement/basement_rooms.h"
+#include "rooms/basement/basement_sprite_manager.h"
 #include "rooms/basement/teeth_player.h"
 
 namespace zanthe {
@@ -21,6 +23,12 @@ bool Hits(const engine::Collider* c, const STTouch& touch) {
 }
 
 bool Free(const InteractionInstrument& i) { return i.isAvailableForTouches && !i.touch; }
+
+// The creature sprites take the presses that no part of the head and no tooth took.
+BasementSpriteManager* SpriteManager() {
+  const Basement* room = CurrentBasement();
+  return room != nullptr ? room->spriteManager.Get() : nullptr;
+}
 
 }  // namespace
 
@@ -67,7 +75,8 @@ void BasementMonsterInteraction::Dispatch(SimplyTouch::TouchList& touches) {
       TakeTouch(*i, *t);
       continue;
     }
-    TryTakeTeethTouch(*t);
+    if (TryTakeTeethTouch(*t)) continue;
+    if (BasementSpriteManager* sprites = SpriteManager()) sprites->spriteTouchController.AddActiveTouch(*t);
   }
 }
 

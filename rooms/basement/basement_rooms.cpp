@@ -19,6 +19,9 @@
 #include "rooms/basement/basement_monster_interaction.h"
 #include "rooms/basement/basement_monster_start_teeth.h"
 #include "rooms/basement/teeth_player.h"
+#include "rooms/basement/basement_sprite_manager.h"
+#include "rooms/basement/touch_sprite_cave.h"
+#include "rooms/basement/touch_sprite_path.h"
 #include "rooms/basement/song_progression_effect.h"
 #include "rooms/basement/basement_camera_controller.h"
 #include "rooms/basement/basement_elevator_eyes.h"
@@ -75,6 +78,12 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<BoneControlManager>("BoneControlManager");
   engine::RegisterComponent<BasementMonsterBoneHookup>("BasementMonsterBoneHookup");
   engine::RegisterComponent<TeethPlayer>("TeethPlayer");
+  engine::RegisterComponent<BasementSpriteManager>("BasementSpriteManager");
+  engine::RegisterComponent<CaveHole>("CaveHole");
+  engine::RegisterComponent<GhostSpawnPosition>("GhostSpawnPosition");
+  engine::RegisterComponent<TouchSpriteCave>("TouchSpriteCave");
+  engine::RegisterComponent<TouchSpriteGhost>("TouchSpriteGhost");
+  engine::RegisterComponent<TouchSpriteForegroundSquare>("TouchSpriteForegroundSquare");
   engine::RegisterComponent<BasementMonsterStartTeeth>("BasementMonsterStartTeeth");
   engine::RegisterDataAsset<BoneControllerObject>("BoneControllerObject");
 }
