@@ -122,6 +122,8 @@ void BasementSpriteManager::Tick() {
 }
 
 void BasementSpriteManager::AppearCaveSingers(bool appear) {
+  if (appear && !_caveSingersCalled) engine::Debug::Log("basement: the cave singers come out");
+  _caveSingersCalled = appear;
   for (const auto& handle : caveHoleTouchSprites) {
     TouchSpriteCave* singer = handle.Get();
     if (singer == nullptr) continue;

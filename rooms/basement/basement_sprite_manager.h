@@ -164,6 +164,8 @@ class BasementSpriteManager : public MasterBehaviour {
   void CreateGhosts();
   void CreateDancers();
   TouchSprite* Create(const engine::Template* from, const engine::Vector3& at, engine::Material* material);
+
+  bool _caveSingersCalled = false;
 };
 
 }  // namespace zanthe

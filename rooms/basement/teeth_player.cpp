@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "engine/platform/application.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/base/time.h"
 #include "engine/object/game_object.h"
 #include "engine/particles/particle_system.h"
@@ -172,6 +174,9 @@ bool TeethPlayer::IsTouchingTooth(const STTouch& touch) const {
 bool TeethPlayer::TryPlayNote(const STTouch& touch) {
   for (PlayableTooth& tooth : playableTeeth) {
     if (!tooth.TryPlayNote(touch)) continue;
+    if (const engine::GameObject* go = tooth.toothGO.Get()) {
+      engine::Debug::Log(engine::Format("basement: tooth {0} plays", go->name()));
+    }
     if (const engine::Transform* t = tooth.toothTransform.Get()) PlayNoteParticles(touch, t->position());
     if (BasementMonster* head = gameObject()->GetComponentInParent<BasementMonster>()) head->PlayTeethReaction();
     return true;

@@ -1,5 +1,6 @@
 #include "rooms/basement/touch_sprite_cave.h"
 
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -100,6 +101,7 @@ void TouchSpriteCave::TouchEnd() {
   if (_spriteState == CaveSpriteState::Idling && engine::Time::time() - timeOnTouchStart < kPokeAwayTime) {
     _disappearT = 0.0f;
     _spriteState = CaveSpriteState::Disappearing;
+    engine::Debug::Log("basement: a cave singer is sent away");
   }
   _hasTouch = false;
 }
