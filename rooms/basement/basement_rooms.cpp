@@ -15,6 +15,7 @@
 #include "rooms/basement/interaction_instrument_touch.h"
 #include "rooms/basement/interaction_instrument_eye.h"
 #include "rooms/basement/interaction_instrument_nose.h"
+#include "rooms/basement/interaction_instrument_blend_shape.h"
 #include "rooms/basement/basement_monster.h"
 #include "rooms/basement/basement_monster_interaction.h"
 #include "rooms/basement/basement_monster_start_teeth.h"
@@ -73,6 +74,7 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<InteractionInstrumentTouch>("InteractionInstrumentTouch");
   engine::RegisterComponent<IntereactionInstrumentEye>("IntereactionInstrumentEye");
   engine::RegisterComponent<InteractionInstrumentNose>("InteractionInstrumentNose");
+  engine::RegisterComponent<InteractionInstrumentBlendShape>("InteractionInstrumentBlendShape");
   engine::RegisterComponent<BasementMonster>("BasementMonster");
   engine::RegisterComponent<BasementMonsterInteraction>("BasementMonsterInteraction");
   engine::RegisterComponent<BoneControlManager>("BoneControlManager");
