@@ -1,9 +1,6 @@
 #include "rooms/basement/basement_monster.h"
 
-#include <algorithm>
-
 #include "engine/base/log.h"
-#include "engine/math/random.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "kits/audio/audio_hub.h"
@@ -12,7 +9,7 @@
 #include "rooms/basement/basement_audio_hubs.h"
 #include "rooms/basement/basement_camera.h"
 #include "rooms/basement/basement_monster_interaction.h"
-#include "rooms/basement/basement_monster_start_teeth.h"
+#include "rooms/basement/basement_monster_animation.h"
 #include "rooms/basement/basement_rooms.h"
 
 namespace zanthe {
@@ -30,7 +27,6 @@ void BasementMonster::Setup() { WriteTint(_currentSkinTintAmount); }
 void BasementMonster::Unsetup() { WriteTint(0.0f); }
 
 void BasementMonster::Tick() {
-  if (_playTeethReactionTime > 0.0f) _playTeethReactionTime = std::max(0.0f, _playTeethReactionTime - engine::Time::deltaTime());
   if (_currentSkinTintAmount == _skinTintAmountTarget) return;
   const float step = _skinTintTargetTime > 0.0f ? engine::Time::deltaTime() / _skinTintTargetTime : 1.0f;
   WriteTint(engine::Mathf::MoveTowards(_currentSkinTintAmount, _skinTintAmountTarget, step));
@@ -48,16 +44,19 @@ bool BasementMonster::InstrumentsAreActive() const {
   return interaction != nullptr && interaction->instrumentsAreActive;
 }
 
-// The first bounce after the intro idle is the wake-up: the sleeping teeth start their swap.
 void BasementMonster::SetBaseAnimationState(BaseAnimationState state) {
-  if (state == BaseAnimationState::IdleBounceSmall && _isIntroIdling) {
-    _isIntroIdling = false;
-    if (BasementMonsterStartTeeth* teeth = startTeeth.Get()) teeth->WakeUp();
-  }
   _baseAnimationState = state;
+  if (BasementMonsterAnimation* animation = monsterAnimation.Get()) animation->SetBaseAnimationState(state);
 }
 
-void BasementMonster::PlayTeethReaction() { _playTeethReactionTime = engine::Random::Range(1.0f, 1.5f); }
+void BasementMonster::PlayTeethReaction() {
+  if (BasementMonsterAnimation* animation = monsterAnimation.Get()) animation->PlayTeethReaction();
+}
+
+bool BasementMonster::IsPlayingTeethReaction() const {
+  const BasementMonsterAnimation* animation = monsterAnimation.Get();
+  return animation != nullptr && animation->IsPlayingTeethReaction();
+}
 
 void BasementMonster::BrainReset() {
   if (BasementMonsterInteraction* interaction = monsterInteraction.Get()) interaction->BrainReset();
@@ -73,7 +72,10 @@ void BasementMonster::SetMonsterShadowMaterial(float hueOffset, float lightValue
   _shadowLightValue = lightValue;
 }
 
-void BasementMonster::Poke() { PlayHeadSound(&BasementAudioHub::wakeupGrunt); }
+void BasementMonster::Poke() {
+  if (BasementMonsterAnimation* animation = monsterAnimation.Get()) animation->Poke();
+  PlayHeadSound(&BasementAudioHub::wakeupGrunt);
+}
 
 void BasementMonster::WakeUp() {
   if (const Basement* room = CurrentBasement()) {

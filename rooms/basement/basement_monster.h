@@ -10,8 +10,8 @@
 namespace zanthe {
 
 class BasementMonsterBoneHookup;
+class BasementMonsterAnimation;
 class BasementMonsterInteraction;
-class BasementMonsterStartTeeth;
 
 class BasementMonster : public MasterBehaviour, public IBasementHead {
   ENGINE_OBJECT(BasementMonster, MasterBehaviour)
@@ -19,7 +19,7 @@ class BasementMonster : public MasterBehaviour, public IBasementHead {
  public:
   engine::Handle<BasementMonsterBoneHookup> monsterBoneHookup;  // the rig's bones by node
   engine::Handle<BasementMonsterInteraction> monsterInteraction;
-  engine::Handle<BasementMonsterStartTeeth> startTeeth;  // the sleeping teeth, swapped at the wake-up
+  engine::Handle<BasementMonsterAnimation> monsterAnimation;
   // The skin materials whose "_Progress" is the tint: 1 asleep, 0 awake.
   std::vector<engine::Handle<engine::Material>> skinMaterials;
 
@@ -27,7 +27,7 @@ class BasementMonster : public MasterBehaviour, public IBasementHead {
   void Visit(V& v) {
     v("monsterBoneHookup", monsterBoneHookup);
     v("monsterInteraction", monsterInteraction);
-    v("startTeeth", startTeeth);
+    v("monsterAnimation", monsterAnimation);
     v("skinMaterials", skinMaterials);
   }
 
@@ -48,7 +48,7 @@ class BasementMonster : public MasterBehaviour, public IBasementHead {
 
   // A note started on the teeth: the head reacts for a while.
   void PlayTeethReaction();
-  bool IsPlayingTeethReaction() const { return _playTeethReactionTime > 0.0f; }
+  bool IsPlayingTeethReaction() const;
 
   BaseAnimationState GetBaseAnimationState() const { return _baseAnimationState; }
   float CurrentSkinTint() const { return _currentSkinTintAmount; }
@@ -62,8 +62,6 @@ class BasementMonster : public MasterBehaviour, public IBasementHead {
   float _skinTintTargetTime = 0.0f;
   float _shadowHueOffset = 0.0f;
   float _shadowLightValue = 0.0f;
-  float _playTeethReactionTime = 0.0f;
-  bool _isIntroIdling = true;
 };
 
 }  // namespace zanthe

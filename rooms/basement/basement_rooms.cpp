@@ -19,6 +19,7 @@
 #include "rooms/basement/basement_monster.h"
 #include "rooms/basement/basement_monster_interaction.h"
 #include "rooms/basement/basement_monster_start_teeth.h"
+#include "rooms/basement/basement_monster_animation.h"
 #include "rooms/basement/teeth_player.h"
 #include "rooms/basement/basement_sprite_manager.h"
 #include "rooms/basement/touch_sprite_cave.h"
@@ -80,6 +81,7 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<BoneControlManager>("BoneControlManager");
   engine::RegisterComponent<BasementMonsterBoneHookup>("BasementMonsterBoneHookup");
   engine::RegisterComponent<TeethPlayer>("TeethPlayer");
+  engine::RegisterComponent<BasementMonsterAnimation>("BasementMonsterAnimation");
   engine::RegisterComponent<BasementSpriteManager>("BasementSpriteManager");
   engine::RegisterComponent<CaveHole>("CaveHole");
   engine::RegisterComponent<GhostSpawnPosition>("GhostSpawnPosition");
