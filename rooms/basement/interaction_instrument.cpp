@@ -7,6 +7,8 @@
 #include "kits/audio/audio_hub.h"
 #include "kits/audio/audio_manager.h"
 #include "rooms/basement/basement_audio_hubs.h"
+#include "rooms/basement/basement_rooms.h"
+#include "rooms/basement/note_particles.h"
 
 namespace zanthe {
 namespace {
@@ -32,6 +34,10 @@ void InteractionInstrument::OnTouchStart() {
   if (touchSound == TouchSound::BodyPartGeneral) PlayBankEffect(&BasementAudioHub::bodyPartGeneralGrab, touch.Get());
   if (BoneControllerObject* bone = boneController.Get()) bone->hasTouch = true;
   _touchTimer = 0.0f;
+  if (const STTouch* t = touch.Get(); t != nullptr && playTouchMusicParticles && transformRef) {
+    const Basement* room = CurrentBasement();
+    PlayNoteParticles(room != nullptr ? room->touchMusicalParticles.Get() : nullptr, *t, transformRef->position());
+  }
   _touchStartTime = engine::Time::time();
   if (InteractionInstrument* blocked = blockInstrumentOnThisTouch.Get()) blocked->isAvailableForTouches = false;
 }

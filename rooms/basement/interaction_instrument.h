@@ -56,6 +56,7 @@ class InteractionInstrument : public MasterBehaviour {
   engine::Vector3 touchPositionOffset;
   bool receiveTouchByDistance = true;
   bool onlyPlaysInstrumentOnTouch = false;
+  bool playTouchMusicParticles = true;
   TouchSound touchSound = TouchSound::None;          // grab and release sounds
   TouchLoopSound touchLoopSound = TouchLoopSound::None;  // a loop while the finger moves
   engine::Handle<InteractionInstrument> blockInstrumentOnThisTouch;
@@ -83,6 +84,7 @@ class InteractionInstrument : public MasterBehaviour {
     v("touchPositionOffset", touchPositionOffset);
     v("receiveTouchByDistance", receiveTouchByDistance);
     v("onlyPlaysInstrumentOnTouch", onlyPlaysInstrumentOnTouch);
+    v("playTouchMusicParticles", playTouchMusicParticles);
     v("touchSound", touchSound);
     v("touchLoopSound", touchLoopSound);
     v("blockInstrumentOnThisTouch", blockInstrumentOnThisTouch);

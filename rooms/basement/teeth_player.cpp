@@ -8,12 +8,12 @@
 #include "engine/base/text.h"
 #include "engine/base/time.h"
 #include "engine/object/game_object.h"
-#include "engine/particles/particle_system.h"
 #include "engine/physics3d/rigidbody.h"
 #include "rooms/basement/basement_monster.h"
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/basement/basement_song_sequencer.h"
 #include "rooms/basement/bone_control_manager.h"
+#include "rooms/basement/note_particles.h"
 
 namespace zanthe {
 namespace {
@@ -30,17 +30,6 @@ const BasementMonsterBoneHookup* FindHookup(const engine::GameObject& near) {
     if (const BoneControlManager* rig = room->boneControlManager.Get()) return rig->boneHookup.Get();
   }
   return nullptr;
-}
-
-// The shared note particles go to the midpoint between the finger (at a depth of 4) and the
-// tooth, and play.
-void PlayNoteParticles(const STTouch& touch, const engine::Vector3& tooth) {
-  const Basement* room = CurrentBasement();
-  auto* particles = room != nullptr ? dynamic_cast<engine::ParticleSystem*>(room->teethMusicalParticles.Get()) : nullptr;
-  if (particles == nullptr) return;
-  const engine::Vector3 finger = touch.ScreenPositionAtZ(4.0f);
-  particles->transform()->SetPosition({(finger.x + tooth.x) * 0.5f, (finger.y + tooth.y) * 0.5f, finger.z});
-  particles->Play(true);
 }
 
 }  // namespace
@@ -177,7 +166,10 @@ bool TeethPlayer::TryPlayNote(const STTouch& touch) {
     if (const engine::GameObject* go = tooth.toothGO.Get()) {
       engine::Debug::Log(engine::Format("basement: tooth {0} plays", go->name()));
     }
-    if (const engine::Transform* t = tooth.toothTransform.Get()) PlayNoteParticles(touch, t->position());
+    if (const engine::Transform* t = tooth.toothTransform.Get()) {
+      const Basement* room = CurrentBasement();
+      PlayNoteParticles(room != nullptr ? room->teethMusicalParticles.Get() : nullptr, touch, t->position());
+    }
     if (BasementMonster* head = gameObject()->GetComponentInParent<BasementMonster>()) head->PlayTeethReaction();
     return true;
   }

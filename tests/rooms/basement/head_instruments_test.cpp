@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/particles/particle_system.h"
 #include "platform/tracking.h"
 #include "rooms/basement/basement_monster_interaction.h"
 #include "rooms/basement/interaction_instrument_eye.h"
@@ -267,16 +268,22 @@ class HeadSoundsTest : public HeadInstrumentsTest {
   }
 };
 
-TEST_F(HeadSoundsTest, AnEarSoundsWhenGrabbedAndWhenLetGo) {
+TEST_F(HeadSoundsTest, AnEarSoundsAndGivesOffNotesWhenGrabbedAndSoundsWhenLetGo) {
   WakeHead();
   Frames(1.0f);
   ASSERT_FALSE(Sounding("body_part_general_grab"));
+  auto* notes = dynamic_cast<engine::ParticleSystem*>(CurrentBasement()->touchMusicalParticles.Get());
+  ASSERT_NE(notes, nullptr);
+  ASSERT_FALSE(notes->isPlaying());
   InteractionInstrumentDrag& ear = *Ears()[0];
   const engine::Vector2 at = OnScreen(*ear.transform());
   Touch(engine::TouchPhase::Began, at);
   Frames(kDt);
   EXPECT_TRUE(Sounding("body_part_general_grab"));
   EXPECT_FALSE(Sounding("body_part_general_release"));
+  EXPECT_TRUE(notes->isPlaying());
+  EXPECT_LT(std::abs(notes->transform()->position().x - ear.transform()->position().x),
+            std::abs(notes->transform()->position().x - Head()->transform()->position().x)) << "between the finger and the ear";
   Touch(engine::TouchPhase::Ended, at);
   Frames(kDt);
   EXPECT_TRUE(Sounding("body_part_general_release"));

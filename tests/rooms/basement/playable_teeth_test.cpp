@@ -3,6 +3,7 @@
 // sounds, fades and tilts on its own source.
 #include <gtest/gtest.h>
 
+#include "engine/particles/particle_system.h"
 #include "rooms/basement/basement_monster_interaction.h"
 #include "rooms/basement/basement_monster_start_teeth.h"
 #include "rooms/basement/teeth_player.h"
@@ -111,6 +112,15 @@ TEST_F(PlayableTeethTest, APressPlaysFromItsFirstHeldFrameAndOneReleasedAtOnceNe
   EXPECT_TRUE(Source(2).isPlaying());
   EXPECT_FLOAT_EQ(Source(2).volume(), 1.0f);
   EXPECT_TRUE(Head()->IsPlayingTeethReaction()) << "the head reacts to a started note";
+  auto* notes = dynamic_cast<engine::ParticleSystem*>(CurrentBasement()->teethMusicalParticles.Get());
+  ASSERT_NE(notes, nullptr);
+  EXPECT_TRUE(notes->isPlaying()) << "notes fly from the tooth";
+  // The finger's point on the plane z = 4.
+  const engine::Ray ray = engine::Camera::main()->ScreenPointToRay({ToothOnScreen(2).x, ToothOnScreen(2).y, 0.0f});
+  const engine::Vector3 finger = ray.GetPoint((4.0f - ray.origin.z) / ray.direction.z);
+  const engine::Vector3 tooth = Tooth(2).toothTransform->position();
+  EXPECT_NEAR(notes->transform()->position().x, (finger.x + tooth.x) * 0.5f, 0.05f);
+  EXPECT_NEAR(notes->transform()->position().y, (finger.y + tooth.y) * 0.5f, 0.05f);
   Lift(2);
 }
 
