@@ -9,6 +9,7 @@
 #include "rooms/basement/basement_audio_hubs.h"
 #include "rooms/basement/basement_camera.h"
 #include "rooms/basement/basement_monster_interaction.h"
+#include "rooms/basement/basement_monster_animation.h"
 #include "rooms/basement/basement_rooms.h"
 
 namespace zanthe {
@@ -43,7 +44,19 @@ bool BasementMonster::InstrumentsAreActive() const {
   return interaction != nullptr && interaction->instrumentsAreActive;
 }
 
-void BasementMonster::SetBaseAnimationState(BaseAnimationState state) { _baseAnimationState = state; }
+void BasementMonster::SetBaseAnimationState(BaseAnimationState state) {
+  _baseAnimationState = state;
+  if (BasementMonsterAnimation* animation = monsterAnimation.Get()) animation->SetBaseAnimationState(state);
+}
+
+void BasementMonster::PlayTeethReaction() {
+  if (BasementMonsterAnimation* animation = monsterAnimation.Get()) animation->PlayTeethReaction();
+}
+
+bool BasementMonster::IsPlayingTeethReaction() const {
+  const BasementMonsterAnimation* animation = monsterAnimation.Get();
+  return animation != nullptr && animation->IsPlayingTeethReaction();
+}
 
 void BasementMonster::BrainReset() {
   if (BasementMonsterInteraction* interaction = monsterInteraction.Get()) interaction->BrainReset();
@@ -59,7 +72,10 @@ void BasementMonster::SetMonsterShadowMaterial(float hueOffset, float lightValue
   _shadowLightValue = lightValue;
 }
 
-void BasementMonster::Poke() { PlayHeadSound(&BasementAudioHub::wakeupGrunt); }
+void BasementMonster::Poke() {
+  if (BasementMonsterAnimation* animation = monsterAnimation.Get()) animation->Poke();
+  PlayHeadSound(&BasementAudioHub::wakeupGrunt);
+}
 
 void BasementMonster::WakeUp() {
   if (const Basement* room = CurrentBasement()) {

@@ -9,19 +9,25 @@
 
 namespace zanthe {
 
+class BasementMonsterBoneHookup;
+class BasementMonsterAnimation;
 class BasementMonsterInteraction;
 
 class BasementMonster : public MasterBehaviour, public IBasementHead {
   ENGINE_OBJECT(BasementMonster, MasterBehaviour)
 
  public:
+  engine::Handle<BasementMonsterBoneHookup> monsterBoneHookup;  // the rig's bones by node
   engine::Handle<BasementMonsterInteraction> monsterInteraction;
+  engine::Handle<BasementMonsterAnimation> monsterAnimation;
   // The skin materials whose "_Progress" is the tint: 1 asleep, 0 awake.
   std::vector<engine::Handle<engine::Material>> skinMaterials;
 
   template <class V>
   void Visit(V& v) {
+    v("monsterBoneHookup", monsterBoneHookup);
     v("monsterInteraction", monsterInteraction);
+    v("monsterAnimation", monsterAnimation);
     v("skinMaterials", skinMaterials);
   }
 
@@ -39,6 +45,10 @@ class BasementMonster : public MasterBehaviour, public IBasementHead {
   void Poke();
   // The last poke: the camera moves in, the tint fades, it screams and starts to bounce.
   void WakeUp();
+
+  // A note started on the teeth: the head reacts for a while.
+  void PlayTeethReaction();
+  bool IsPlayingTeethReaction() const;
 
   BaseAnimationState GetBaseAnimationState() const { return _baseAnimationState; }
   float CurrentSkinTint() const { return _currentSkinTintAmount; }

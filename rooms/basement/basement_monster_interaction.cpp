@@ -8,6 +8,9 @@
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
 #include "rooms/basement/basement_monster.h"
+#include "rooms/basement/basement_rooms.h"
+#include "rooms/basement/basement_sprite_manager.h"
+#include "rooms/basement/teeth_player.h"
 
 namespace zanthe {
 namespace {
@@ -20,6 +23,12 @@ bool Hits(const engine::Collider* c, const STTouch& touch) {
 }
 
 bool Free(const InteractionInstrument& i) { return i.isAvailableForTouches && !i.touch; }
+
+// The creature sprites take the presses that no part of the head and no tooth took.
+BasementSpriteManager* SpriteManager() {
+  const Basement* room = CurrentBasement();
+  return room != nullptr ? room->spriteManager.Get() : nullptr;
+}
 
 }  // namespace
 
@@ -36,6 +45,7 @@ void BasementMonsterInteraction::Setup() {
 void BasementMonsterInteraction::Unsetup() {
   registration_.Leave();
   _activeTouchInstruments.clear();
+  _activeTeethTouches.clear();
 }
 
 void BasementMonsterInteraction::LateTick() {
@@ -50,6 +60,7 @@ void BasementMonsterInteraction::OnTouch(SimplyTouch::TouchList& touches) {
   }
   Dispatch(touches);
   UpdateHeld();
+  UpdateTeeth();
 }
 
 void BasementMonsterInteraction::Dispatch(SimplyTouch::TouchList& touches) {
@@ -60,8 +71,22 @@ void BasementMonsterInteraction::Dispatch(SimplyTouch::TouchList& touches) {
       TryWakeUpMonster(*t);
       return;
     }
-    if (InteractionInstrument* i = GetInteractionInstrument(*t)) TakeTouch(*i, *t);
+    if (InteractionInstrument* i = GetInteractionInstrument(*t)) {
+      TakeTouch(*i, *t);
+      continue;
+    }
+    if (TryTakeTeethTouch(*t)) continue;
+    if (BasementSpriteManager* sprites = SpriteManager()) sprites->spriteTouchController.AddActiveTouch(*t);
   }
+}
+
+bool BasementMonsterInteraction::TryTakeTeethTouch(STTouch& touch) {
+  TeethPlayer* teeth = teethPlayer.Get();
+  if (teeth == nullptr || !teeth->IsTouchingTooth(touch)) return false;
+  touch.Used = true;
+  _activeTeethTouches.emplace_back(&touch);
+  Tracking::CatchTouches(Tracking::FeatureTouches::Teeth);
+  return true;
 }
 
 void BasementMonsterInteraction::TakeTouch(InteractionInstrument& instrument, STTouch& touch) {
@@ -85,6 +110,20 @@ void BasementMonsterInteraction::UpdateHeld() {
       _activeTouchInstruments.erase(_activeTouchInstruments.begin() + static_cast<std::ptrdiff_t>(n));
     } else {
       i->OnTouchUpdate();
+    }
+  }
+}
+
+// A teeth touch plays from its first held frame on.
+void BasementMonsterInteraction::UpdateTeeth() {
+  TeethPlayer* teeth = teethPlayer.Get();
+  for (std::size_t n = _activeTeethTouches.size(); n-- > 0;) {
+    STTouch* t = _activeTeethTouches[n].Get();
+    if (t == nullptr || t->State == STTouchState::Release) {
+      if (t != nullptr && teeth != nullptr) teeth->TryRemoveTouchFromTeeth(*t);
+      _activeTeethTouches.erase(_activeTeethTouches.begin() + static_cast<std::ptrdiff_t>(n));
+    } else if (t->State == STTouchState::Hold && teeth != nullptr) {
+      teeth->TryPlayNote(*t);
     }
   }
 }
@@ -123,7 +162,9 @@ InteractionInstrument* BasementMonsterInteraction::NearestByDistance(const STTou
   if (cam == nullptr) return nullptr;
   const engine::Vector3 at = cam->ScreenToViewportPoint(engine::Vector3(touch.Position));
   InteractionInstrument* nearest = nullptr;
-  float best = maxTouchDistance;
+  const TeethPlayer* teeth = teethPlayer.Get();
+  float best = teeth != nullptr ? std::min(maxTouchDistance, teeth->NearestToothDistance(*cam, {at.x, at.y}))
+                                : maxTouchDistance;
   for (const auto& handle : _interactionInstruments) {
     InteractionInstrument* i = handle.Get();
     if (i == nullptr || !Free(*i) || !i->receiveTouchByDistance || !i->transformRef) continue;

@@ -14,6 +14,7 @@
 namespace zanthe {
 
 class BasementMonster;
+class TeethPlayer;
 
 class BasementMonsterInteraction : public MasterBehaviour {
   ENGINE_OBJECT(BasementMonsterInteraction, MasterBehaviour)
@@ -25,6 +26,7 @@ class BasementMonsterInteraction : public MasterBehaviour {
   int _touchesBeforeActive = 1;
   engine::Handle<engine::Collider> _wakeUpCollider;  // the head's own collider when unset
   engine::Handle<BasementMonster> monster;  // pokes, wake-up and tint
+  engine::Handle<TeethPlayer> teethPlayer;
 
   template <class V>
   void Visit(V& v) {
@@ -33,6 +35,7 @@ class BasementMonsterInteraction : public MasterBehaviour {
     v("touchesBeforeActive", _touchesBeforeActive);
     v("wakeUpCollider", _wakeUpCollider);
     v("monster", monster);
+    v("teethPlayer", teethPlayer);
   }
 
   void Setup() override;
@@ -45,6 +48,7 @@ class BasementMonsterInteraction : public MasterBehaviour {
   bool IsWakeUpColliderInterestedInTouch(const STTouch& touch) const;
   static bool IsInterestedInTouch(const STTouch& touch, const InteractionInstrument& instrument);
   bool HasInstrumentTouch() const { return !_activeTouchInstruments.empty(); }
+  bool HasTeethTouch() const { return !_activeTeethTouches.empty(); }
   void BrainReset();
 
   const std::vector<engine::Handle<InteractionInstrument>>& Instruments() const { return _interactionInstruments; }
@@ -53,10 +57,13 @@ class BasementMonsterInteraction : public MasterBehaviour {
   void Dispatch(SimplyTouch::TouchList& touches);
   void TakeTouch(InteractionInstrument& instrument, STTouch& touch);
   void UpdateHeld();
+  void UpdateTeeth();
+  bool TryTakeTeethTouch(STTouch& touch);
   InteractionInstrument* NearestByDistance(const STTouch& touch) const;
 
   std::vector<engine::Handle<InteractionInstrument>> _interactionInstruments;
   std::vector<engine::Handle<InteractionInstrument>> _activeTouchInstruments;
+  std::vector<HeldTouch> _activeTeethTouches;
   TouchRegistration registration_;
 };
 

@@ -15,8 +15,15 @@
 #include "rooms/basement/interaction_instrument_touch.h"
 #include "rooms/basement/interaction_instrument_eye.h"
 #include "rooms/basement/interaction_instrument_nose.h"
+#include "rooms/basement/interaction_instrument_blend_shape.h"
 #include "rooms/basement/basement_monster.h"
 #include "rooms/basement/basement_monster_interaction.h"
+#include "rooms/basement/basement_monster_start_teeth.h"
+#include "rooms/basement/basement_monster_animation.h"
+#include "rooms/basement/teeth_player.h"
+#include "rooms/basement/basement_sprite_manager.h"
+#include "rooms/basement/touch_sprite_cave.h"
+#include "rooms/basement/touch_sprite_path.h"
 #include "rooms/basement/song_progression_effect.h"
 #include "rooms/basement/basement_camera_controller.h"
 #include "rooms/basement/basement_elevator_eyes.h"
@@ -68,10 +75,20 @@ void RegisterBasementTypes() {
   engine::RegisterComponent<InteractionInstrumentTouch>("InteractionInstrumentTouch");
   engine::RegisterComponent<IntereactionInstrumentEye>("IntereactionInstrumentEye");
   engine::RegisterComponent<InteractionInstrumentNose>("InteractionInstrumentNose");
+  engine::RegisterComponent<InteractionInstrumentBlendShape>("InteractionInstrumentBlendShape");
   engine::RegisterComponent<BasementMonster>("BasementMonster");
   engine::RegisterComponent<BasementMonsterInteraction>("BasementMonsterInteraction");
   engine::RegisterComponent<BoneControlManager>("BoneControlManager");
   engine::RegisterComponent<BasementMonsterBoneHookup>("BasementMonsterBoneHookup");
+  engine::RegisterComponent<TeethPlayer>("TeethPlayer");
+  engine::RegisterComponent<BasementMonsterAnimation>("BasementMonsterAnimation");
+  engine::RegisterComponent<BasementSpriteManager>("BasementSpriteManager");
+  engine::RegisterComponent<CaveHole>("CaveHole");
+  engine::RegisterComponent<GhostSpawnPosition>("GhostSpawnPosition");
+  engine::RegisterComponent<TouchSpriteCave>("TouchSpriteCave");
+  engine::RegisterComponent<TouchSpriteGhost>("TouchSpriteGhost");
+  engine::RegisterComponent<TouchSpriteForegroundSquare>("TouchSpriteForegroundSquare");
+  engine::RegisterComponent<BasementMonsterStartTeeth>("BasementMonsterStartTeeth");
   engine::RegisterDataAsset<BoneControllerObject>("BoneControllerObject");
 }
 

@@ -13,6 +13,7 @@ class BasementSongSequencer;
 class BasementBackground;
 class BasementCamera;
 class BoneControlManager;
+class BasementSpriteManager;
 class IBasementHead;
 
 // The music cave: every basement part reaches the others through it.
@@ -28,6 +29,7 @@ class Basement : public Room {
   engine::Handle<engine::Component> touchMusicalParticles;
   engine::Handle<engine::Component> teethMusicalParticles;
   engine::Handle<engine::Component> brainMukusParticles;
+  engine::Handle<BasementSpriteManager> spriteManager;
 
   template <class V>
   void Visit(V& v) {
@@ -40,6 +42,7 @@ class Basement : public Room {
     v("touchMusicalParticles", touchMusicalParticles);
     v("teethMusicalParticles", teethMusicalParticles);
     v("brainMukusParticles", brainMukusParticles);
+    v("spriteManager", spriteManager);
   }
 
   // The head tints back and the song winds down.

@@ -2,9 +2,22 @@
 
 #include "core/save/achievements.h"
 #include "engine/base/time.h"
+#include "engine/math/mathf.h"
 #include "engine/object/game_object.h"
+#include "kits/audio/audio_hub.h"
+#include "kits/audio/audio_manager.h"
+#include "rooms/basement/basement_audio_hubs.h"
+#include "rooms/basement/basement_rooms.h"
+#include "rooms/basement/note_particles.h"
 
 namespace zanthe {
+namespace {
+
+void PlayBankEffect(engine::Handle<SAEffect> BasementAudioHub::*slot, const STTouch* touch) {
+  if (const BasementAudioHub* hub = AudioHub::basementAudioHub.Get()) AudioManager::PlayEffect((hub->*slot).Get(), touch);
+}
+
+}  // namespace
 
 void InteractionInstrument::Initialize() {
   if (BoneControllerObject* bone = boneController.Get(); bone != nullptr && bone->mainBone) {
@@ -18,13 +31,32 @@ void InteractionInstrument::Initialize() {
 }
 
 void InteractionInstrument::OnTouchStart() {
+  if (touchSound == TouchSound::BodyPartGeneral) PlayBankEffect(&BasementAudioHub::bodyPartGeneralGrab, touch.Get());
   if (BoneControllerObject* bone = boneController.Get()) bone->hasTouch = true;
   _touchTimer = 0.0f;
+  if (const STTouch* t = touch.Get(); t != nullptr && playTouchMusicParticles && transformRef) {
+    const Basement* room = CurrentBasement();
+    PlayNoteParticles(room != nullptr ? room->touchMusicalParticles.Get() : nullptr, *t, transformRef->position());
+  }
   _touchStartTime = engine::Time::time();
   if (InteractionInstrument* blocked = blockInstrumentOnThisTouch.Get()) blocked->isAvailableForTouches = false;
 }
 
-void InteractionInstrument::OnTouchUpdate() { _touchTimer += engine::Time::deltaTime(); }
+// A moving finger brings the part's loop up, a still one lets it fall away.
+void InteractionInstrument::OnTouchUpdate() {
+  const float dt = engine::Time::deltaTime();
+  if (const STTouch* t = touch.Get()) {
+    const bool moved = (t->Position - t->PrevPosition).SqrMagnitude() > 1.0f;
+    _touchLoopVolumeMultiplier = moved ? engine::Mathf::Min(_touchLoopVolumeMultiplier + 4.0f * dt, 1.0f)
+                                       : engine::Mathf::Max(_touchLoopVolumeMultiplier - 4.0f * dt, 0.0f);
+  }
+  const BasementAudioHub* hub = AudioHub::basementAudioHub.Get();
+  if (touchLoopSound == TouchLoopSound::MouthMove && hub != nullptr && transformRef) {
+    _touchLoopSource = AudioManager::PlayLoop(hub->mouthDraggingLoop.Get(), _touchLoopSource, transformRef->position(),
+                                              _touchLoopVolumeMultiplier, _touchLoopVolumeMultiplier + 0.2f);
+  }
+  _touchTimer += dt;
+}
 
 void InteractionInstrument::OnTouchEnd() {
   Tracking::CatchTouches(static_cast<Tracking::FeatureTouches>(bodyPart));
@@ -32,6 +64,7 @@ void InteractionInstrument::OnTouchEnd() {
     Achievements::SetAchievementCompleted(Achievements::AchievementsList::eyballSound);
     isAchivEye = true;
   }
+  if (touchSound == TouchSound::BodyPartGeneral) PlayBankEffect(&BasementAudioHub::bodyPartGeneralRelease, touch.Get());
   if (BoneControllerObject* bone = boneController.Get()) bone->hasTouch = false;
   if (engine::Time::time() - _touchStartTime < STTouch::timeForTap) OnTap();
   if (InteractionInstrument* blocked = blockInstrumentOnThisTouch.Get()) blocked->isAvailableForTouches = true;

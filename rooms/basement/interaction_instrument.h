@@ -7,6 +7,7 @@
 #include "engine/object/transform.h"
 #include "engine/physics3d/collider.h"
 #include "framework/behaviour/master_behaviour.h"
+#include "kits/audio/sa_source.h"
 #include "kits/touch/held_touch.h"
 #include "platform/tracking.h"
 #include "rooms/basement/bone_controller_object.h"
@@ -27,6 +28,11 @@ class InteractionInstrument : public MasterBehaviour {
                            {InstrumentValueType::MuffleBass, "MuffleBass"},
                            {InstrumentValueType::MasterHighpass, "MasterHighpass"},
                            {InstrumentValueType::MasterLowpass, "MasterLowpass"})
+
+  enum class TouchSound : int { None = 0, BodyPartGeneral = 1 };
+  ENGINE_NESTED_ENUM_NAMES(TouchSound, {TouchSound::None, "None"}, {TouchSound::BodyPartGeneral, "BodyPartGeneral"})
+  enum class TouchLoopSound : int { None = 0, MouthMove = 1 };
+  ENGINE_NESTED_ENUM_NAMES(TouchLoopSound, {TouchLoopSound::None, "None"}, {TouchLoopSound::MouthMove, "MouthMove"})
 
   // The depth at which touches meet the world; the head sets it to its camera distance.
   static inline float TouchDistance = 20.0f;
@@ -50,6 +56,9 @@ class InteractionInstrument : public MasterBehaviour {
   engine::Vector3 touchPositionOffset;
   bool receiveTouchByDistance = true;
   bool onlyPlaysInstrumentOnTouch = false;
+  bool playTouchMusicParticles = true;
+  TouchSound touchSound = TouchSound::None;          // grab and release sounds
+  TouchLoopSound touchLoopSound = TouchLoopSound::None;  // a loop while the finger moves
   engine::Handle<InteractionInstrument> blockInstrumentOnThisTouch;
   float endAnimationBoneRepositionThreshold = -1.0f;
   int bodyPart = static_cast<int>(Tracking::FeatureTouches::Ears);  // the feature counted at each release
@@ -75,6 +84,9 @@ class InteractionInstrument : public MasterBehaviour {
     v("touchPositionOffset", touchPositionOffset);
     v("receiveTouchByDistance", receiveTouchByDistance);
     v("onlyPlaysInstrumentOnTouch", onlyPlaysInstrumentOnTouch);
+    v("playTouchMusicParticles", playTouchMusicParticles);
+    v("touchSound", touchSound);
+    v("touchLoopSound", touchLoopSound);
     v("blockInstrumentOnThisTouch", blockInstrumentOnThisTouch);
     v("endAnimationBoneRepositionThreshold", endAnimationBoneRepositionThreshold);
     v("bodyPart", bodyPart);
@@ -95,6 +107,7 @@ class InteractionInstrument : public MasterBehaviour {
 
   HeldTouch touch;
   float _touchValueMultiplier = 1.0f;
+  float _touchLoopVolumeMultiplier = 0.0f;
   float _touchTimer = 0.0f;
   bool isAchivEye = false;
 
@@ -107,6 +120,7 @@ class InteractionInstrument : public MasterBehaviour {
 
  private:
   float _touchStartTime = 0.0f;
+  SASourceHandle _touchLoopSource;
 };
 
 }  // namespace zanthe

@@ -59,9 +59,8 @@ void InteractionInstrumentDrag::FrameLateUpdate() {
     wobble = tapMoveDirection * tapCurve.Evaluate(_moveOnTapTime) * (_pullAtTap >= 0.1f ? -1.0f : 1.0f);
   }
   const float pull = PullDistance();
-  if (BoneControllerObject* bone = boneController.Get()) {
-    bone->amountRepositioned = repositionClamp > 0.0f ? pull / repositionClamp : 0.0f;
-  }
+  _amountRepositioned = repositionClamp > 0.0f ? pull / repositionClamp : 0.0f;
+  if (BoneControllerObject* bone = boneController.Get()) bone->amountRepositioned = _amountRepositioned;
   if (touch) {
     if (onlyPlaysInstrumentOnTouch) _touchValueMultiplier = engine::Mathf::Min(_touchValueMultiplier + 4.0f * dt, 1.0f);
     Pull(dt);

@@ -41,6 +41,8 @@ class InteractionInstrumentDrag : public InteractionInstrument, public IOverStre
   engine::Vector3 GetTouchRepositioning() const { return _touchRepositioning; }
   // The pull as a share of the furthest pull.
   float GetRepositionOverMaxClamp() const { return _repositionOverMaxClamp; }
+  // The pull over the first range, as the bone controller gets it; also without a rig.
+  float AmountRepositioned() const { return _amountRepositioned; }
   float OverStretchAmount() const override { return _repositionOverMaxClamp; }
 
   bool _returnOnTap = false;
@@ -62,6 +64,7 @@ class InteractionInstrumentDrag : public InteractionInstrument, public IOverStre
   float _moveOnTapTime = 0.0f;
   float _pullAtTap = 0.0f;
   float _repositionOverMaxClamp = 0.0f;
+  float _amountRepositioned = 0.0f;
 };
 
 }  // namespace zanthe

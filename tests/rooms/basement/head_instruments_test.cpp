@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/particles/particle_system.h"
 #include "platform/tracking.h"
 #include "rooms/basement/basement_monster_interaction.h"
 #include "rooms/basement/interaction_instrument_eye.h"
@@ -248,6 +249,63 @@ TEST_F(HeadInstrumentsTest, HoldingTheNoseDeepensTheFlangeAndLettingGoEndsIt) {
   Frames(kDt);
   Frames(kDt);
   EXPECT_FLOAT_EQ(Track(kBass)->flangeDepth, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class HeadSoundsTest : public HeadInstrumentsTest {
+ protected:
+  // Whether a source plays a clip whose name holds `part`.
+  bool Sounding(const char* part) {
+    for (engine::AudioSource* source : runtime.FindObjectsOfType<engine::AudioSource>()) {
+      if (source->isPlaying() && source->clip() != nullptr && source->clip()->name().find(part) != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_F(HeadSoundsTest, AnEarSoundsAndGivesOffNotesWhenGrabbedAndSoundsWhenLetGo) {
+  WakeHead();
+  Frames(1.0f);
+  ASSERT_FALSE(Sounding("body_part_general_grab"));
+  auto* notes = dynamic_cast<engine::ParticleSystem*>(CurrentBasement()->touchMusicalParticles.Get());
+  ASSERT_NE(notes, nullptr);
+  ASSERT_FALSE(notes->isPlaying());
+  InteractionInstrumentDrag& ear = *Ears()[0];
+  const engine::Vector2 at = OnScreen(*ear.transform());
+  Touch(engine::TouchPhase::Began, at);
+  Frames(kDt);
+  EXPECT_TRUE(Sounding("body_part_general_grab"));
+  EXPECT_FALSE(Sounding("body_part_general_release"));
+  EXPECT_TRUE(notes->isPlaying());
+  EXPECT_LT(std::abs(notes->transform()->position().x - ear.transform()->position().x),
+            std::abs(notes->transform()->position().x - Head()->transform()->position().x)) << "between the finger and the ear";
+  Touch(engine::TouchPhase::Ended, at);
+  Frames(kDt);
+  EXPECT_TRUE(Sounding("body_part_general_release"));
+}
+
+TEST_F(HeadSoundsTest, TheMouthsLoopPlaysWhileTheFingerMovesOnItAndFadesWhenItStops) {
+  WakeHead();
+  const engine::Vector2 at = OnScreen(*Head()->gameObject()->GetComponentInChildren<InteractionInstrumentTouch>()->transform());
+  Touch(engine::TouchPhase::Began, at);
+  Frames(kDt);
+  for (int i = 1; i <= 20; ++i) {
+    Touch(engine::TouchPhase::Moved, {at.x + static_cast<float>(i % 2) * 6.0f, at.y});
+    Frames(kDt);
+  }
+  InteractionInstrumentTouch& mouth = *Head()->gameObject()->GetComponentInChildren<InteractionInstrumentTouch>();
+  EXPECT_TRUE(Sounding("mouth_dragging_loop"));
+  EXPECT_GT(mouth._touchLoopVolumeMultiplier, 0.9f);
+  Touch(engine::TouchPhase::Stationary, at);
+  Frames(0.4f);
+  EXPECT_FLOAT_EQ(mouth._touchLoopVolumeMultiplier, 0.0f) << "a still finger lets it fall away";
+  Touch(engine::TouchPhase::Ended, at);
+  Frames(kDt);
 }
 
 }  // namespace
