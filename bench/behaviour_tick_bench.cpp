@@ -37,13 +37,23 @@ class BenchRoot : public zanthe::RootBehaviour<BenchRoot> {
   ENGINE_OBJECT(BenchRoot, zanthe::RootBehaviour<BenchRoot>)
 };
 
-void MasterFrameAgainstPlainLoop(benchmark::State& state) {
+// The root with 10,000 masters, of which every `offEvery`-th object is switched off (0: none),
+// against a plain loop over the masters still on.
+void RunMasterFrame(benchmark::State& state, int offEvery) {
   engine::Runtime runtime{engine::RuntimeOptions{kFrame}};
   engine::GameObject::Create("root")->AddComponent<BenchRoot>();
-  std::vector<zanthe::MasterBehaviour*> masters;
-  std::vector<zanthe::SubComponent*> subs;
-  for (int i = 0; i < kMasters; ++i) masters.push_back(engine::GameObject::Create("t")->AddComponent<Ticker>());
+  std::vector<zanthe::MasterBehaviour*> all;
+  for (int i = 0; i < kMasters; ++i) all.push_back(engine::GameObject::Create("t")->AddComponent<Ticker>());
   for (int i = 0; i < 3; ++i) runtime.Frame(kFrame);  // started, set up, late set up
+  std::vector<zanthe::MasterBehaviour*> masters;
+  for (int i = 0; i < kMasters; ++i) {
+    if (offEvery > 0 && i % offEvery == 0) {
+      all[static_cast<std::size_t>(i)]->gameObject()->SetActive(false);
+      continue;
+    }
+    masters.push_back(all[static_cast<std::size_t>(i)]);
+  }
+  std::vector<zanthe::SubComponent*> subs;
   for (zanthe::MasterBehaviour* m : masters) {
     for (zanthe::SubComponent* s : *m->components()) subs.push_back(s);
   }
@@ -64,7 +74,13 @@ void MasterFrameAgainstPlainLoop(benchmark::State& state) {
   runtime.Shutdown();
 }
 
+void MasterFrameAgainstPlainLoop(benchmark::State& state) { RunMasterFrame(state, 0); }
+
+// Every other object switched off: the root steps over those without loading them.
+void MasterFrameHalfOffAgainstPlainLoop(benchmark::State& state) { RunMasterFrame(state, 2); }
+
 }  // namespace
 
 BENCHMARK(MasterFrameAgainstPlainLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(MasterFrameHalfOffAgainstPlainLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -400,3 +400,58 @@ TEST_F(FrameworkTest, AMasterAddedToAnInactiveObjectTicksOnlyWhileTheObjectIsAct
   Frame();
   EXPECT_TRUE(rec.With("m:tick").empty());
 }
+
+// What a tick switches on a master later in the list holds in that same pass; a master that
+// switches itself off still finishes its own tick.
+TEST_F(FrameworkTest, SwitchesMadeDuringATickHoldInThatPass) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  Master* a = AddMaster("a");
+  Master* b = AddMaster("b");
+  Settle();
+  struct Case {
+    const char* what;
+    std::function<void()> during;  // run from a's tick
+    bool bTicks;
+  };
+  const Case cases[] = {
+      {"disabled", [&] { b->SetEnabled(false); }, false},
+      {"enabled again", [&] { b->SetEnabled(true); }, true},
+      {"object switched off", [&] { b->gameObject()->SetActive(false); }, false},
+      {"object switched on", [&] { b->gameObject()->SetActive(true); }, true},
+      {"destroy asked", [&] { engine::Object::Destroy(b->gameObject()); }, false},
+  };
+  for (const Case& c : cases) {
+    a->onTick = [&] {
+      c.during();
+      a->onTick = nullptr;
+    };
+    rec.Clear();
+    Frame();
+    EXPECT_EQ(!rec.With("b:tick").empty(), c.bTicks) << c.what;
+    EXPECT_EQ(!rec.With("b.sub:tick").empty(), c.bTicks) << c.what;
+  }
+  a->onTick = [&] { a->SetEnabled(false); };
+  rec.Clear();
+  Frame();
+  EXPECT_EQ(rec.With("a"), (Events{"a:tick", "a.sub:tick"}));
+  rec.Clear();
+  Frame();
+  EXPECT_TRUE(rec.With("a").empty());
+}
+
+// A sub-component a master adds to itself in its tick ticks in that pass, after the others.
+TEST_F(FrameworkTest, ASubComponentAddedDuringItsMastersTickTicksInThatPass) {
+  engine::GameObject::Create("root")->AddComponent<TestRoot>();
+  Master* a = AddMaster("a");
+  Settle();
+  CountingSub* extra[8] = {};
+  a->onTick = [&] {
+    for (CountingSub*& s : extra) a->InitSubComponent(s);  // enough to move the list
+    a->onTick = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(rec.With("a.sub:tick").size(), 9u);
+  rec.Clear();
+  Frame();
+  EXPECT_EQ(rec.With("a.sub:tick").size(), 9u);
+}
