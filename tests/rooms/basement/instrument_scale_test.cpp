@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "rooms/basement/interaction_instrument_eye.h"
 #include "rooms/basement/interaction_instrument_touch.h"
 #include "tests/rooms/basement/basement_song_fixture.h"
 
@@ -103,6 +104,39 @@ TEST_F(InstrumentScaleTest, EachTouchPlaysTheNextNoteOfThePartsRun) {
     EXPECT_EQ(notes._currentNote, expected);
   }
   mouth->touchNotes.Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstrumentScaleTest, AHeldEyesSocketGrowsOnItsOwnTimesWithoutTheBeat) {
+  auto* eye = Head()->gameObject()->GetComponentInChildren<IntereactionInstrumentEye>();
+  ASSERT_NE(eye, nullptr);
+  BoneControllerObject socket;
+  socket.scaleOnSelection = true;
+  socket.scaleTime = 0.25f;
+  socket.selectionScaleCurve = engine::AnimationCurve{{0.0f, 0.0f}, {1.0f, 0.2f}};
+  socket.unselectionScaleCurve = engine::AnimationCurve{{0.0f, 0.0f}, {1.0f, 0.2f}};
+  eye->eyeSocketController = engine::Handle<BoneControllerObject>(&socket);
+  eye->beatInstrument = Track(kDrums);
+  const engine::Vector2 at = OnScreen(*eye->transform());
+  Touch(engine::TouchPhase::Began, at);
+  Frames(kDt);
+  ASSERT_TRUE(eye->touch);
+  Touch(engine::TouchPhase::Stationary, at);
+  Frames(0.6f);
+  EXPECT_NEAR(socket.scaleTarget, 0.2f, 0.01f);
+  EXPECT_FLOAT_EQ(eye->_socketScale._scaleWeightT, 1.0f);
+  Touch(engine::TouchPhase::Ended, at);
+  Frames(kDt);
+  float peak = 0.0f;
+  for (float t = 0.0f; t < 1.5f; t += kDt) {
+    Frames(kDt);
+    if (t > 0.6f) peak = std::max(peak, socket.scaleTarget);
+  }
+  EXPECT_LT(peak, 0.005f) << "let go, the socket shrinks back and takes no pulse from the beats";
+  eye->eyeSocketController.Reset();
 }
 
 }  // namespace
