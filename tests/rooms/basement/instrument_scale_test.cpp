@@ -1,11 +1,13 @@
 // The head's parts as they are held: a held part's bone grows and shrinks back when let go, a
 // free part pulses on the song's beats, alternating large and small, and each touch plays the
-// next note of the part's run.
+// next note of the part's run; a wobbling jiggle bone feeds its controller.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
+#include "effects/jiggle_bone.h"
+#include "engine/object/game_object.h"
 #include "rooms/basement/interaction_instrument_eye.h"
 #include "rooms/basement/interaction_instrument_touch.h"
 #include "tests/rooms/basement/basement_song_fixture.h"
@@ -137,6 +139,31 @@ TEST_F(InstrumentScaleTest, AHeldEyesSocketGrowsOnItsOwnTimesWithoutTheBeat) {
   }
   EXPECT_LT(peak, 0.005f) << "let go, the socket shrinks back and takes no pulse from the beats";
   eye->eyeSocketController.Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstrumentScaleTest, AWobblingJiggleBoneFeedsItsControllersJiggle) {
+  engine::GameObject* child = engine::GameObject::Create("Mouth Jiggle");
+  child->transform()->SetParent(mouth->transform(), false);
+  mouth->jiggleBone = engine::Handle<JiggleBone>(child->AddComponent<JiggleBone>());
+  Frames(0.5f);
+  EXPECT_LT(bone->jiggleAmount.SqrMagnitude(), 1e-6f) << "a still head does not wobble";
+  const engine::Vector3 from = Head()->transform()->position();
+  for (int i = 1; i <= 5; ++i) {
+    Head()->transform()->SetPosition(from + engine::Vector3{0.4f * static_cast<float>(i), 0.0f, 0.4f * static_cast<float>(i)});
+    Frames(kDt);
+  }
+  float most = 0.0f;
+  for (int i = 0; i < 20; ++i) {
+    Frames(kDt);
+    most = std::max(most, bone->jiggleAmount.SqrMagnitude());
+    EXPECT_FLOAT_EQ(bone->jiggleAmount.z, 0.0f);
+  }
+  EXPECT_GT(most, 1e-6f) << "moved, the bone wobbles and its controller takes the wobble";
+  Head()->transform()->SetPosition(from);
 }
 
 }  // namespace
