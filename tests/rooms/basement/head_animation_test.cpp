@@ -98,3 +98,25 @@ TEST_F(HeadAnimationTest, ABounceBreakerComesWhenTheHeadIsLeftAloneAndGrowsWithT
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadAnimationTest, ASpunBrainPlaysTheSpinReactionThroughAndTheHeadBouncesOnToTheNextSong) {
+  BasementMonsterAnimation& a = *Animation();
+  WakeHead();
+  ASSERT_FALSE(a.IsPlayingReactionBreaker());
+  ASSERT_FALSE(Playing(a.brainSpinReaction));
+  OpenScalp();
+  FlickBrainRightOnly();
+  ASSERT_TRUE(FramesUntil([&] { return Playing(a.brainSpinReaction); }, 1.0f)) << "the switch's first frame";
+  EXPECT_TRUE(a.IsPlayingReactionBreaker());
+  EXPECT_EQ(a.GetBaseAnimationState(), BaseAnimationState::IdleBounceLarge);
+  EXPECT_EQ(Head()->GetBaseAnimationState(), BaseAnimationState::IdleBounceLarge);
+  CloseScalp();
+  ASSERT_TRUE(FramesUntil([&] { return !a.IsPlayingReactionBreaker(); }, a.brainSpinReaction->length() + 0.5f));
+  Frames(0.5f);
+  EXPECT_FALSE(Playing(a.brainSpinReaction));
+  EXPECT_TRUE(Playing(a.bounceLarge));
+}
+
+}  // namespace
