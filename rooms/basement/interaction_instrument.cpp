@@ -7,6 +7,8 @@
 #include "kits/audio/audio_hub.h"
 #include "kits/audio/audio_manager.h"
 #include "rooms/basement/basement_audio_hubs.h"
+#include "rooms/basement/basement_monster.h"
+#include "rooms/basement/basement_monster_animation.h"
 #include "rooms/basement/basement_rooms.h"
 #include "rooms/basement/note_particles.h"
 
@@ -56,6 +58,7 @@ void InteractionInstrument::OnTouchStart() {
     PlayNoteParticles(room != nullptr ? room->touchMusicalParticles.Get() : nullptr, *t, transformRef->position());
   }
   _touchStartTime = engine::Time::time();
+  PlayHeadAnimation(touchStartAnimation.Get());
   if (InteractionInstrument* blocked = blockInstrumentOnThisTouch.Get()) blocked->isAvailableForTouches = false;
 }
 
@@ -84,6 +87,9 @@ void InteractionInstrument::OnTouchEnd() {
   if (touchSound == TouchSound::BodyPartGeneral) PlayBankEffect(&BasementAudioHub::bodyPartGeneralRelease, touch.Get());
   if (BoneControllerObject* bone = boneController.Get()) bone->hasTouch = false;
   if (engine::Time::time() - _touchStartTime < STTouch::timeForTap) OnTap();
+  const BoneControllerObject* bone = boneController.Get();
+  const float moved = bone != nullptr ? bone->amountRepositioned : 0.0f;
+  if (touchEndAnimation && moved > endAnimationBoneRepositionThreshold) PlayHeadAnimation(touchEndAnimation.Get());
   if (InteractionInstrument* blocked = blockInstrumentOnThisTouch.Get()) blocked->isAvailableForTouches = true;
 }
 
@@ -103,6 +109,17 @@ void InteractionInstrument::FrameLateUpdate() {
     bone->jiggleAmount = {r.y, r.x, 0.0f};
   }
   UpdateScale(engine::Time::deltaTime());
+}
+
+void InteractionInstrument::OnTap() { PlayHeadAnimation(tapAnimation.Get()); }
+
+// On the head this part belongs to; a part on no head has no one to react.
+void InteractionInstrument::PlayHeadAnimation(engine::AnimationClip* clip) const {
+  if (clip == nullptr) return;
+  const BasementMonster* head = gameObject()->GetComponentInParent<BasementMonster>();
+  if (BasementMonsterAnimation* animation = head != nullptr ? head->monsterAnimation.Get() : nullptr) {
+    animation->PlayAnimation(clip, false);
+  }
 }
 
 // Alternating pulses: a beat after an odd count is the first size, after an even one the second.

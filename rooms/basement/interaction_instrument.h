@@ -2,6 +2,7 @@
 // One touchable part of the singing head played as an instrument: the head's interaction hands
 // it a touch, and once per frame after animation it moves its bone and writes what its pull
 // sounds like into the song's stems. The kinds fill in the hooks.
+#include "engine/animation/animation_clip.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -81,6 +82,7 @@ class InteractionInstrument : public MasterBehaviour {
   float endAnimationBoneRepositionThreshold = -1.0f;
   int bodyPart = static_cast<int>(Tracking::FeatureTouches::Ears);  // the feature counted at each release
   engine::Handle<InstrumentNoteSequence> touchNotes;  // one note per touch
+  engine::Handle<engine::AnimationClip> touchStartAnimation, touchEndAnimation, tapAnimation;  // head reactions
   engine::Handle<InstrumentTrackObject> beatInstrument;
   engine::AnimationCurve beatScalingCurve;
   float beatScaleTime = 0.4f;
@@ -116,6 +118,9 @@ class InteractionInstrument : public MasterBehaviour {
     v("endAnimationBoneRepositionThreshold", endAnimationBoneRepositionThreshold);
     v("bodyPart", bodyPart);
     v("touchNotes", touchNotes);
+    v("touchStartAnimation", touchStartAnimation);
+    v("touchEndAnimation", touchEndAnimation);
+    v("tapAnimation", tapAnimation);
     v("beatInstrument", beatInstrument);
     v("beatScalingCurve", beatScalingCurve);
     v("beatScaleTime", beatScaleTime);
@@ -129,7 +134,7 @@ class InteractionInstrument : public MasterBehaviour {
   virtual void OnTouchStart();
   virtual void OnTouchUpdate();
   virtual void OnTouchEnd();
-  virtual void OnTap() {}
+  virtual void OnTap();
   virtual void FrameLateUpdate();
   virtual void OnBeat();
   virtual void BrainReset() {}
@@ -156,6 +161,7 @@ class InteractionInstrument : public MasterBehaviour {
   engine::Vector3 TargetPosition() const;
   void SetTargetPosition(const engine::Vector3& local);
   engine::Vector3 WorldTouchPoint() const;
+  void PlayHeadAnimation(engine::AnimationClip* clip) const;
 
  private:
   float _touchStartTime = 0.0f;

@@ -120,3 +120,36 @@ TEST_F(HeadAnimationTest, ASpunBrainPlaysTheSpinReactionThroughAndTheHeadBounces
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadAnimationTest, APartsGrabAndTapPlayTheirHeadReactionsExceptDuringTheSpinReaction) {
+  BasementMonsterAnimation& a = *Animation();
+  WakeHead();
+  Frames(1.0f);
+  InteractionInstrumentDrag& ear = *Ears()[0];
+  ear.touchStartAnimation = a.bounceSmallBreaker;
+  ear.tapAnimation = a.pokeGeneralReaction;
+  const engine::Vector2 at = OnScreen(*ear.transform());
+  Touch(engine::TouchPhase::Began, at);
+  Frames(kDt);
+  EXPECT_TRUE(Playing(a.bounceSmallBreaker)) << "the grab's reaction";
+  Touch(engine::TouchPhase::Ended, at);
+  Frames(kDt);
+  EXPECT_TRUE(Playing(a.pokeGeneralReaction)) << "a quick release is a tap";
+  Frames(2.0f);
+  OpenScalp();
+  FlickBrainRightOnly();
+  ASSERT_TRUE(FramesUntil([&] { return a.IsPlayingReactionBreaker(); }, 1.0f));
+  const engine::Vector2 again = OnScreen(*ear.transform());
+  Touch(engine::TouchPhase::Began, again);
+  Frames(kDt);
+  ASSERT_TRUE(ear.touch);
+  Touch(engine::TouchPhase::Ended, again);
+  Frames(kDt);
+  EXPECT_FALSE(Playing(a.bounceSmallBreaker)) << "nothing interrupts the spin reaction";
+  EXPECT_FALSE(Playing(a.pokeGeneralReaction));
+  CloseScalp();
+}
+
+}  // namespace
