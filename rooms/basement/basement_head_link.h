@@ -12,6 +12,9 @@ class IBasementHead {
   // The head has woken: its instruments take touches.
   virtual bool InstrumentsAreActive() const = 0;
   virtual void SetBaseAnimationState(BaseAnimationState state) = 0;
+  // The head reacts to the brain's spin and bounces on in `state`; a head with no reaction of
+  // its own only takes the state.
+  virtual void SpinBrainReaction(BaseAnimationState state) { SetBaseAnimationState(state); }
   // Every instrument lets go of what the brain's spin interrupts.
   virtual void BrainReset() = 0;
   virtual void SetSkinTintTarget(float targetAmount, float targetTime) = 0;

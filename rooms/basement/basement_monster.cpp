@@ -49,6 +49,11 @@ void BasementMonster::SetBaseAnimationState(BaseAnimationState state) {
   if (BasementMonsterAnimation* animation = monsterAnimation.Get()) animation->SetBaseAnimationState(state);
 }
 
+void BasementMonster::SpinBrainReaction(BaseAnimationState state) {
+  _baseAnimationState = state;
+  if (BasementMonsterAnimation* animation = monsterAnimation.Get()) animation->SpinBrainReaction(state);
+}
+
 void BasementMonster::PlayTeethReaction() {
   if (BasementMonsterAnimation* animation = monsterAnimation.Get()) animation->PlayTeethReaction();
 }

@@ -37,6 +37,7 @@ class BasementMonster : public MasterBehaviour, public IBasementHead {
 
   bool InstrumentsAreActive() const override;
   void SetBaseAnimationState(BaseAnimationState state) override;
+  void SpinBrainReaction(BaseAnimationState state) override;
   void BrainReset() override;
   void SetSkinTintTarget(float targetAmount, float targetTime) override;
   void SetMonsterShadowMaterial(float hueOffset, float lightValue) override;

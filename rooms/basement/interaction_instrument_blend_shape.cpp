@@ -34,6 +34,7 @@ void InteractionInstrumentBlendShape::OnTap() {
     _returnOnTap = true;
   }
   _moveOnTapTime = 1.0f;
+  PlayHeadAnimation(tapAnimation.Get());
 }
 
 void InteractionInstrumentBlendShape::BrainReset() {

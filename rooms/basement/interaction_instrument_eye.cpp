@@ -35,6 +35,14 @@ void IntereactionInstrumentEye::FrameLateUpdate() {
   const bool outside = _eyePoppedOut || pull >= repositionClamp;
   if (_eyePoppedOut && !touch && pull < repositionClamp) EyeSnapBack();
   MoveSocket(engine::Time::deltaTime(), outside);
+  ScaleSocket(engine::Time::deltaTime());
+}
+
+void IntereactionInstrumentEye::ScaleSocket(float dt) {
+  BoneControllerObject* socket = eyeSocketController.Get();
+  if (socket == nullptr || !socket->scaleOnSelection) return;
+  _socketScale.Step(*socket, static_cast<bool>(touch), dt);
+  socket->scaleTarget = _socketScale.Blend();
 }
 
 // The socket follows the eye on its rig; a head without one has nothing to move.

@@ -28,10 +28,14 @@ class IntereactionInstrumentEye : public InteractionInstrumentDrag {
 
  private:
   void MoveSocket(float dt, bool outside);
+  void ScaleSocket(float dt);
 
   bool _eyePoppedOut = false;
   float _eyeSocketPushSmoothZ = 0.0f;
   int _pops = 0;
+
+ public:
+  SelectionScale _socketScale;  // the socket's own grow, with no beat pulse
 };
 
 }  // namespace zanthe

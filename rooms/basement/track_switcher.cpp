@@ -125,9 +125,9 @@ void TrackSwitcher::StartSwitch(InteractionInstrumentSpin& brain) {
   _isReadyToPlayNext = false;
   if (SAEffect* effect = transitionSoundEffect.Get()) AudioManager::PlayEffect(effect, 0.0f);
   if (IBasementHead* head = CurrentBasementHead()) {
-    head->SetBaseAnimationState(next == 1   ? BaseAnimationState::IdleBounceMedium
-                                : next == 2 ? BaseAnimationState::IdleBounceLarge
-                                            : BaseAnimationState::IdleBounceSmall);
+    head->SpinBrainReaction(next == 1   ? BaseAnimationState::IdleBounceMedium
+                            : next == 2 ? BaseAnimationState::IdleBounceLarge
+                                        : BaseAnimationState::IdleBounceSmall);
     head->BrainReset();
   }
   if (BasementBackground* background = CurrentBasementBackground()) {

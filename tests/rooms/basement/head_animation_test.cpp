@@ -98,3 +98,58 @@ TEST_F(HeadAnimationTest, ABounceBreakerComesWhenTheHeadIsLeftAloneAndGrowsWithT
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadAnimationTest, ASpunBrainPlaysTheSpinReactionThroughAndTheHeadBouncesOnToTheNextSong) {
+  BasementMonsterAnimation& a = *Animation();
+  WakeHead();
+  ASSERT_FALSE(a.IsPlayingReactionBreaker());
+  ASSERT_FALSE(Playing(a.brainSpinReaction));
+  OpenScalp();
+  FlickBrainRightOnly();
+  ASSERT_TRUE(FramesUntil([&] { return Playing(a.brainSpinReaction); }, 1.0f)) << "the switch's first frame";
+  EXPECT_TRUE(a.IsPlayingReactionBreaker());
+  EXPECT_EQ(a.GetBaseAnimationState(), BaseAnimationState::IdleBounceLarge);
+  EXPECT_EQ(Head()->GetBaseAnimationState(), BaseAnimationState::IdleBounceLarge);
+  CloseScalp();
+  ASSERT_TRUE(FramesUntil([&] { return !a.IsPlayingReactionBreaker(); }, a.brainSpinReaction->length() + 0.5f));
+  Frames(0.5f);
+  EXPECT_FALSE(Playing(a.brainSpinReaction));
+  EXPECT_TRUE(Playing(a.bounceLarge));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeadAnimationTest, APartsGrabAndTapPlayTheirHeadReactionsExceptDuringTheSpinReaction) {
+  BasementMonsterAnimation& a = *Animation();
+  WakeHead();
+  Frames(1.0f);
+  InteractionInstrumentDrag& ear = *Ears()[0];
+  ear.touchStartAnimation = a.bounceSmallBreaker;
+  ear.tapAnimation = a.pokeGeneralReaction;
+  const engine::Vector2 at = OnScreen(*ear.transform());
+  Touch(engine::TouchPhase::Began, at);
+  Frames(kDt);
+  EXPECT_TRUE(Playing(a.bounceSmallBreaker)) << "the grab's reaction";
+  Touch(engine::TouchPhase::Ended, at);
+  Frames(kDt);
+  EXPECT_TRUE(Playing(a.pokeGeneralReaction)) << "a quick release is a tap";
+  Frames(2.0f);
+  OpenScalp();
+  FlickBrainRightOnly();
+  ASSERT_TRUE(FramesUntil([&] { return a.IsPlayingReactionBreaker(); }, 1.0f));
+  const engine::Vector2 again = OnScreen(*ear.transform());
+  Touch(engine::TouchPhase::Began, again);
+  Frames(kDt);
+  ASSERT_TRUE(ear.touch);
+  Touch(engine::TouchPhase::Ended, again);
+  Frames(kDt);
+  EXPECT_FALSE(Playing(a.bounceSmallBreaker)) << "nothing interrupts the spin reaction";
+  EXPECT_FALSE(Playing(a.pokeGeneralReaction));
+  CloseScalp();
+}
+
+}  // namespace
