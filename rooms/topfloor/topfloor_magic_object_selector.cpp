@@ -53,7 +53,9 @@ void TopFloorMagicObjectSelector::Setup() {
   if (engine::Transform* pivot = graphicsPivot.Get()) {
     _originalPosition = pivot->position();
     _originalScale = pivot->localScale();
+    _originalRotation = pivot->rotation();
   }
+  if (const engine::Transform* idle = IdlePivot()) _originalIdleRotation = idle->localRotation();
   RefreshRingAlphas();
   ChooseStartingShape();
   LogStart();
@@ -150,6 +152,8 @@ void TopFloorMagicObjectSelector::FinishIntroRitual(bool /*animate*/) {
 }
 
 void TopFloorMagicObjectSelector::Tick() {
+  if (_state == State::Intro || _state == State::None) return;
+  _scale = _originalScale;
   switch (_state) {
     case State::GoingUp: ReturnStep(); break;
     case State::GoingDown: FlyInStep(); break;
@@ -157,7 +161,15 @@ void TopFloorMagicObjectSelector::Tick() {
     default: break;
   }
   AlphaStep();
+  const float bounce = ClickBounce();
+  _scale += Vector3(bounce, bounce, bounce);
+  if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetLocalScale(_scale);
   RingStep();
+}
+
+engine::Transform* TopFloorMagicObjectSelector::IdlePivot() const {
+  engine::Transform* pivot = graphicsPivot.Get();
+  return pivot != nullptr && pivot->childCount() > 0 ? pivot->GetChild(0) : nullptr;
 }
 
 float TopFloorMagicObjectSelector::ringAppear() const {
@@ -260,15 +272,21 @@ void TopFloorMagicObjectSelector::SpinStep() {
   if (under != _currentIndex) SetIndex(under);
   if (_transitionAnimationTime >= 0.0f) {
     TransitionStep();
-  } else if (pivot != nullptr) {
-    const float bounce = ClickBounce();
-    pivot->SetLocalScale(_originalScale * options[static_cast<std::size_t>(_currentIndex)].scaleFactor +
-                         Vector3(bounce, bounce, bounce));
+  } else {
+    _scale *= options[static_cast<std::size_t>(_currentIndex)].scaleFactor;
   }
   BobStep(_touch.Get() != nullptr);
   if (pivot != nullptr) pivot->Rotate(Vector3::Up(), speed * dt, engine::Space::World);
   ClickStep(speed);
   SpinLoopStep(speed);
+  WobbleStep();
+}
+
+void TopFloorMagicObjectSelector::WobbleStep() {
+  engine::Transform* idle = IdlePivot();
+  if (idle == nullptr) return;
+  const Vector3 angles = idleRotationCurve.Evaluate(_idleOffsetAnimationTime, 1.0f) * _idleOffsetWeight;
+  idle->SetLocalRotation(_originalIdleRotation * engine::Quaternion::Euler(angles));
 }
 
 void TopFloorMagicObjectSelector::SpinLoopStep(float speed) {
@@ -343,9 +361,9 @@ void TopFloorMagicObjectSelector::TransitionStep() {
   const MagicObjectOption& from = options[static_cast<std::size_t>(_prevIndex)];
   const MagicObjectOption& to = options[static_cast<std::size_t>(_currentIndex)];
   const float a = fadeInCurve.Evaluate(t);
-  if (engine::Transform* pivot = graphicsPivot.Get()) {
-    pivot->SetLocalScale(_originalScale * (from.scaleFactor + (to.scaleFactor - from.scaleFactor) * a));
-  }
+  const float duration = TransitionDuration();
+  const float bump = transitionScaleCurve.Evaluate(duration > 0.0f ? t / duration : 1.0f);
+  _scale *= bump + Mathf::LerpUnclamped(from.scaleFactor, to.scaleFactor, a);
   SetColor(targetRenderer.Get(), engine::Color::Lerp(from.color, to.color, a));
   SetColor(ringRenderer.Get(), engine::Color::Lerp(from.ringColor, to.ringColor, a));
   if (t >= TransitionDuration()) _transitionAnimationTime = -1.0f;
@@ -439,18 +457,31 @@ void TopFloorMagicObjectSelector::FollowRitual() {
 }
 
 void TopFloorMagicObjectSelector::FlyInStep() {
+  const MagicObjectOption& option = options[static_cast<std::size_t>(_currentIndex)];
+  TopFloorMagicObject* object = option.targetMagicObject.Get();
+  const engine::Transform* target = object != nullptr ? object->selectorTargetPivot.Get() : nullptr;
+  const Vector3 targetScale = target != nullptr ? target->localScale() : Vector3(1, 1, 1);
   if (_selectAnimationTime < 0.0f) {  // the puzzle runs
+    _scale = Vector3::Scale(_originalScale, targetScale) * option.scaleFactor;
     if (_isFollowingEnterRitualTransform) FollowRitual();
     return;
   }
-  TopFloorMagicObject* object = options[static_cast<std::size_t>(_currentIndex)].targetMagicObject.Get();
   _selectAnimationTime += engine::Time::deltaTime();
   const float t = _selectAnimationTime;
   const float d = SelectDuration();
-  const engine::Transform* target = object != nullptr ? object->selectorTargetPivot.Get() : nullptr;
-  if (engine::Transform* pivot = graphicsPivot.Get(); pivot != nullptr && target != nullptr) {
+  engine::Transform* pivot = graphicsPivot.Get();
+  if (pivot != nullptr && target != nullptr) {
     pivot->SetPosition(Vector3::Lerp(_originalPosition, target->position(), selectPositionCurve.Evaluate(t)));
   }
+  const float turn = selectRotationCurve.Evaluate(t);
+  if (pivot != nullptr) pivot->SetRotation(engine::Quaternion::LerpUnclamped(pivot->rotation(), _originalRotation, turn));
+  if (engine::Transform* idle = IdlePivot()) {
+    idle->SetLocalRotation(engine::Quaternion::LerpUnclamped(idle->localRotation(), _idleIdentityRotation, turn));
+  }
+  const float along = d > 0.0f ? t / d : 1.0f;
+  _scale = selectScaleCurve.EvaluateXYX(t, 1.0f) +
+           Vector3::Scale(_scale * option.scaleFactor, Vector3::Lerp(Vector3(1, 1, 1), targetScale, along));
+  AppearScaleStep(object, t, d);
   // A fly-in no longer than the show time shows the object as it ends.
   if (!_shownObject && (t > kShowObjectTime || t > d)) {
     _shownObject = true;
@@ -464,6 +495,17 @@ void TopFloorMagicObjectSelector::FlyInStep() {
   _selectAnimationTime = -1.0f;
   _selected = object;
   if (object != nullptr) object->StartSequence();
+  if (engine::Transform* holder = object != nullptr ? object->transform()->parent() : nullptr) holder->SetLocalScale(_originalScale);
+}
+
+void TopFloorMagicObjectSelector::AppearScaleStep(TopFloorMagicObject* object, float t, float d) {
+  // The object grows out of its holder; an object at the top of the scene has none to scale.
+  engine::Transform* holder = object != nullptr ? object->transform()->parent() : nullptr;
+  if (holder == nullptr || t <= kShowObjectTime) return;
+  const float span = d - kShowObjectTime;
+  const float at = span > 0.0f ? (t - kShowObjectTime) / span : 1.0f;
+  const engine::Vector2 grow = magicObjectAppearScaleCurve.EvaluateNormalized(at, 1.0f);
+  holder->SetLocalScale(_originalScale + Vector3(grow.x, grow.y, grow.x));
 }
 
 void TopFloorMagicObjectSelector::OnEndingRitualStarted() {
@@ -483,7 +525,11 @@ void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosit
   _hasSelectedSequence = false;
   _state = State::GoingUp;
   _originalPosition = targetPosition;
-  if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetPosition(targetPosition);
+  if (engine::Transform* pivot = graphicsPivot.Get()) {
+    pivot->SetPosition(targetPosition);
+    pivot->SetRotation(_originalRotation);
+  }
+  if (engine::Transform* idle = IdlePivot()) idle->SetLocalRotation(_idleIdentityRotation);
   _deselectAnimationTime = AnimationCurveExtensions::Duration(deselectPositionCurve);
   AnimateAlpha(1.0f);
   _alphaTransitionTime = AnimationCurveExtensions::Duration(colorAlphaFadeInCurve);
@@ -523,8 +569,27 @@ void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosit
 
 void TopFloorMagicObjectSelector::ReturnStep() {
   _deselectAnimationTime += engine::Time::deltaTime();
-  if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetPosition(_originalPosition);
-  if (_deselectAnimationTime < AnimationCurveExtensions::Duration(deselectPositionCurve)) return;
+  const float t = _deselectAnimationTime;
+  const float d = AnimationCurveExtensions::Duration(deselectPositionCurve);
+  const MagicObjectOption* option = Count() > 0 ? &options[static_cast<std::size_t>(_currentIndex)] : nullptr;
+  const TopFloorMagicObject* object = option != nullptr ? option->targetMagicObject.Get() : nullptr;
+  const engine::Transform* end = object != nullptr ? object->selectorTargetPivotAtEndOfSequence.Get() : nullptr;
+  const Vector3 from = end != nullptr ? end->position() : _originalPosition;
+  const Vector3 fromScale = end != nullptr ? end->localScale() : Vector3(1, 1, 1);
+  const float turn = deselectRotationCurve.Evaluate(t);
+  if (engine::Transform* pivot = graphicsPivot.Get()) {
+    pivot->SetPosition(Vector3::Lerp(from, _originalPosition, deselectPositionCurve.Evaluate(t)));
+    pivot->SetRotation(engine::Quaternion::LerpUnclamped(engine::Quaternion(), _originalRotation, turn));
+  }
+  if (engine::Transform* idle = IdlePivot()) {
+    const Vector3 wobble = idleRotationCurve.Evaluate(_idleOffsetAnimationTime, 1.0f) * _idleOffsetWeight;
+    idle->SetLocalRotation(engine::Quaternion::LerpUnclamped(_idleIdentityRotation,
+                                                             _originalIdleRotation * engine::Quaternion::Euler(wobble), turn));
+  }
+  const float along = d > 0.0f ? Mathf::Clamp01(t / d) : 1.0f;
+  _scale = deselectScaleCurve.EvaluateXYX(t, 1.0f) +
+           Vector3::Scale(_scale, Vector3::Lerp(fromScale, Vector3(1, 1, 1), along)) * (option != nullptr ? option->scaleFactor : 1.0f);
+  if (t < d) return;
   _deselectAnimationTime = -1.0f;
   _state = State::Selecting;
   _selected = {};

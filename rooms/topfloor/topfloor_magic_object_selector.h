@@ -9,9 +9,11 @@
 #include "core/save/top_floor_save_data.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/color.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics3d/collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "framework/behaviour/master_behaviour.h"
+#include "framework/util/vector_animation_curve.h"
 #include "kits/audio/audio_manager.h"
 #include "kits/touch/held_touch.h"
 #include "kits/touch/touch_registration.h"
@@ -56,6 +58,13 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   engine::AnimationCurve selectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
   engine::AnimationCurve deselectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
   engine::AnimationCurve idleOffsetCurve;   // bobbing height, read with a running time
+  Vector3AnimationCurve idleRotationCurve;   // wobble angles in degrees, read with the same time
+  engine::AnimationCurve transitionScaleCurve;  // added to the scale over a shape change, on 0..1
+  Vector2AnimationCurve selectScaleCurve;    // (x, y, x) added to the scale over the fly-in
+  Vector2AnimationCurve deselectScaleCurve;  // and over the return
+  Vector2AnimationCurve magicObjectAppearScaleCurve;  // added to the chosen object's holder as it appears
+  engine::AnimationCurve selectRotationCurve;  // 0 keeps the spun rotation, 1 the starting one
+  engine::AnimationCurve deselectRotationCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
   engine::AnimationCurve clickScaleCurve;   // the bounce added to the scale at each click
   engine::AnimationCurve ringDisappearDueToSelection = engine::AnimationCurve::Linear(0, 1, 0.3f, 0);
   engine::AnimationCurve ringShapeChangeAppearCurve = engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
@@ -78,6 +87,13 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
     v("selectPositionCurve", selectPositionCurve);
     v("deselectPositionCurve", deselectPositionCurve);
     v("idleOffsetCurve", idleOffsetCurve);
+    v("idleRotationCurve", idleRotationCurve);
+    v("transitionScaleCurve", transitionScaleCurve);
+    v("selectScaleCurve", selectScaleCurve);
+    v("deselectScaleCurve", deselectScaleCurve);
+    v("magicObjectAppearScaleCurve", magicObjectAppearScaleCurve);
+    v("selectRotationCurve", selectRotationCurve);
+    v("deselectRotationCurve", deselectRotationCurve);
     v("clickScaleCurve", clickScaleCurve);
     v("ringDisappearDueToSelection", ringDisappearDueToSelection);
     v("ringShapeChangeAppearCurve", ringShapeChangeAppearCurve);
@@ -153,6 +169,9 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   void StopRingTimers();
   void SetRingAppear(float value);
   void BobStep(bool touched);
+  void WobbleStep();
+  engine::Transform* IdlePivot() const;
+  void AppearScaleStep(TopFloorMagicObject* object, float t, float d);
   void ClickStep(float speed);
   void SpinLoopStep(float speed);
   float ClickBounce();
@@ -171,6 +190,10 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   engine::Vector3 _prevTouchPos;
   engine::Vector3 _originalPosition;
   engine::Vector3 _originalScale{1, 1, 1};
+  engine::Quaternion _originalRotation;
+  engine::Quaternion _originalIdleRotation;
+  engine::Quaternion _idleIdentityRotation = engine::Quaternion::Euler(-90, 0, 0);
+  engine::Vector3 _scale{1, 1, 1};  // composed afresh each frame
   float _transitionAnimationTime = -1.0f;
   float _selectAnimationTime = -1.0f;
   float _deselectAnimationTime = -1.0f;
