@@ -152,6 +152,7 @@ void TopFloorMagicObjectSelector::FinishIntroRitual(bool /*animate*/) {
 }
 
 void TopFloorMagicObjectSelector::Tick() {
+  ShadowStep();
   if (_state == State::Intro || _state == State::None) return;
   _scale = _originalScale;
   switch (_state) {
@@ -165,6 +166,25 @@ void TopFloorMagicObjectSelector::Tick() {
   _scale += Vector3(bounce, bounce, bounce);
   if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetLocalScale(_scale);
   RingStep();
+}
+
+void TopFloorMagicObjectSelector::ShadowStep() {
+  engine::Transform* pivot = graphicsPivot.Get();
+  engine::GameObject* graphics = pivot != nullptr ? pivot->gameObject() : nullptr;
+  _shadow.DropUnless(graphics);
+  if (_shadow.Get() == nullptr && graphics != nullptr && graphics->activeInHierarchy()) _shadow.Hold(DoShadowFor(graphics));
+}
+
+ShadowManager::Shadow* TopFloorMagicObjectSelector::DoShadowFor(engine::GameObject* object) const {
+  ShadowManager::Shadow* shadow = ShadowManager::DoShadowFor(object, Vector3(2.5f, 0.01f, 2.5f), 0.01f, ShadowShapeEnum::None);
+  if (shadow == nullptr) return nullptr;
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  if (const engine::Transform* table = room != nullptr ? room->tableTransform.Get() : nullptr) {
+    shadow->LockShadowPlane(table->position().y, true);
+  }
+  shadow->AnimateShadowAppear();
+  return shadow;
 }
 
 engine::Transform* TopFloorMagicObjectSelector::IdlePivot() const {

@@ -19,6 +19,7 @@
 #include "kits/touch/touch_registration.h"
 #include "rooms/topfloor/topfloor_interfaces.h"
 #include "rooms/topfloor/topfloor_magic_object.h"
+#include "rooms/topfloor/topfloor_shadow_slot.h"
 
 namespace zanthe {
 
@@ -130,6 +131,9 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   void SetMainObjectBlendShapes();
   // Fades the selector in (1) or out (0); faded out, its graphics are switched off.
   void AnimateAlpha(float target);
+  // A table-high shadow that follows `object`, grown in; none without a shadow manager.
+  ShadowManager::Shadow* DoShadowFor(engine::GameObject* object) const;
+  ShadowManager::Shadow* shadow() const { return _shadow.Get(); }
   // True while the intro has never played in this process, and once after each lobby visit.
   bool DoIntroRitual() const;
 
@@ -170,6 +174,7 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   void SetRingAppear(float value);
   void BobStep(bool touched);
   void WobbleStep();
+  void ShadowStep();
   engine::Transform* IdlePivot() const;
   void AppearScaleStep(TopFloorMagicObject* object, float t, float d);
   void ClickStep(float speed);
@@ -217,6 +222,7 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   float _ringShapeAppearValue = 0.0f;
   float _alphaTransitionTime = -1.0f;
   float _alphaTarget = 1.0f;
+  TopFloorShadowSlot _shadow;
   TouchRegistration touchRegistration_;
 };
 
