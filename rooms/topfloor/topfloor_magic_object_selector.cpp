@@ -56,6 +56,11 @@ void TopFloorMagicObjectSelector::Setup() {
     _originalRotation = pivot->rotation();
   }
   if (const engine::Transform* idle = IdlePivot()) _originalIdleRotation = idle->localRotation();
+  if (engine::SkinnedMeshRenderer* mesh = targetRenderer.Get()) _material = mesh->material();
+  if (engine::Shader* shader = colorAlphaShader.Get()) {
+    _alphaMaterial = std::make_unique<engine::Material>(shader, "selector alpha");
+    _alphaMaterial->SetRenderQueue(3000);
+  }
   RefreshRingAlphas();
   ChooseStartingShape();
   LogStart();
@@ -230,24 +235,43 @@ void TopFloorMagicObjectSelector::RingStep() {
   if (has) SetRingAppear(value);
 }
 
+void TopFloorMagicObjectSelector::SetSelectorColor(const engine::Color& color) {
+  if (engine::Material* material = _material.Get()) material->SetColor("_Color", color);
+}
+
 void TopFloorMagicObjectSelector::AnimateAlpha(float target) {
   _alphaTarget = target;
   _alphaTransitionTime = 0.0f;
+  const engine::Material* own = _material.Get();
+  _alphaColor = own != nullptr ? own->GetColor("_Color") : engine::Color(1, 1, 1, 1);
+  _alphaColor.a = 1.0f - target;
+  engine::SkinnedMeshRenderer* mesh = targetRenderer.Get();
+  if (_alphaMaterial != nullptr && mesh != nullptr) {
+    _alphaMaterial->SetColor("_Color", _alphaColor);
+    mesh->SetSharedMaterial(_alphaMaterial.get());
+  }
   if (engine::Transform* pivot = graphicsPivot.Get()) pivot->gameObject()->SetActive(true);
+}
+
+void TopFloorMagicObjectSelector::EndAlphaSwap() {
+  engine::SkinnedMeshRenderer* mesh = targetRenderer.Get();
+  if (mesh != nullptr && _material.Get() != nullptr && _alphaMaterial != nullptr) mesh->SetSharedMaterial(_material.Get());
 }
 
 void TopFloorMagicObjectSelector::AlphaStep() {
   if (_alphaTransitionTime < 0.0f) return;
   const engine::AnimationCurve& curve = _alphaTarget >= 1.0f ? colorAlphaFadeInCurve : colorAlphaFadeOutCurve;
   _alphaTransitionTime += engine::Time::deltaTime();
-  if (Count() > 0) {
-    engine::Color color = options[static_cast<std::size_t>(_currentIndex)].color;
-    color.a = curve.Evaluate(_alphaTransitionTime);
-    SetColor(targetRenderer.Get(), color);
+  _alphaColor.a = curve.Evaluate(_alphaTransitionTime);
+  if (_alphaMaterial != nullptr) {
+    _alphaMaterial->SetColor("_Color", _alphaColor);
+  } else {
+    SetSelectorColor(_alphaColor);
   }
   if (_alphaTransitionTime < AnimationCurveExtensions::Duration(curve)) return;
   _alphaTransitionTime = -1.0f;
-  if (Count() > 0) SetColor(targetRenderer.Get(), options[static_cast<std::size_t>(_currentIndex)].color);
+  EndAlphaSwap();
+  if (Count() > 0) SetSelectorColor(options[static_cast<std::size_t>(_currentIndex)].color);
   // Graphics on the selector's own object stay on: switching them off would stop the selector.
   engine::Transform* pivot = graphicsPivot.Get();
   if (pivot != nullptr && _alphaTarget < 1.0f && pivot->gameObject() != gameObject()) pivot->gameObject()->SetActive(false);
@@ -384,7 +408,7 @@ void TopFloorMagicObjectSelector::TransitionStep() {
   const float duration = TransitionDuration();
   const float bump = transitionScaleCurve.Evaluate(duration > 0.0f ? t / duration : 1.0f);
   _scale *= bump + Mathf::LerpUnclamped(from.scaleFactor, to.scaleFactor, a);
-  SetColor(targetRenderer.Get(), engine::Color::Lerp(from.color, to.color, a));
+  SetSelectorColor(engine::Color::Lerp(from.color, to.color, a));
   SetColor(ringRenderer.Get(), engine::Color::Lerp(from.ringColor, to.ringColor, a));
   if (t >= TransitionDuration()) _transitionAnimationTime = -1.0f;
 }
@@ -401,7 +425,7 @@ void TopFloorMagicObjectSelector::SetBlendShape(int option, float weight) {
 void TopFloorMagicObjectSelector::SetMainObjectBlendShapes() {
   for (int i = 0; i < Count(); ++i) SetBlendShape(i, i == _currentIndex ? 100.0f : 0.0f);
   if (Count() == 0) return;
-  SetColor(targetRenderer.Get(), options[static_cast<std::size_t>(_currentIndex)].color);
+  SetSelectorColor(options[static_cast<std::size_t>(_currentIndex)].color);
   SetColor(ringRenderer.Get(), options[static_cast<std::size_t>(_currentIndex)].ringColor);
 }
 

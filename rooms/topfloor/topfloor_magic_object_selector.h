@@ -4,6 +4,7 @@
 // chooses the shown object. It then flies into the object's place, the object comes into view
 // and its puzzle starts. After the ceremony it returns in the finished object's shape and moves
 // on to the next unfinished one. The last shown shape and the intro flag live for the process.
+#include <memory>
 #include <vector>
 
 #include "core/save/top_floor_save_data.h"
@@ -11,6 +12,8 @@
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics3d/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "framework/util/vector_animation_curve.h"
@@ -72,6 +75,7 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   engine::AnimationCurve ringShapeChangeDisappearCurve = engine::AnimationCurve::Linear(0, 1, 0.5f, 0);
   engine::AnimationCurve colorAlphaFadeInCurve = engine::AnimationCurve::Linear(0, 0, 0.3f, 1);
   engine::AnimationCurve colorAlphaFadeOutCurve = engine::AnimationCurve::Linear(0, 1, 0.3f, 0);
+  engine::Handle<engine::Shader> colorAlphaShader;  // drawn with while the selector fades
   std::vector<MagicObjectOption> options;
   float rotationSensibility = 20.0f;
   float indexSensibility = 20.0f;
@@ -101,6 +105,7 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
     v("ringShapeChangeDisappearCurve", ringShapeChangeDisappearCurve);
     v("colorAlphaFadeInCurve", colorAlphaFadeInCurve);
     v("colorAlphaFadeOutCurve", colorAlphaFadeOutCurve);
+    v("colorAlphaShader", colorAlphaShader);
     v("options", options);
     v("rotationSensibility", rotationSensibility);
     v("indexSensibility", indexSensibility);
@@ -175,6 +180,8 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   void BobStep(bool touched);
   void WobbleStep();
   void ShadowStep();
+  void SetSelectorColor(const engine::Color& color);
+  void EndAlphaSwap();
   engine::Transform* IdlePivot() const;
   void AppearScaleStep(TopFloorMagicObject* object, float t, float d);
   void ClickStep(float speed);
@@ -223,6 +230,9 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   float _alphaTransitionTime = -1.0f;
   float _alphaTarget = 1.0f;
   TopFloorShadowSlot _shadow;
+  engine::Handle<engine::Material> _material;  // the selector mesh's own
+  std::unique_ptr<engine::Material> _alphaMaterial;
+  engine::Color _alphaColor;
   TouchRegistration touchRegistration_;
 };
 

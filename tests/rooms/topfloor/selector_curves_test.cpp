@@ -100,3 +100,44 @@ TEST_F(SelectorCurvesTest, TheIdlePivotWobblesWhileLeftAloneAndStillsUnderAFinge
 }
 
 }  // namespace
+
+namespace {
+
+// The selector's mesh as its first child, with the transparent shader for its fades.
+class SelectorFadeTest : public SelectorTest {
+ protected:
+  void LoadWithMesh() {
+    LoadSelector(9, "", "",
+                 R"(, "targetRenderer": {"ref": 7}, "colorAlphaShader": "shaders/transparent.shader.json",
+                    "colorAlphaFadeOutCurve": [{"time": 0, "value": 1}, {"time": 0.3, "value": 0}])",
+                 R"({"id": 6, "name": "Mesh", "components": [{"type": "SkinnedMeshRenderer", "id": 7,
+                    "materials": ["materials/placeholder/topfloor_selector.mat.json"]}]})");
+  }
+  engine::Renderer* Mesh() const { return Sel()->targetRenderer.Get(); }
+};
+
+TEST_F(SelectorFadeTest, FadingOutDrawsWithTheTransparentMaterialThenGivesTheMeshItsOwnBack) {
+  LoadWithMesh();
+  ASSERT_NE(Sel()->colorAlphaShader.Get(), nullptr);
+  engine::Material* own = Mesh()->sharedMaterial();
+  ASSERT_NE(own, nullptr);
+  const int ownQueue = own->renderQueue();
+  Frames(110);
+  Gesture(0, 0, 0, 1);
+  Frames(21);  // just past the 0.4 s mark: the fade has begun
+  engine::Material* fading = Mesh()->sharedMaterial();
+  ASSERT_NE(fading, own);
+  EXPECT_EQ(fading->renderQueue(), 3000);
+  EXPECT_NE(ownQueue, 3000);
+  const float a = fading->GetColor("_Color").a;
+  EXPECT_GT(a, 0.5f);
+  EXPECT_LT(a, 1.0f);
+  Frames(5);
+  EXPECT_LT(fading->GetColor("_Color").a, a) << "it fades";
+  EXPECT_EQ(Mesh()->sharedMaterial(), fading);
+  Frames(15);  // past the 0.3 s fade
+  EXPECT_EQ(Mesh()->sharedMaterial(), own);
+  EXPECT_FLOAT_EQ(own->GetColor("_Color").a, 1.0f);
+}
+
+}  // namespace
