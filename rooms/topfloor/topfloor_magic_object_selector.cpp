@@ -5,6 +5,7 @@
 #include "core/game/game.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -62,6 +63,7 @@ void TopFloorMagicObjectSelector::Setup() {
     _alphaMaterial->SetRenderQueue(3000);
   }
   RefreshRingAlphas();
+  TakeOptionEffects();
   ChooseStartingShape();
   LogStart();
 }
@@ -74,6 +76,60 @@ void TopFloorMagicObjectSelector::LogStart() const {
   }
   engine::Debug::Log("topfloor: the selector starts as " + engine::EnumToString(_lastSelectedMagicObject) +
                      "; finished: " + (finished.empty() ? std::string("none") : finished));
+}
+
+static float FirstClipLength(const SALoop* loop) {
+  const engine::AudioClip* clip = loop != nullptr && !loop->Clips.empty() ? loop->Clips.front().Get() : nullptr;
+  return clip != nullptr ? clip->length() : 0.0f;
+}
+
+void TopFloorMagicObjectSelector::TakeOptionEffects() {
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  for (MagicObjectOption& option : options) {
+    option.shapeChangeDuration = FirstClipLength(option.shapeChangeLoop.Get());
+    option.shapeChangeParticles = room != nullptr ? room->particlesHub.GetSelectorChangeShapeParticles(option.type()) : nullptr;
+  }
+  const TopFloorAudioHub* bank = SceneAudioHub::topFloorAudioHub.Get();
+  _shapeRibbonAppearDuration = FirstClipLength(bank != nullptr ? bank->selectorShapeRibbonAppearLoop.Get() : nullptr);
+}
+
+void TopFloorMagicObjectSelector::PlayRibbonAppearLoop(float time) {
+  if (time >= _shapeRibbonAppearDuration) return;
+  TopFloorAudioHub* bank = SceneAudioHub::topFloorAudioHub.Get();
+  if (SALoop* loop = bank != nullptr ? bank->selectorShapeRibbonAppearLoop.Get() : nullptr) {
+    _ribbonSource = AudioManager::PlayLoop(loop, _ribbonSource, 0.0f);
+  }
+}
+
+void TopFloorMagicObjectSelector::PlayShapeChangeParticleAt(const Vector3& position, const engine::Quaternion& rotation) {
+  if (Count() == 0) return;
+  MagicObjectOption& option = options[static_cast<std::size_t>(_currentIndex)];
+  if (engine::ParticleSystem* particles = option.shapeChangeParticles.Get()) {
+    particles->transform()->SetPositionAndRotation(position, rotation);
+    particles->gameObject()->SetActive(true);
+    particles->Play();
+  }
+  _playShapeChangeClip = true;
+  _shapeChangeSoundTime = 0.0f;
+  _shapeChangeSource = {};  // the loop starts again from its beginning
+}
+
+void TopFloorMagicObjectSelector::PlayShapeChangeAtMesh() {
+  const engine::SkinnedMeshRenderer* mesh = targetRenderer.Get();
+  const engine::Transform* at = mesh != nullptr ? mesh->transform() : transform();
+  PlayShapeChangeParticleAt(at->position(), at->rotation());
+}
+
+void TopFloorMagicObjectSelector::ShapeChangeSoundStep() {
+  if (!_playShapeChangeClip || Count() == 0) return;
+  const MagicObjectOption& option = options[static_cast<std::size_t>(_currentIndex)];
+  if (_shapeChangeSoundTime >= option.shapeChangeDuration) {
+    _playShapeChangeClip = false;
+    return;
+  }
+  _shapeChangeSoundTime += engine::Time::deltaTime();
+  if (SALoop* loop = option.shapeChangeLoop.Get()) _shapeChangeSource = AudioManager::PlayLoop(loop, _shapeChangeSource, 0.0f);
 }
 
 void TopFloorMagicObjectSelector::Unsetup() { touchRegistration_.Leave(); }
@@ -143,7 +199,7 @@ bool TopFloorMagicObjectSelector::DoIntroRitual() const {
   return true;
 }
 
-void TopFloorMagicObjectSelector::FinishIntroRitual(bool /*animate*/) {
+void TopFloorMagicObjectSelector::FinishIntroRitual(bool animate) {
   if (_state != State::Intro) return;
   _showIntro = false;
   _state = State::Selecting;
@@ -152,6 +208,7 @@ void TopFloorMagicObjectSelector::FinishIntroRitual(bool /*animate*/) {
   if (engine::Transform* pivot = graphicsPivot.Get(); pivot != nullptr && Count() > 0) {
     pivot->SetLocalScale(_originalScale * options[static_cast<std::size_t>(_currentIndex)].scaleFactor);
   }
+  if (animate) PlayShapeChangeAtMesh();
   if (IsSelectedOptionCompleted()) SetRingAppear(1.0f);
   Tick();
 }
@@ -159,6 +216,7 @@ void TopFloorMagicObjectSelector::FinishIntroRitual(bool /*animate*/) {
 void TopFloorMagicObjectSelector::Tick() {
   ShadowStep();
   if (_state == State::Intro || _state == State::None) return;
+  ShapeChangeSoundStep();
   _scale = _originalScale;
   switch (_state) {
     case State::GoingUp: ReturnStep(); break;
@@ -220,6 +278,7 @@ void TopFloorMagicObjectSelector::RingStep() {
   // The two shape-change timers run on until the next change resets them.
   if (_ringShapeChangeAppearAnimationTime >= 0.0f) {
     _ringShapeChangeAppearAnimationTime += dt;
+    PlayRibbonAppearLoop(_ringShapeChangeAppearAnimationTime);
     value = _ringShapeAppearValue = ringShapeChangeAppearCurve.Evaluate(_ringShapeChangeAppearAnimationTime);
     has = true;
   } else if (_ringShapeChangeDisappearAnimationTime >= 0.0f) {
@@ -384,6 +443,10 @@ void TopFloorMagicObjectSelector::SetIndex(int index) {
     _ringShapeAppearValue = ringAppear();
     _ringShapeChangeAppearAnimationTime = finished ? 0.0f : -1.0f;
     _ringShapeChangeDisappearAnimationTime = finished ? -1.0f : 0.0f;
+  }
+  if (_playShapeChange) {
+    const engine::SkinnedMeshRenderer* mesh = targetRenderer.Get();
+    PlayShapeChangeParticleAt(_originalPosition, (mesh != nullptr ? mesh->transform() : transform())->rotation());
   }
   if (_bypassSensibilityFactor) {
     _indexSensibilityFactor = 1.0f;
@@ -603,11 +666,15 @@ void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosit
     if (gap != 0) _idleRotationDirectionSign = Sign(static_cast<float>(gap));
   }
   _isDraggingSelector = false;
+  _playShapeChange = false;
   Tick();
+  _playShapeChange = true;
   if (chosen >= 0 && chosen != _currentIndex) {
     SetIndex(chosen);
     _indexSensibilityFactor = 0.5f;
     _bypassSensibilityFactor = true;
+  } else {
+    PlayShapeChangeAtMesh();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/math/animation_curve.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics3d/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
@@ -40,7 +41,10 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
     engine::Color ringColor{1, 1, 1, 1};
     float scaleFactor = 1.0f;
     engine::Handle<TopFloorMagicObject> targetMagicObject;
+    engine::Handle<SALoop> shapeChangeLoop;
     float ringAlpha = 0.0f;  // 1 once the object has been finished
+    float shapeChangeDuration = 0.0f;  // the loop's first clip
+    engine::Handle<engine::ParticleSystem> shapeChangeParticles;  // the room's, for this type
 
     template <class V>
     void Visit(V& v) {
@@ -49,6 +53,7 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
       v("ringColor", ringColor);
       v("scaleFactor", scaleFactor);
       v("targetMagicObject", targetMagicObject);
+      v("shapeChangeLoop", shapeChangeLoop);
     }
     TopFloorMagicObjectType type() const;
   };
@@ -134,6 +139,10 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   const MagicObjectOption* GetOption(TopFloorMagicObjectType type) const;
   int IndexOf(TopFloorMagicObjectType type) const;
   void SetMainObjectBlendShapes();
+  // Keeps the ribbon loop going while `time` is within its first clip.
+  void PlayRibbonAppearLoop(float time);
+  // The shown shape's change particles there, and its shape-change loop from the start.
+  void PlayShapeChangeParticleAt(const engine::Vector3& position, const engine::Quaternion& rotation);
   // Fades the selector in (1) or out (0); faded out, its graphics are switched off.
   void AnimateAlpha(float target);
   // A table-high shadow that follows `object`, grown in; none without a shadow manager.
@@ -180,6 +189,9 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   void BobStep(bool touched);
   void WobbleStep();
   void ShadowStep();
+  void TakeOptionEffects();
+  void ShapeChangeSoundStep();
+  void PlayShapeChangeAtMesh();
   void SetSelectorColor(const engine::Color& color);
   void EndAlphaSwap();
   engine::Transform* IdlePivot() const;
@@ -233,6 +245,12 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   engine::Handle<engine::Material> _material;  // the selector mesh's own
   std::unique_ptr<engine::Material> _alphaMaterial;
   engine::Color _alphaColor;
+  bool _playShapeChange = true;
+  bool _playShapeChangeClip = false;
+  float _shapeChangeSoundTime = 0.0f;
+  SASourceHandle _shapeChangeSource;
+  SASourceHandle _ribbonSource;
+  float _shapeRibbonAppearDuration = 0.0f;
   TouchRegistration touchRegistration_;
 };
 

@@ -141,3 +141,49 @@ TEST_F(SelectorFadeTest, FadingOutDrawsWithTheTransparentMaterialThenGivesTheMes
 }
 
 }  // namespace
+
+namespace {
+
+// Each type's change-shape particles, in the room's hub, away from the selector.
+std::string ChangeParticles() {
+  std::string objects;
+  for (int i = 0; i < 3; ++i) {
+    objects += R"(,{"id": )" + std::to_string(300 + i) + R"(, "name": "Change )" + std::to_string(i) +
+               R"(", "position": [5, 5, 5], "components": [{"type": "ParticleSystem", "id": )" + std::to_string(310 + i) +
+               R"(, "main": {"playOnAwake": false, "startLifetime": 1, "startSpeed": 0, "loop": false}, "emission": {"enabled": false}, "shape": {"enabled": false}}]})";
+  }
+  return objects;
+}
+const char* kChangeHub = R"(, "particlesHub": {"cube": {"selectorChangeshapeParticles": {"ref": 310}},
+  "teaMachine": {"selectorChangeshapeParticles": {"ref": 311}}, "fruitPot": {"selectorChangeshapeParticles": {"ref": 312}}})";
+
+TEST_F(SelectorTest, EachShapeChangePlaysTheNewShapesParticlesWhereTheSelectorFloats) {
+  LoadSelector(3, kChangeHub, ChangeParticles());
+  Sel()->indexSensibility = 0.05f;  // drifting, the shape changes within a couple of seconds
+  for (const auto& option : Sel()->options) {
+    ASSERT_NE(option.shapeChangeParticles.Get(), nullptr);
+    EXPECT_FALSE(option.shapeChangeParticles->isPlaying());
+  }
+  const int first = Sel()->GetSelectedIndex();
+  for (int frames = 0; Sel()->GetSelectedIndex() == first && frames < 500; ++frames) Frames(1);
+  const int next = Sel()->GetSelectedIndex();
+  ASSERT_NE(next, first);
+  const engine::ParticleSystem* shown = Sel()->options[static_cast<std::size_t>(next)].shapeChangeParticles.Get();
+  EXPECT_TRUE(shown->isPlaying());
+  EXPECT_NEAR((shown->transform()->position() - Sel()->originalPosition()).Magnitude(), 0.0f, 1e-4f);
+  EXPECT_FALSE(Sel()->options[static_cast<std::size_t>(first)].shapeChangeParticles->isPlaying());
+}
+
+TEST_F(SelectorTest, WithNothingLeftTheReturnOnlyPlaysTheChangeParticles) {
+  LoadSelector(5, kChangeHub, ChangeParticles());
+  Frames(110);
+  const int played = Sel()->GetSelectedIndex();
+  Gesture(0, 0, 0, 1);
+  Frames(60);
+  for (Type t : {Type::Cube, Type::TeaMachine, Type::FruitPot}) Finish(t);
+  Sel()->OnEndingRitualEnded({0, 1, 0});
+  EXPECT_EQ(Sel()->GetSelectedIndex(), played);
+  EXPECT_TRUE(Sel()->options[static_cast<std::size_t>(played)].shapeChangeParticles->isPlaying());
+}
+
+}  // namespace
