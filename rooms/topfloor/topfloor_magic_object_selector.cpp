@@ -132,7 +132,10 @@ void TopFloorMagicObjectSelector::ShapeChangeSoundStep() {
   if (SALoop* loop = option.shapeChangeLoop.Get()) _shapeChangeSource = AudioManager::PlayLoop(loop, _shapeChangeSource, 0.0f);
 }
 
-void TopFloorMagicObjectSelector::Unsetup() { touchRegistration_.Leave(); }
+void TopFloorMagicObjectSelector::Unsetup() {
+  touchRegistration_.Leave();
+  EndAlphaSwap();  // the fade's material goes with the selector
+}
 
 bool TopFloorMagicObjectSelector::IsFinished(int option) const {
   if (option < 0 || option >= Count()) return false;
