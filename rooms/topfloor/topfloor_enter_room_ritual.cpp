@@ -211,11 +211,20 @@ void TopFloorEnterRoomRitual::TransitionMainObjectToSelectedObject(TopFloorMagic
 
 void TopFloorEnterRoomRitual::LateTick() {
   if (_state != State::None) {
+    ShadowStep();
     UpdateAnimatedObjects();
     const engine::Animation* animation = openingSequenceIntroAnimation.Get();
     if (animation == nullptr || !animation->isPlaying()) DoEnd(true);
   }
   MorphStep();
+}
+
+void TopFloorEnterRoomRitual::ShadowStep() {
+  const TopFloorMagicObjectSelector* selector = Selector();
+  engine::Transform* animated = _selectorAnimatedPivot.Get();
+  if (selector == nullptr || animated == nullptr) return;
+  _shadow.DropUnless(animated->gameObject());
+  if (_shadow.Get() == nullptr) _shadow.Hold(selector->DoShadowFor(animated->gameObject()));
 }
 
 void TopFloorEnterRoomRitual::MorphStep() {
@@ -268,6 +277,7 @@ void TopFloorEnterRoomRitual::DoEnd(bool animate) {
     EndIntroRitual(animate);
   }
   _state = State::None;
+  _shadow.Release();
   engine::Debug::Log("topfloor: the enter-room ritual ends");
 }
 

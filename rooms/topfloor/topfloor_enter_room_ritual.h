@@ -13,6 +13,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "framework/behaviour/master_behaviour.h"
 #include "rooms/topfloor/topfloor_plate_object.h"
+#include "rooms/topfloor/topfloor_shadow_slot.h"
 
 namespace zanthe {
 
@@ -95,14 +96,17 @@ class TopFloorEnterRoomRitual : public MasterBehaviour {
   void UpdateAnimatedObjects();
 
   State state() const { return _state; }
+  ShadowManager::Shadow* shadow() const { return _shadow.Get(); }
   engine::Transform* mainObject() const;
 
  private:
   TopFloorMagicObjectSelector* Selector() const { return _selector.Get(); }
   void MorphStep();
+  void ShadowStep();
   void SetAnimationObjectActive(bool active);
 
   State _state = State::None;
+  TopFloorShadowSlot _shadow;
   engine::Handle<TopFloorMagicObjectSelector> _selector;
   engine::Handle<engine::Transform> _selectorPivot;
   engine::Handle<engine::Transform> _selectorAnimatedPivot;

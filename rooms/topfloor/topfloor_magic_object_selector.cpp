@@ -5,6 +5,7 @@
 #include "core/game/game.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -53,8 +54,16 @@ void TopFloorMagicObjectSelector::Setup() {
   if (engine::Transform* pivot = graphicsPivot.Get()) {
     _originalPosition = pivot->position();
     _originalScale = pivot->localScale();
+    _originalRotation = pivot->rotation();
+  }
+  if (const engine::Transform* idle = IdlePivot()) _originalIdleRotation = idle->localRotation();
+  if (engine::SkinnedMeshRenderer* mesh = targetRenderer.Get()) _material = mesh->material();
+  if (engine::Shader* shader = colorAlphaShader.Get()) {
+    _alphaMaterial = std::make_unique<engine::Material>(shader, "selector alpha");
+    _alphaMaterial->SetRenderQueue(3000);
   }
   RefreshRingAlphas();
+  TakeOptionEffects();
   ChooseStartingShape();
   LogStart();
 }
@@ -69,7 +78,64 @@ void TopFloorMagicObjectSelector::LogStart() const {
                      "; finished: " + (finished.empty() ? std::string("none") : finished));
 }
 
-void TopFloorMagicObjectSelector::Unsetup() { touchRegistration_.Leave(); }
+static float FirstClipLength(const SALoop* loop) {
+  const engine::AudioClip* clip = loop != nullptr && !loop->Clips.empty() ? loop->Clips.front().Get() : nullptr;
+  return clip != nullptr ? clip->length() : 0.0f;
+}
+
+void TopFloorMagicObjectSelector::TakeOptionEffects() {
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  for (MagicObjectOption& option : options) {
+    option.shapeChangeDuration = FirstClipLength(option.shapeChangeLoop.Get());
+    option.shapeChangeParticles = room != nullptr ? room->particlesHub.GetSelectorChangeShapeParticles(option.type()) : nullptr;
+  }
+  const TopFloorAudioHub* bank = SceneAudioHub::topFloorAudioHub.Get();
+  _shapeRibbonAppearDuration = FirstClipLength(bank != nullptr ? bank->selectorShapeRibbonAppearLoop.Get() : nullptr);
+}
+
+void TopFloorMagicObjectSelector::PlayRibbonAppearLoop(float time) {
+  if (time >= _shapeRibbonAppearDuration) return;
+  TopFloorAudioHub* bank = SceneAudioHub::topFloorAudioHub.Get();
+  if (SALoop* loop = bank != nullptr ? bank->selectorShapeRibbonAppearLoop.Get() : nullptr) {
+    _ribbonSource = AudioManager::PlayLoop(loop, _ribbonSource, 0.0f);
+  }
+}
+
+void TopFloorMagicObjectSelector::PlayShapeChangeParticleAt(const Vector3& position, const engine::Quaternion& rotation) {
+  if (Count() == 0) return;
+  MagicObjectOption& option = options[static_cast<std::size_t>(_currentIndex)];
+  if (engine::ParticleSystem* particles = option.shapeChangeParticles.Get()) {
+    particles->transform()->SetPositionAndRotation(position, rotation);
+    particles->gameObject()->SetActive(true);
+    particles->Play();
+  }
+  _playShapeChangeClip = true;
+  _shapeChangeSoundTime = 0.0f;
+  _shapeChangeSource = {};  // the loop starts again from its beginning
+}
+
+void TopFloorMagicObjectSelector::PlayShapeChangeAtMesh() {
+  const engine::SkinnedMeshRenderer* mesh = targetRenderer.Get();
+  const engine::Transform* at = mesh != nullptr ? mesh->transform() : transform();
+  PlayShapeChangeParticleAt(at->position(), at->rotation());
+}
+
+void TopFloorMagicObjectSelector::ShapeChangeSoundStep() {
+  if (!_playShapeChangeClip || Count() == 0) return;
+  const MagicObjectOption& option = options[static_cast<std::size_t>(_currentIndex)];
+  if (_shapeChangeSoundTime >= option.shapeChangeDuration) {
+    _playShapeChangeClip = false;
+    return;
+  }
+  _shapeChangeSoundTime += engine::Time::deltaTime();
+  if (SALoop* loop = option.shapeChangeLoop.Get()) _shapeChangeSource = AudioManager::PlayLoop(loop, _shapeChangeSource, 0.0f);
+}
+
+void TopFloorMagicObjectSelector::Unsetup() {
+  touchRegistration_.Leave();
+  EndAlphaSwap();  // the fade's material goes with the selector
+}
 
 bool TopFloorMagicObjectSelector::IsFinished(int option) const {
   if (option < 0 || option >= Count()) return false;
@@ -136,7 +202,7 @@ bool TopFloorMagicObjectSelector::DoIntroRitual() const {
   return true;
 }
 
-void TopFloorMagicObjectSelector::FinishIntroRitual(bool /*animate*/) {
+void TopFloorMagicObjectSelector::FinishIntroRitual(bool animate) {
   if (_state != State::Intro) return;
   _showIntro = false;
   _state = State::Selecting;
@@ -145,11 +211,16 @@ void TopFloorMagicObjectSelector::FinishIntroRitual(bool /*animate*/) {
   if (engine::Transform* pivot = graphicsPivot.Get(); pivot != nullptr && Count() > 0) {
     pivot->SetLocalScale(_originalScale * options[static_cast<std::size_t>(_currentIndex)].scaleFactor);
   }
+  if (animate) PlayShapeChangeAtMesh();
   if (IsSelectedOptionCompleted()) SetRingAppear(1.0f);
   Tick();
 }
 
 void TopFloorMagicObjectSelector::Tick() {
+  ShadowStep();
+  if (_state == State::Intro || _state == State::None) return;
+  ShapeChangeSoundStep();
+  _scale = _originalScale;
   switch (_state) {
     case State::GoingUp: ReturnStep(); break;
     case State::GoingDown: FlyInStep(); break;
@@ -157,7 +228,34 @@ void TopFloorMagicObjectSelector::Tick() {
     default: break;
   }
   AlphaStep();
+  const float bounce = ClickBounce();
+  _scale += Vector3(bounce, bounce, bounce);
+  if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetLocalScale(_scale);
   RingStep();
+}
+
+void TopFloorMagicObjectSelector::ShadowStep() {
+  engine::Transform* pivot = graphicsPivot.Get();
+  engine::GameObject* graphics = pivot != nullptr ? pivot->gameObject() : nullptr;
+  _shadow.DropUnless(graphics);
+  if (_shadow.Get() == nullptr && graphics != nullptr && graphics->activeInHierarchy()) _shadow.Hold(DoShadowFor(graphics));
+}
+
+ShadowManager::Shadow* TopFloorMagicObjectSelector::DoShadowFor(engine::GameObject* object) const {
+  ShadowManager::Shadow* shadow = ShadowManager::DoShadowFor(object, Vector3(2.5f, 0.01f, 2.5f), 0.01f, ShadowShapeEnum::None);
+  if (shadow == nullptr) return nullptr;
+  Game* game = Game::Instance();
+  TopFloor* room = game != nullptr ? game->topFloor() : nullptr;
+  if (const engine::Transform* table = room != nullptr ? room->tableTransform.Get() : nullptr) {
+    shadow->LockShadowPlane(table->position().y, true);
+  }
+  shadow->AnimateShadowAppear();
+  return shadow;
+}
+
+engine::Transform* TopFloorMagicObjectSelector::IdlePivot() const {
+  engine::Transform* pivot = graphicsPivot.Get();
+  return pivot != nullptr && pivot->childCount() > 0 ? pivot->GetChild(0) : nullptr;
 }
 
 float TopFloorMagicObjectSelector::ringAppear() const {
@@ -183,6 +281,7 @@ void TopFloorMagicObjectSelector::RingStep() {
   // The two shape-change timers run on until the next change resets them.
   if (_ringShapeChangeAppearAnimationTime >= 0.0f) {
     _ringShapeChangeAppearAnimationTime += dt;
+    PlayRibbonAppearLoop(_ringShapeChangeAppearAnimationTime);
     value = _ringShapeAppearValue = ringShapeChangeAppearCurve.Evaluate(_ringShapeChangeAppearAnimationTime);
     has = true;
   } else if (_ringShapeChangeDisappearAnimationTime >= 0.0f) {
@@ -198,24 +297,43 @@ void TopFloorMagicObjectSelector::RingStep() {
   if (has) SetRingAppear(value);
 }
 
+void TopFloorMagicObjectSelector::SetSelectorColor(const engine::Color& color) {
+  if (engine::Material* material = _material.Get()) material->SetColor("_Color", color);
+}
+
 void TopFloorMagicObjectSelector::AnimateAlpha(float target) {
   _alphaTarget = target;
   _alphaTransitionTime = 0.0f;
+  const engine::Material* own = _material.Get();
+  _alphaColor = own != nullptr ? own->GetColor("_Color") : engine::Color(1, 1, 1, 1);
+  _alphaColor.a = 1.0f - target;
+  engine::SkinnedMeshRenderer* mesh = targetRenderer.Get();
+  if (_alphaMaterial != nullptr && mesh != nullptr) {
+    _alphaMaterial->SetColor("_Color", _alphaColor);
+    mesh->SetSharedMaterial(_alphaMaterial.get());
+  }
   if (engine::Transform* pivot = graphicsPivot.Get()) pivot->gameObject()->SetActive(true);
+}
+
+void TopFloorMagicObjectSelector::EndAlphaSwap() {
+  engine::SkinnedMeshRenderer* mesh = targetRenderer.Get();
+  if (mesh != nullptr && _material.Get() != nullptr && _alphaMaterial != nullptr) mesh->SetSharedMaterial(_material.Get());
 }
 
 void TopFloorMagicObjectSelector::AlphaStep() {
   if (_alphaTransitionTime < 0.0f) return;
   const engine::AnimationCurve& curve = _alphaTarget >= 1.0f ? colorAlphaFadeInCurve : colorAlphaFadeOutCurve;
   _alphaTransitionTime += engine::Time::deltaTime();
-  if (Count() > 0) {
-    engine::Color color = options[static_cast<std::size_t>(_currentIndex)].color;
-    color.a = curve.Evaluate(_alphaTransitionTime);
-    SetColor(targetRenderer.Get(), color);
+  _alphaColor.a = curve.Evaluate(_alphaTransitionTime);
+  if (_alphaMaterial != nullptr) {
+    _alphaMaterial->SetColor("_Color", _alphaColor);
+  } else {
+    SetSelectorColor(_alphaColor);
   }
   if (_alphaTransitionTime < AnimationCurveExtensions::Duration(curve)) return;
   _alphaTransitionTime = -1.0f;
-  if (Count() > 0) SetColor(targetRenderer.Get(), options[static_cast<std::size_t>(_currentIndex)].color);
+  EndAlphaSwap();
+  if (Count() > 0) SetSelectorColor(options[static_cast<std::size_t>(_currentIndex)].color);
   // Graphics on the selector's own object stay on: switching them off would stop the selector.
   engine::Transform* pivot = graphicsPivot.Get();
   if (pivot != nullptr && _alphaTarget < 1.0f && pivot->gameObject() != gameObject()) pivot->gameObject()->SetActive(false);
@@ -260,15 +378,21 @@ void TopFloorMagicObjectSelector::SpinStep() {
   if (under != _currentIndex) SetIndex(under);
   if (_transitionAnimationTime >= 0.0f) {
     TransitionStep();
-  } else if (pivot != nullptr) {
-    const float bounce = ClickBounce();
-    pivot->SetLocalScale(_originalScale * options[static_cast<std::size_t>(_currentIndex)].scaleFactor +
-                         Vector3(bounce, bounce, bounce));
+  } else {
+    _scale *= options[static_cast<std::size_t>(_currentIndex)].scaleFactor;
   }
   BobStep(_touch.Get() != nullptr);
   if (pivot != nullptr) pivot->Rotate(Vector3::Up(), speed * dt, engine::Space::World);
   ClickStep(speed);
   SpinLoopStep(speed);
+  WobbleStep();
+}
+
+void TopFloorMagicObjectSelector::WobbleStep() {
+  engine::Transform* idle = IdlePivot();
+  if (idle == nullptr) return;
+  const Vector3 angles = idleRotationCurve.Evaluate(_idleOffsetAnimationTime, 1.0f) * _idleOffsetWeight;
+  idle->SetLocalRotation(_originalIdleRotation * engine::Quaternion::Euler(angles));
 }
 
 void TopFloorMagicObjectSelector::SpinLoopStep(float speed) {
@@ -323,6 +447,10 @@ void TopFloorMagicObjectSelector::SetIndex(int index) {
     _ringShapeChangeAppearAnimationTime = finished ? 0.0f : -1.0f;
     _ringShapeChangeDisappearAnimationTime = finished ? -1.0f : 0.0f;
   }
+  if (_playShapeChange) {
+    const engine::SkinnedMeshRenderer* mesh = targetRenderer.Get();
+    PlayShapeChangeParticleAt(_originalPosition, (mesh != nullptr ? mesh->transform() : transform())->rotation());
+  }
   if (_bypassSensibilityFactor) {
     _indexSensibilityFactor = 1.0f;
     _bypassSensibilityFactor = false;
@@ -343,10 +471,10 @@ void TopFloorMagicObjectSelector::TransitionStep() {
   const MagicObjectOption& from = options[static_cast<std::size_t>(_prevIndex)];
   const MagicObjectOption& to = options[static_cast<std::size_t>(_currentIndex)];
   const float a = fadeInCurve.Evaluate(t);
-  if (engine::Transform* pivot = graphicsPivot.Get()) {
-    pivot->SetLocalScale(_originalScale * (from.scaleFactor + (to.scaleFactor - from.scaleFactor) * a));
-  }
-  SetColor(targetRenderer.Get(), engine::Color::Lerp(from.color, to.color, a));
+  const float duration = TransitionDuration();
+  const float bump = transitionScaleCurve.Evaluate(duration > 0.0f ? t / duration : 1.0f);
+  _scale *= bump + Mathf::LerpUnclamped(from.scaleFactor, to.scaleFactor, a);
+  SetSelectorColor(engine::Color::Lerp(from.color, to.color, a));
   SetColor(ringRenderer.Get(), engine::Color::Lerp(from.ringColor, to.ringColor, a));
   if (t >= TransitionDuration()) _transitionAnimationTime = -1.0f;
 }
@@ -363,7 +491,7 @@ void TopFloorMagicObjectSelector::SetBlendShape(int option, float weight) {
 void TopFloorMagicObjectSelector::SetMainObjectBlendShapes() {
   for (int i = 0; i < Count(); ++i) SetBlendShape(i, i == _currentIndex ? 100.0f : 0.0f);
   if (Count() == 0) return;
-  SetColor(targetRenderer.Get(), options[static_cast<std::size_t>(_currentIndex)].color);
+  SetSelectorColor(options[static_cast<std::size_t>(_currentIndex)].color);
   SetColor(ringRenderer.Get(), options[static_cast<std::size_t>(_currentIndex)].ringColor);
 }
 
@@ -439,18 +567,31 @@ void TopFloorMagicObjectSelector::FollowRitual() {
 }
 
 void TopFloorMagicObjectSelector::FlyInStep() {
+  const MagicObjectOption& option = options[static_cast<std::size_t>(_currentIndex)];
+  TopFloorMagicObject* object = option.targetMagicObject.Get();
+  const engine::Transform* target = object != nullptr ? object->selectorTargetPivot.Get() : nullptr;
+  const Vector3 targetScale = target != nullptr ? target->localScale() : Vector3(1, 1, 1);
   if (_selectAnimationTime < 0.0f) {  // the puzzle runs
+    _scale = Vector3::Scale(_originalScale, targetScale) * option.scaleFactor;
     if (_isFollowingEnterRitualTransform) FollowRitual();
     return;
   }
-  TopFloorMagicObject* object = options[static_cast<std::size_t>(_currentIndex)].targetMagicObject.Get();
   _selectAnimationTime += engine::Time::deltaTime();
   const float t = _selectAnimationTime;
   const float d = SelectDuration();
-  const engine::Transform* target = object != nullptr ? object->selectorTargetPivot.Get() : nullptr;
-  if (engine::Transform* pivot = graphicsPivot.Get(); pivot != nullptr && target != nullptr) {
+  engine::Transform* pivot = graphicsPivot.Get();
+  if (pivot != nullptr && target != nullptr) {
     pivot->SetPosition(Vector3::Lerp(_originalPosition, target->position(), selectPositionCurve.Evaluate(t)));
   }
+  const float turn = selectRotationCurve.Evaluate(t);
+  if (pivot != nullptr) pivot->SetRotation(engine::Quaternion::LerpUnclamped(pivot->rotation(), _originalRotation, turn));
+  if (engine::Transform* idle = IdlePivot()) {
+    idle->SetLocalRotation(engine::Quaternion::LerpUnclamped(idle->localRotation(), _idleIdentityRotation, turn));
+  }
+  const float along = d > 0.0f ? t / d : 1.0f;
+  _scale = selectScaleCurve.EvaluateXYX(t, 1.0f) +
+           Vector3::Scale(_scale * option.scaleFactor, Vector3::Lerp(Vector3(1, 1, 1), targetScale, along));
+  AppearScaleStep(object, t, d);
   // A fly-in no longer than the show time shows the object as it ends.
   if (!_shownObject && (t > kShowObjectTime || t > d)) {
     _shownObject = true;
@@ -464,6 +605,17 @@ void TopFloorMagicObjectSelector::FlyInStep() {
   _selectAnimationTime = -1.0f;
   _selected = object;
   if (object != nullptr) object->StartSequence();
+  if (engine::Transform* holder = object != nullptr ? object->transform()->parent() : nullptr) holder->SetLocalScale(_originalScale);
+}
+
+void TopFloorMagicObjectSelector::AppearScaleStep(TopFloorMagicObject* object, float t, float d) {
+  // The object grows out of its holder; an object at the top of the scene has none to scale.
+  engine::Transform* holder = object != nullptr ? object->transform()->parent() : nullptr;
+  if (holder == nullptr || t <= kShowObjectTime) return;
+  const float span = d - kShowObjectTime;
+  const float at = span > 0.0f ? (t - kShowObjectTime) / span : 1.0f;
+  const engine::Vector2 grow = magicObjectAppearScaleCurve.EvaluateNormalized(at, 1.0f);
+  holder->SetLocalScale(_originalScale + Vector3(grow.x, grow.y, grow.x));
 }
 
 void TopFloorMagicObjectSelector::OnEndingRitualStarted() {
@@ -483,7 +635,11 @@ void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosit
   _hasSelectedSequence = false;
   _state = State::GoingUp;
   _originalPosition = targetPosition;
-  if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetPosition(targetPosition);
+  if (engine::Transform* pivot = graphicsPivot.Get()) {
+    pivot->SetPosition(targetPosition);
+    pivot->SetRotation(_originalRotation);
+  }
+  if (engine::Transform* idle = IdlePivot()) idle->SetLocalRotation(_idleIdentityRotation);
   _deselectAnimationTime = AnimationCurveExtensions::Duration(deselectPositionCurve);
   AnimateAlpha(1.0f);
   _alphaTransitionTime = AnimationCurveExtensions::Duration(colorAlphaFadeInCurve);
@@ -513,18 +669,41 @@ void TopFloorMagicObjectSelector::OnEndingRitualEnded(const Vector3& targetPosit
     if (gap != 0) _idleRotationDirectionSign = Sign(static_cast<float>(gap));
   }
   _isDraggingSelector = false;
+  _playShapeChange = false;
   Tick();
+  _playShapeChange = true;
   if (chosen >= 0 && chosen != _currentIndex) {
     SetIndex(chosen);
     _indexSensibilityFactor = 0.5f;
     _bypassSensibilityFactor = true;
+  } else {
+    PlayShapeChangeAtMesh();
   }
 }
 
 void TopFloorMagicObjectSelector::ReturnStep() {
   _deselectAnimationTime += engine::Time::deltaTime();
-  if (engine::Transform* pivot = graphicsPivot.Get()) pivot->SetPosition(_originalPosition);
-  if (_deselectAnimationTime < AnimationCurveExtensions::Duration(deselectPositionCurve)) return;
+  const float t = _deselectAnimationTime;
+  const float d = AnimationCurveExtensions::Duration(deselectPositionCurve);
+  const MagicObjectOption* option = Count() > 0 ? &options[static_cast<std::size_t>(_currentIndex)] : nullptr;
+  const TopFloorMagicObject* object = option != nullptr ? option->targetMagicObject.Get() : nullptr;
+  const engine::Transform* end = object != nullptr ? object->selectorTargetPivotAtEndOfSequence.Get() : nullptr;
+  const Vector3 from = end != nullptr ? end->position() : _originalPosition;
+  const Vector3 fromScale = end != nullptr ? end->localScale() : Vector3(1, 1, 1);
+  const float turn = deselectRotationCurve.Evaluate(t);
+  if (engine::Transform* pivot = graphicsPivot.Get()) {
+    pivot->SetPosition(Vector3::Lerp(from, _originalPosition, deselectPositionCurve.Evaluate(t)));
+    pivot->SetRotation(engine::Quaternion::LerpUnclamped(engine::Quaternion(), _originalRotation, turn));
+  }
+  if (engine::Transform* idle = IdlePivot()) {
+    const Vector3 wobble = idleRotationCurve.Evaluate(_idleOffsetAnimationTime, 1.0f) * _idleOffsetWeight;
+    idle->SetLocalRotation(engine::Quaternion::LerpUnclamped(_idleIdentityRotation,
+                                                             _originalIdleRotation * engine::Quaternion::Euler(wobble), turn));
+  }
+  const float along = d > 0.0f ? Mathf::Clamp01(t / d) : 1.0f;
+  _scale = deselectScaleCurve.EvaluateXYX(t, 1.0f) +
+           Vector3::Scale(_scale, Vector3::Lerp(fromScale, Vector3(1, 1, 1), along)) * (option != nullptr ? option->scaleFactor : 1.0f);
+  if (t < d) return;
   _deselectAnimationTime = -1.0f;
   _state = State::Selecting;
   _selected = {};

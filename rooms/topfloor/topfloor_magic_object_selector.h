@@ -4,19 +4,26 @@
 // chooses the shown object. It then flies into the object's place, the object comes into view
 // and its puzzle starts. After the ceremony it returns in the finished object's shape and moves
 // on to the next unfinished one. The last shown shape and the intro flag live for the process.
+#include <memory>
 #include <vector>
 
 #include "core/save/top_floor_save_data.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics3d/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "framework/behaviour/master_behaviour.h"
+#include "framework/util/vector_animation_curve.h"
 #include "kits/audio/audio_manager.h"
 #include "kits/touch/held_touch.h"
 #include "kits/touch/touch_registration.h"
 #include "rooms/topfloor/topfloor_interfaces.h"
 #include "rooms/topfloor/topfloor_magic_object.h"
+#include "rooms/topfloor/topfloor_shadow_slot.h"
 
 namespace zanthe {
 
@@ -34,7 +41,10 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
     engine::Color ringColor{1, 1, 1, 1};
     float scaleFactor = 1.0f;
     engine::Handle<TopFloorMagicObject> targetMagicObject;
+    engine::Handle<SALoop> shapeChangeLoop;
     float ringAlpha = 0.0f;  // 1 once the object has been finished
+    float shapeChangeDuration = 0.0f;  // the loop's first clip
+    engine::Handle<engine::ParticleSystem> shapeChangeParticles;  // the room's, for this type
 
     template <class V>
     void Visit(V& v) {
@@ -43,6 +53,7 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
       v("ringColor", ringColor);
       v("scaleFactor", scaleFactor);
       v("targetMagicObject", targetMagicObject);
+      v("shapeChangeLoop", shapeChangeLoop);
     }
     TopFloorMagicObjectType type() const;
   };
@@ -56,12 +67,20 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   engine::AnimationCurve selectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
   engine::AnimationCurve deselectPositionCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
   engine::AnimationCurve idleOffsetCurve;   // bobbing height, read with a running time
+  Vector3AnimationCurve idleRotationCurve;   // wobble angles in degrees, read with the same time
+  engine::AnimationCurve transitionScaleCurve;  // added to the scale over a shape change, on 0..1
+  Vector2AnimationCurve selectScaleCurve;    // (x, y, x) added to the scale over the fly-in
+  Vector2AnimationCurve deselectScaleCurve;  // and over the return
+  Vector2AnimationCurve magicObjectAppearScaleCurve;  // added to the chosen object's holder as it appears
+  engine::AnimationCurve selectRotationCurve;  // 0 keeps the spun rotation, 1 the starting one
+  engine::AnimationCurve deselectRotationCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
   engine::AnimationCurve clickScaleCurve;   // the bounce added to the scale at each click
   engine::AnimationCurve ringDisappearDueToSelection = engine::AnimationCurve::Linear(0, 1, 0.3f, 0);
   engine::AnimationCurve ringShapeChangeAppearCurve = engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
   engine::AnimationCurve ringShapeChangeDisappearCurve = engine::AnimationCurve::Linear(0, 1, 0.5f, 0);
   engine::AnimationCurve colorAlphaFadeInCurve = engine::AnimationCurve::Linear(0, 0, 0.3f, 1);
   engine::AnimationCurve colorAlphaFadeOutCurve = engine::AnimationCurve::Linear(0, 1, 0.3f, 0);
+  engine::Handle<engine::Shader> colorAlphaShader;  // drawn with while the selector fades
   std::vector<MagicObjectOption> options;
   float rotationSensibility = 20.0f;
   float indexSensibility = 20.0f;
@@ -78,12 +97,20 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
     v("selectPositionCurve", selectPositionCurve);
     v("deselectPositionCurve", deselectPositionCurve);
     v("idleOffsetCurve", idleOffsetCurve);
+    v("idleRotationCurve", idleRotationCurve);
+    v("transitionScaleCurve", transitionScaleCurve);
+    v("selectScaleCurve", selectScaleCurve);
+    v("deselectScaleCurve", deselectScaleCurve);
+    v("magicObjectAppearScaleCurve", magicObjectAppearScaleCurve);
+    v("selectRotationCurve", selectRotationCurve);
+    v("deselectRotationCurve", deselectRotationCurve);
     v("clickScaleCurve", clickScaleCurve);
     v("ringDisappearDueToSelection", ringDisappearDueToSelection);
     v("ringShapeChangeAppearCurve", ringShapeChangeAppearCurve);
     v("ringShapeChangeDisappearCurve", ringShapeChangeDisappearCurve);
     v("colorAlphaFadeInCurve", colorAlphaFadeInCurve);
     v("colorAlphaFadeOutCurve", colorAlphaFadeOutCurve);
+    v("colorAlphaShader", colorAlphaShader);
     v("options", options);
     v("rotationSensibility", rotationSensibility);
     v("indexSensibility", indexSensibility);
@@ -112,8 +139,15 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   const MagicObjectOption* GetOption(TopFloorMagicObjectType type) const;
   int IndexOf(TopFloorMagicObjectType type) const;
   void SetMainObjectBlendShapes();
+  // Keeps the ribbon loop going while `time` is within its first clip.
+  void PlayRibbonAppearLoop(float time);
+  // The shown shape's change particles there, and its shape-change loop from the start.
+  void PlayShapeChangeParticleAt(const engine::Vector3& position, const engine::Quaternion& rotation);
   // Fades the selector in (1) or out (0); faded out, its graphics are switched off.
   void AnimateAlpha(float target);
+  // A table-high shadow that follows `object`, grown in; none without a shadow manager.
+  ShadowManager::Shadow* DoShadowFor(engine::GameObject* object) const;
+  ShadowManager::Shadow* shadow() const { return _shadow.Get(); }
   // True while the intro has never played in this process, and once after each lobby visit.
   bool DoIntroRitual() const;
 
@@ -153,6 +187,15 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   void StopRingTimers();
   void SetRingAppear(float value);
   void BobStep(bool touched);
+  void WobbleStep();
+  void ShadowStep();
+  void TakeOptionEffects();
+  void ShapeChangeSoundStep();
+  void PlayShapeChangeAtMesh();
+  void SetSelectorColor(const engine::Color& color);
+  void EndAlphaSwap();
+  engine::Transform* IdlePivot() const;
+  void AppearScaleStep(TopFloorMagicObject* object, float t, float d);
   void ClickStep(float speed);
   void SpinLoopStep(float speed);
   float ClickBounce();
@@ -171,6 +214,10 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   engine::Vector3 _prevTouchPos;
   engine::Vector3 _originalPosition;
   engine::Vector3 _originalScale{1, 1, 1};
+  engine::Quaternion _originalRotation;
+  engine::Quaternion _originalIdleRotation;
+  engine::Quaternion _idleIdentityRotation = engine::Quaternion::Euler(-90, 0, 0);
+  engine::Vector3 _scale{1, 1, 1};  // composed afresh each frame
   float _transitionAnimationTime = -1.0f;
   float _selectAnimationTime = -1.0f;
   float _deselectAnimationTime = -1.0f;
@@ -194,6 +241,16 @@ class TopFloorMagicObjectSelector : public MasterBehaviour, public ITopFloorSele
   float _ringShapeAppearValue = 0.0f;
   float _alphaTransitionTime = -1.0f;
   float _alphaTarget = 1.0f;
+  TopFloorShadowSlot _shadow;
+  engine::Handle<engine::Material> _material;  // the selector mesh's own
+  std::unique_ptr<engine::Material> _alphaMaterial;
+  engine::Color _alphaColor;
+  bool _playShapeChange = true;
+  bool _playShapeChangeClip = false;
+  float _shapeChangeSoundTime = 0.0f;
+  SASourceHandle _shapeChangeSource;
+  SASourceHandle _ribbonSource;
+  float _shapeRibbonAppearDuration = 0.0f;
   TouchRegistration touchRegistration_;
 };
 

@@ -143,4 +143,38 @@ TEST_F(RitualTest, TheIntroKeepsTheSelectorAwayUntilItsClipEndsAndTheRingsFollow
   EXPECT_FALSE(Selector::_showIntro);
 }
 
+// The ritual's scene with a shadow manager and an animated pivot for the selector's entry.
+std::string RitualWithShadows() {
+  std::string ritual = kRitual;
+  const std::string infos = R"("plateType": "LeftTraveller"})";
+  ritual.replace(ritual.find(infos), infos.size(), infos + R"(, {"animatedTransform": {"ref": 213}, "magicObjectType": "TeaMachine"})");
+  const std::string child = R"({"id": 212, "name": "Left Ring Anim", "position": [-3, 2, 0]})";
+  ritual.replace(ritual.find(child), child.size(), child + R"(, {"id": 213, "name": "Selector Anim", "position": [1, 3, 0]})");
+  return ritual + R"(,{"id": 96, "name": "Shadows", "components": [{"type": "ShadowManager"}]})";
+}
+
+TEST_F(RitualTest, TheIntroGivesTheSelectorsAnimatedPivotAShadowAndLetsItGoAtTheEnd) {
+  Lobby::hasVisitedLobby = false;
+  engine::Random::InitState(2);
+  const std::string path = (sandbox.dataDir() / "ritual.scene.json").string();
+  std::ofstream(path) << SelectorScene(R"(, "plateManager": {"ref": 101}, "enterRoomRitual": {"ref": 201})", RitualWithShadows());
+  clip = std::make_unique<engine::AnimationClip>("opening_sequence");
+  clip->SetLength(1.0f);
+  ASSERT_EQ(engine::SceneManager::LoadSceneFileNow(path, "ritual-test"), "");
+  Clips()->AddClip(clip.get(), "opening_sequence");
+  Frames(10);
+  ASSERT_EQ(Ritual()->state(), TopFloorEnterRoomRitual::State::Opening);
+  ShadowManager::Shadow* shadow = Ritual()->shadow();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->target.Get(), Find<engine::Transform>("Selector Anim")->gameObject());
+  EXPECT_NEAR(shadow->transform->position().y, -4.0f, 1e-4f) << "at the table's height";
+  EXPECT_NEAR(shadow->transform->position().x, 1.0f, 1e-4f);
+  EXPECT_EQ(Sel()->shadow(), nullptr) << "the selector is away while the intro plays";
+  Frames(60);
+  ASSERT_EQ(Ritual()->state(), TopFloorEnterRoomRitual::State::None);
+  EXPECT_EQ(Ritual()->shadow(), nullptr);
+  ASSERT_NE(Sel()->shadow(), nullptr);
+  EXPECT_EQ(Sel()->shadow()->target.Get(), Sel()->gameObject());
+}
+
 }  // namespace

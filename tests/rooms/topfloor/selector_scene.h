@@ -13,7 +13,7 @@ namespace topfloor_tests {
 // Three puzzles in option order Cube, TeaMachine, FruitPot, each with a fly-in target below the
 // selector; the selector at the origin, under the middle of the screen; the table below it.
 inline std::string SelectorScene(const std::string& roomFields = "", const std::string& extra = "",
-                                 const std::string& selectorFields = "") {
+                                 const std::string& selectorFields = "", const std::string& selectorChildren = "") {
   std::string puzzles;
   const char* types[] = {"Cube", "TeaMachine", "FruitPot"};
   for (int i = 0; i < 3; ++i) {
@@ -37,7 +37,7 @@ inline std::string SelectorScene(const std::string& roomFields = "", const std::
       {"type": "TopFloorMagicObjectSelector", "id": 52, "touchCollider": {"ref": 53}, "graphicsPivot": {"ref": 5},
        "indexSensibility": 0.002, "selectPositionCurve": [{"time": 0, "value": 0}, {"time": 1, "value": 1}],
        "options": [{"targetMagicObject": {"ref": 60}}, {"targetMagicObject": {"ref": 61}}, {"targetMagicObject": {"ref": 62}}])" +
-         selectorFields + R"(}]},
+         selectorFields + R"(}])" + (selectorChildren.empty() ? "" : R"(, "children": [)" + selectorChildren + "]") + R"(},
     {"id": 90, "name": "Table", "position": [0, -4, 0]})" +
          puzzles + extra + "]}";
 }
@@ -54,10 +54,10 @@ class SelectorTest : public TopFloorFixture {
   }
 
   void LoadSelector(int seed = 1, const std::string& roomFields = "", const std::string& extra = "",
-                    const std::string& selectorFields = "") {
+                    const std::string& selectorFields = "", const std::string& selectorChildren = "") {
     engine::Random::InitState(seed);
     const std::string path = (sandbox.dataDir() / "selector.scene.json").string();
-    std::ofstream(path) << SelectorScene(roomFields, extra, selectorFields);
+    std::ofstream(path) << SelectorScene(roomFields, extra, selectorFields, selectorChildren);
     ASSERT_EQ(engine::SceneManager::LoadSceneFileNow(path, "selector-test"), "");
     Frames(3);  // the dispatcher starts two frames after the scene
   }

@@ -175,4 +175,22 @@ INSTANTIATE_TEST_SUITE_P(Returns, SelectorReturnTest,
                                            ReturnCase{"NoneLeft", {Type::Cube, Type::TeaMachine, Type::FruitPot}, 5}),
                          [](const auto& info) { return info.param.name; });
 
+TEST_F(SelectorTest, ItsShadowLiesOnTheTableAndFollowsItDownTheFlight) {
+  LoadSelector(9, "", R"(,{"id": 96, "name": "Shadows", "components": [{"type": "ShadowManager"}]})");
+  ShadowManager::Shadow* shadow = Sel()->shadow();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->target.Get(), Sel()->gameObject());
+  Frames(110);
+  ASSERT_EQ(Sel()->shadow(), shadow) << "one shadow, kept";
+  EXPECT_NEAR(shadow->transform->position().y, -4.0f, 1e-4f) << "at the table's height";
+  Gesture(0, 0, 0, 1);
+  Frames(25);  // half-way down to its target
+  const engine::Vector3 at = Sel()->transform()->position();
+  ASSERT_LT(at.y, -0.5f);
+  EXPECT_NEAR(shadow->transform->position().x, at.x, 1e-4f);
+  EXPECT_NEAR(shadow->transform->position().z, at.z, 1e-4f);
+  EXPECT_NEAR(shadow->transform->position().y, -4.0f, 1e-4f);
+  EXPECT_EQ(ShadowManager::Instance()->activeShadows().size(), 1u);
+}
+
 }  // namespace
