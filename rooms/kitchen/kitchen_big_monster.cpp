@@ -16,10 +16,14 @@ using engine::Vector3;
 void KitchenBigMonster::Init() {
   KitchenBigMonsterTouchController* touch = &touchController;
   InitSubComponent(touch);
+  KitchenBigMonsterPhysics* flow = &physics;
+  InitSubComponent(flow);
   KithchenBigMonsterHoldPoints* hold = &holdPoints;
   InitSubComponent(hold);
   KitchenBigMonsterEyes* eye = &eyes;
   InitSubComponent(eye);
+  KitchenBigMonsterLookAt* look = &lookAt;
+  InitSubComponent(look);
   KitchenBigMonsterAnimator* anim = &animator;
   InitSubComponent(anim);
   KitchenBigMonsterBrain* mind = &brain;

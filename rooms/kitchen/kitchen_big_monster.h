@@ -10,6 +10,8 @@
 #include "rooms/kitchen/kitchen_big_monster_brain.h"
 #include "rooms/kitchen/kitchen_big_monster_eyes.h"
 #include "rooms/kitchen/kitchen_big_monster_hold_points.h"
+#include "rooms/kitchen/kitchen_big_monster_look_at.h"
+#include "rooms/kitchen/kitchen_big_monster_physics.h"
 #include "rooms/kitchen/kitchen_big_monster_touch_controller.h"
 #include "rooms/kitchen/kitchen_enums.h"
 
@@ -24,8 +26,10 @@ class KitchenBigMonster : public Monster {
 
  public:
   KitchenBigMonsterTouchController touchController;
+  KitchenBigMonsterPhysics physics;
   KithchenBigMonsterHoldPoints holdPoints;
   KitchenBigMonsterEyes eyes;
+  KitchenBigMonsterLookAt lookAt;
   KitchenBigMonsterAnimator animator;
   KitchenBigMonsterBrain brain;
   std::vector<engine::Handle<KitchenNodeMonster>> initialResidents;
@@ -36,8 +40,10 @@ class KitchenBigMonster : public Monster {
 
   template <class V>
   void Visit(V& v) {
+    v("physics", physics);
     v("holdPoints", holdPoints);
     v("eyes", eyes);
+    v("lookAt", lookAt);
     v("animator", animator);
     v("brain", brain);
     v("initialResidents", initialResidents);
@@ -58,6 +64,8 @@ class KitchenBigMonster : public Monster {
   KitchenNodeMonster* Get();
   bool HasNodes();
   int NodeCount();
+  // The flow inside the body runs (a hose, or a poked eye with a shape).
+  bool IsFlowRunning() const { return physics.IsSuctionActive() || physics.IsBlowActive(); }
   // Every node inside turns into the shape, each after its own short delay.
   void ChangeInsideNodesTo(NodeShapeEnum nodeShape);
 

@@ -163,8 +163,10 @@ void KitchenBigMonsterEyes::Tick() {
   Eye* chosen = ChooseShapingPart();
   _lastTouchedEye = chosen;
   KitchenBigMonster* m = monster.Get();
+  if (chosen == nullptr || m == nullptr) return;
+  m->physics.CreateInsideFlow(chosen->flowReactionEnum == BigBlobFlowReactionEnum::ClockWise);
   // Each node's shape changer ignores the request while a change is pending or already made.
-  if (chosen != nullptr && m != nullptr) m->ChangeInsideNodesTo(chosen->shapeChangeEnum);
+  m->ChangeInsideNodesTo(chosen->shapeChangeEnum);
 }
 
 }  // namespace zanthe

@@ -27,6 +27,7 @@ const std::string kMonster = R"(,
      "holdPoints": {"holdPointsTransforms": [{"ref": 2560}, {"ref": 2561}, {"ref": 2562}]},
      "eyes": {"rightEyeTransform": {"ref": 2540}, "middleEyeTransform": {"ref": 2541}, "leftEyeTransform": {"ref": 2542},
               "mouthTransform": {"ref": 2543},
+              "eyeInfos": [{"transform": {"ref": 2540}, "shapeEnum": "Heavy", "flowReactionEnum": "ClockWise"}],
               "pullDampingCurve": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]},
               "maxPullLoopCurve": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 1}]},
               "maxPullLoopSpeedDueToDistanceCurve": {"keys": [{"time": 0, "value": 5}, {"time": 10, "value": 5}]}},
@@ -42,7 +43,8 @@ const std::string kMonster = R"(,
         {"type": "KitchenBigMonsterAnimationEvents"}]},
       {"id": 2525, "name": "Stalk Root", "position": [2, -1, -2], "children": [{"id": 2540, "name": "Right Eye"}]},
       {"id": 2541, "name": "Middle Eye", "position": [0, -0.5, -2]},
-      {"id": 2542, "name": "Left Eye", "position": [-2, -1, -2]},
+      {"id": 2542, "name": "Left Eye", "position": [-2, -1, -2], "children": [
+        {"id": 2544, "name": "l_eye_white_GEO", "children": [{"id": 2545, "name": "l_eye_pupilOpen_GEO", "position": [0, 0, -0.4]}]}]},
       {"id": 2543, "name": "Mouth", "position": [0, -2, -2]}]},
     {"id": 2560, "name": "Hold Point 0", "position": [-3, 0, 0]},
     {"id": 2561, "name": "Hold Point 1", "position": [0, 0, 0]},
@@ -297,6 +299,72 @@ TEST_F(BigMonsterTest, ASegmentWithADistanceLimitNeverStraysFartherFromItsRest) 
   EXPECT_LE(farthest, 0.5f + 1e-3f);
   Touch(0, TouchPhase::Ended, {-3, 3, 2});
   Frame();
+}
+
+TEST_F(BigMonsterTest, ThePupilsTurnToAGrabbedPointAfterAFifthOfASecondAndKeepLookingTwoSecondsAfter) {
+  LoadMonster();
+  ASSERT_EQ(monster->lookAt.eyes().size(), 1u) << "only the eye the rig has";
+  const auto& pupil = monster->lookAt.eyes().front();
+  const Vector3 point{3, 3, 2};  // hold point 2, right of the left eye
+  Touch(0, TouchPhase::Began, point);
+  Frames(6);
+  EXPECT_NEAR(pupil.currentLocalOffset().Magnitude(), 0.0f, 1e-4f) << "not before 0.2 s";
+  Seconds(0.5f);
+  EXPECT_GT(pupil.currentLocalOffset().x, 0.05f) << "turned towards the point";
+  Touch(0, TouchPhase::Ended, point);
+  Frame();
+  Seconds(1.5f);
+  EXPECT_GT(pupil.currentLocalOffset().x, 0.05f) << "still looking after the release";
+  Seconds(2.0f);
+  EXPECT_LT(pupil.currentLocalOffset().Magnitude(), 0.05f) << "back to the middle";
+}
+
+TEST_F(BigMonsterTest, AShapedEyeSetsTheFlowWhilePokedAndItDiesAwayFiveSecondsAfter) {
+  LoadMonster();
+  Touch(0, TouchPhase::Began, kRightEye);
+  Frames(3);
+  EXPECT_TRUE(monster->physics.IsSuctionActive()) << "the right eye turns clockwise";
+  EXPECT_FALSE(monster->physics.IsBlowActive());
+  Touch(0, TouchPhase::Ended, kRightEye);
+  Frame();
+  Seconds(2.5f);
+  EXPECT_TRUE(monster->IsFlowRunning());
+  EXPECT_NEAR(monster->physics.GetCirculationSpeed(), 0.5f, 0.06f) << "five seconds of flow left, counting down";
+  Seconds(3.0f);
+  EXPECT_FALSE(monster->IsFlowRunning());
+  // An eye without a shape starts no flow.
+  Touch(0, TouchPhase::Began, kLeftEye);
+  Frames(3);
+  EXPECT_TRUE(monster->eyes.IsLeftEyePoked());
+  EXPECT_FALSE(monster->IsFlowRunning());
+  Touch(0, TouchPhase::Ended, kLeftEye);
+  Frame();
+}
+
+TEST_F(BigMonsterTest, OnceTheHeldPointIsForgottenThePupilsFollowASwallowedNodeWhileTheFlowRuns) {
+  LoadMonster({{"Node A", "node_sphere", -3.0f, 0.5f}});
+  const auto& pupil = monster->lookAt.eyes().front();
+  // A poke on the shaped eye: the finger also holds a point, which the pupils watch first.
+  const auto pokeAndWait = [&] {
+    Touch(1, TouchPhase::Began, kRightEye);
+    Seconds(0.5f);
+    Touch(1, TouchPhase::Ended, kRightEye);
+    Frame();
+    Seconds(2.5f);  // the held point is forgotten; the flow has 2.5 s left
+  };
+  pokeAndWait();
+  ASSERT_TRUE(monster->IsFlowRunning());
+  Vector3 target;
+  EXPECT_FALSE(monster->lookAt.UpdateLookat(target)) << "nothing inside to look at";
+  monster->Add(Get("Node A"));
+  pokeAndWait();
+  ASSERT_TRUE(monster->IsFlowRunning());
+  ASSERT_TRUE(monster->lookAt.UpdateLookat(target));
+  EXPECT_NEAR((target - (Get("Node A")->transform()->position() + Vector3{0, -0.5f, 0})).Magnitude(), 0.0f, 1e-3f)
+      << "just below the node";
+  EXPECT_GT(pupil.currentLocalOffset().Magnitude(), 0.01f);
+  Seconds(3.5f);
+  EXPECT_FALSE(monster->lookAt.UpdateLookat(target)) << "half a second after the flow stops";
 }
 
 }  // namespace
