@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/save/achievements.h"
 #include "core/level/level_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
@@ -46,7 +47,7 @@ void KitchenAudioController::PlayBlurp() {
   KitchenAudioHub* bank = AudioHub::kitchen.Get();
   if (bank == nullptr) return;
   SASourceHandle source = AudioManager::PlayEffect(bank->bigMonsterBlurp.Get(), 0.0f);
-  // The burpIo achievement is reported here once the achievement registry exists.
+  Achievements::SetAchievementCompleted(Achievements::AchievementsList::burpIo);
   SASource* played = source.Get();
   if (played == nullptr || !played->Source || played->Source->clip() == nullptr) return;
   if (Kitchen* kitchen = Kitchen::Current(); kitchen != nullptr && kitchen->cameraController) {
