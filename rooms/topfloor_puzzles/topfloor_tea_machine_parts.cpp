@@ -78,7 +78,7 @@ void TopFloorTeaMachineSection::Tick() {
 
 void TopFloorTeaMachineSection::Turn(float degrees) {
   _localRotation.y += degrees;
-  if (TopFloorTeaMachineUnlockByDrag* unlock = _unlockByDrag.Get()) unlock->ApplyRotation(degrees, *this);
+  if (TopFloorTeaMachineUnlockByDrag* unlock = _unlockByDrag) unlock->ApplyRotation(degrees, *this);
 }
 
 bool TopFloorTeaMachineSection::OnSection(const STTouch& touch) const {
@@ -107,7 +107,7 @@ void TopFloorTeaMachineSection::OnTouchUpdate(STTouch& touch) {
   if (_touch != &touch || touch.Generation != _touchGeneration) return;
   const float x = TouchX(touch);
   const float radius = std::max(0.1f, 0.5f * originalLocalScale.x);
-  const TopFloorTeaMachineUnlockByDrag* unlock = _unlockByDrag.Get();
+  const TopFloorTeaMachineUnlockByDrag* unlock = _unlockByDrag;
   const float sensibility = unlock != nullptr ? unlock->draggingSensibility / 10.0f : 1.0f;
   const float degrees = -(x - _prevTouchX) / radius * Mathf::Rad2Deg * sensibility;
   _prevTouchX = x;

@@ -55,7 +55,8 @@ class TopFloorTeaMachineSection : public TopFloorMagicObjectBaseSubComponent {
   // Adds a turn of `degrees` and lets the unlock step turn the coupled sections.
   void Turn(float degrees);
 
-  engine::Handle<TopFloorTeaMachineUnlockByDrag> _unlockByDrag;
+  // A sibling part of the same machine, alive as long as this section.
+  TopFloorTeaMachineUnlockByDrag* _unlockByDrag = nullptr;
 
  private:
   bool OnSection(const STTouch& touch) const;

@@ -4,6 +4,7 @@
 // fixed clock.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "rooms/topfloor_puzzles/topfloor_tea_machine.h"
 #include "tests/rooms/topfloor_puzzles/cube_scene.h"
@@ -58,6 +59,26 @@ class TeaMachineScene : public CubeScene {
     Slide(from, {from.x + dx, from.y, from.z}, 0.3f, finger);
     Release({from.x + dx, from.y, from.z}, finger);
     Frames(1);
+  }
+  // Opens the machine with finger 0, which keeps holding it at `height`, and waits for the
+  // sections to show.
+  engine::Vector3 OpenAndHold(float height = 3.2f) {
+    const engine::Vector3 held = PullOpen(height, 2.0f);
+    Seconds(0.5f);
+    return held;
+  }
+  // Turns every section to face the camera, last in the coupling order first, so that no later
+  // turn moves one already set.
+  void AlignSections() {
+    const std::vector<int> order = Machine()->unlockByDragSequence._affectanceList;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) TurnSection(*it, -Turn(*it));
+  }
+  // From a fresh machine to the pumping, finger 0 still holding the top up.
+  engine::Vector3 OpenUnlockAndHold() {
+    const engine::Vector3 held = OpenAndHold();
+    AlignSections();
+    Seconds(3.0f);  // the solve time, then the top settles back up
+    return held;
   }
   float Turn(int i) const { return Section(i)._localRotation.y; }
   int Step() const { return Machine()->GetCurrentSequenceIndex(); }

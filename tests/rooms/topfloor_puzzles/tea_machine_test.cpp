@@ -1,5 +1,8 @@
 #include "tests/rooms/topfloor_puzzles/tea_machine_scene.h"
 
+#include <array>
+#include <vector>
+
 namespace cube_tests {
 namespace {
 
@@ -85,6 +88,151 @@ TEST_F(TeaMachineTest, OnlyTheFirstFingerSoundsThePressAndOnlyTheLastTheRelease)
   Release(OnTable(0.3f, 0.6f, 0), 1);
   Frames(1);
   EXPECT_EQ(Count("topfloor: sound opening_touchReleaseEffect"), 1);
+}
+
+}  // namespace
+}  // namespace cube_tests
+
+namespace cube_tests {
+namespace {
+
+struct CouplingCase {
+  std::vector<int> order;
+  int turned;
+  std::array<float, 3> factors;  // each section's turn per degree of the turned one's own
+};
+
+class Couplings : public TeaMachineScene, public ::testing::WithParamInterface<CouplingCase> {};
+
+TEST_P(Couplings, TurningASectionTurnsThoseListedBeforeItByTheRunningProductInAlternatingDirections) {
+  LoadMachine();
+  Start();
+  OpenAndHold();
+  ASSERT_EQ(Step(), 1);
+  Machine()->unlockByDragSequence._affectanceList = GetParam().order;
+  std::array<float, 3> before{};
+  for (int i = 0; i < 3; ++i) before[static_cast<std::size_t>(i)] = Turn(i);
+  TurnSection(GetParam().turned, 10.0f);
+  const float own = Turn(GetParam().turned) - before[static_cast<std::size_t>(GetParam().turned)];
+  ASSERT_NEAR(own, 10.0f, 0.5f);
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    EXPECT_NEAR(Turn(i) - before[k], GetParam().factors[k] * own, 1e-3f * std::fabs(own) + 1e-4f) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, Couplings,
+                         ::testing::Values(CouplingCase{{2, 0, 1}, 1, {6.1845f, 1.0f, -1.5f}},
+                                           CouplingCase{{2, 0, 1}, 2, {0.0f, 0.0f, 1.0f}},
+                                           CouplingCase{{2, 0, 1}, 0, {1.0f, 0.0f, -1.5f}},
+                                           CouplingCase{{0, 1, 2}, 2, {-1.5f, 6.1845f, 1.0f}}));
+
+TEST_F(TeaMachineTest, SectionsHeldInLineForTheSolveTimeUnlockTheMachineAndStartThePumping) {
+  LoadMachine();
+  Start();
+  OpenAndHold();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Section(i).isPupilOpen) << i;  // the template's turns differ
+  AlignSections();
+  Seconds(0.6f);
+  EXPECT_TRUE(Logged("topfloor: sound alignedSegments_indicationStartEffect"));
+  EXPECT_EQ(Step(), 1);
+  Seconds(1.6f);
+  EXPECT_TRUE(Logged("topfloor: sound alignedIndicationEndEffect"));
+  EXPECT_EQ(Step(), 2);
+  EXPECT_TRUE(Logged("topfloor: sound pumping_appearEffect"));
+  EXPECT_TRUE(Machine()->legs.areLegsUnfolded);
+  EXPECT_FALSE(Machine()->open.IsPopingEnabled());
+}
+
+TEST_F(TeaMachineTest, BreakingTheLineDuringTheSolveTimeStartsTheCountOver) {
+  LoadMachine();
+  Start();
+  OpenAndHold();
+  AlignSections();
+  Seconds(1.0f);
+  ASSERT_GT(Machine()->unlockByDragSequence._solvedTime, 0.0f);
+  TurnSection(Machine()->unlockByDragSequence._affectanceList.front(), 90.0f);
+  EXPECT_TRUE(Logged("topfloor: sound alignedSegments_indicationEndEffect"));
+  EXPECT_EQ(Machine()->unlockByDragSequence._solvedTime, 0.0f);
+  Seconds(2.0f);
+  EXPECT_EQ(Step(), 1);
+}
+
+TEST_F(TeaMachineTest, TwoSectionsFacingOppositeWaysCountAsInLine) {
+  LoadMachine();
+  Start();
+  OpenAndHold();
+  AlignSections();
+  TurnSection(Machine()->unlockByDragSequence._affectanceList.front(), 180.0f);
+  Seconds(2.2f);
+  EXPECT_EQ(Step(), 2);
+}
+
+
+
+
+class PumpingTest : public TeaMachineScene {
+ protected:
+  void PushDown(const engine::Vector3& up) {
+    Slide(up, OnTable(0, 0.2f, 0), 0.3f);
+    Seconds(0.3f);
+  }
+  void PullUp(const engine::Vector3& up) {
+    Slide(OnTable(0, 0.2f, 0), up, 0.3f);
+    Seconds(0.3f);
+  }
+  float Pumped() const { return Machine()->pumpingSequence.pumpingTime(); }
+};
+
+TEST_F(PumpingTest, TenHalfStrokesFromTheFirstPullFinishThePumpingWithRisingFeedback) {
+  LoadMachine();
+  Start();
+  const engine::Vector3 up = OpenUnlockAndHold();
+  ASSERT_EQ(Step(), 2);
+  EXPECT_EQ(Count("topfloor: sound pumping_pumpingUpEffect"), 1);  // the held finger reads low for a moment
+  for (int i = 0; i < 5 && Step() == 2; ++i) {
+    PushDown(up);
+    if (i < 4) PullUp(up);
+  }
+  EXPECT_EQ(Count("topfloor: sound pumping_pumpingDownEffect"), 5);
+  EXPECT_EQ(Count("topfloor: sound pumping_pumpingUpEffect"), 5);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(Count("topfloor: the tea machine's pump feedback at semitone " + std::to_string(n)), 1) << n;
+  }
+  EXPECT_EQ(Step(), 3);
+  EXPECT_FALSE(Machine()->open.IsPulling());  // the pumping lets the fingers go
+}
+
+TEST_F(PumpingTest, WobblingMidwayOrPushingTwiceWithoutAPullCountsNothingMore) {
+  LoadMachine();
+  Start();
+  const engine::Vector3 up = OpenUnlockAndHold();
+  const float first = Pumped();
+  for (int i = 0; i < 4; ++i) {
+    Slide(up, OnTable(0, 2.4f, 0), 0.2f);
+    Slide(OnTable(0, 2.4f, 0), up, 0.2f);
+  }
+  EXPECT_EQ(Pumped(), first);
+  PushDown(up);
+  const float pushed = Pumped();
+  EXPECT_GT(pushed, first);
+  Slide(OnTable(0, 0.2f, 0), OnTable(0, 2.4f, 0), 0.3f);
+  Seconds(0.3f);
+  Slide(OnTable(0, 2.4f, 0), OnTable(0, 0.2f, 0), 0.3f);
+  Seconds(0.3f);
+  EXPECT_EQ(Pumped(), pushed);
+}
+
+TEST_F(PumpingTest, AStrokeWithoutAFingerOnTheMachineCountsNothing) {
+  LoadMachine();
+  Start();
+  const engine::Vector3 up = OpenUnlockAndHold();
+  const float first = Pumped();
+  Release(up);
+  Seconds(1.0f);  // the top springs to its rest height by itself
+  Machine()->open.openNonInteractedTarget = 0.0f;
+  Seconds(1.0f);
+  EXPECT_EQ(Pumped(), first);
 }
 
 }  // namespace
