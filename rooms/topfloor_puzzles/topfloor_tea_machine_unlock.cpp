@@ -4,7 +4,10 @@
 
 #include "engine/base/time.h"
 #include "engine/math/mathf.h"
+#include "engine/particles/particle_system.h"
 #include "framework/util/utils.h"
+#include "rooms/topfloor/topfloor_rooms.h"
+#include "rooms/topfloor_puzzles/topfloor_cube_room.h"
 #include "rooms/topfloor_puzzles/topfloor_tea_machine.h"
 
 namespace zanthe {
@@ -90,10 +93,29 @@ void TopFloorTeaMachineUnlockByDrag::LateTick() {
   }
 }
 
+namespace {
+engine::ParticleSystem* LockedEyeParticles() {
+  TopFloor* room = CubeRoom();
+  return room != nullptr ? room->particlesHub.teaMachine.teaMachineLockedEyeIntoPlaceParticles.Get() : nullptr;
+}
+}  // namespace
+
+// On, but silent until an eye locks into place.
+void TopFloorTeaMachineUnlockByDrag::OnActivated() {
+  if (engine::ParticleSystem* particles = LockedEyeParticles()) {
+    particles->main.playOnAwake = false;
+    particles->gameObject()->SetActive(true);
+  }
+}
+
 void TopFloorTeaMachineUnlockByDrag::OnCompleted() {
   for (TopFloorTeaMachineSection* s : _sections) {
     s->isPupilOpen = true;
     s->alignedTime = 1.0f;
+  }
+  if (engine::ParticleSystem* particles = LockedEyeParticles()) {
+    particles->main.stopAction = engine::ParticleSystemStopAction::Disable;
+    particles->Stop();
   }
 }
 

@@ -29,6 +29,7 @@ class TopFloorTeaMachineUnlockByDrag : public TopFloorTeaMachineSequenciableSubC
 
   void Setup() override;
   void LateTick() override;
+  void OnActivated() override;
   void OnCompleted() override;
   void OnResetMagicObject() override { _solvedTime = 0.0f; }
 
