@@ -237,3 +237,32 @@ TEST_F(PumpingTest, AStrokeWithoutAFingerOnTheMachineCountsNothing) {
 
 }  // namespace
 }  // namespace cube_tests
+
+namespace cube_tests {
+namespace {
+
+TEST_F(TeaMachineTest, ThroughTheEndingAPullNoLongerOpensTheMachine) {
+  LoadMachine();
+  Start();
+  Machine()->SetSequenceIndex(3);
+  Frames(1);
+  ASSERT_EQ(Step(), 3);
+  ASSERT_NE(Machine()->open.state(), TopFloorSequenceState::None);
+  EXPECT_FALSE(Machine()->CanOpenTeaMachine());
+  PullOpen(3.2f, 1.0f);
+  Seconds(0.5f);
+  // The top rests where nobody pulls it instead of following the finger up.
+  EXPECT_NEAR(Machine()->open.currentDistance(), Machine()->open.openNonInteractedTarget, 0.01f);
+}
+
+TEST_F(TeaMachineTest, AfterTheLastStepTheMachineCannotBeOpened) {
+  LoadMachine();
+  Start();
+  Machine()->SetSequenceIndex(3);
+  Seconds(8.5f);  // the ending's duration
+  EXPECT_EQ(Step(), -1);
+  EXPECT_FALSE(Machine()->CanOpenTeaMachine());
+}
+
+}  // namespace
+}  // namespace cube_tests
