@@ -15,6 +15,12 @@ class TopFloorTeaMachineSoundFx : public engine::DataAsset {
   using Effect = engine::Handle<SAEffect>;
   Effect pouring_glassesJumpOffTopOfMachineEffect, pouring_glassesHitEffect, pouring_glassesFlipEffect;
   Effect pouring_glassesLiquidFillEffect, pouring_glassesTouchPressEffect, pouring_glassesTouchReleaseEffect;
+  Effect opening_appearEffect, opening_touchPressEffect, opening_touchReleaseEffect;
+  Effect pumping_touchPressEffect, pumping_touchReleaseEffect;
+  Effect alignedSegments_indicationStartEffect, alignedSegments_indicationEndEffect, alignedIndicationEndEffect;
+  Effect segment_plopEffect;
+  Effect pumping_appearEffect, pumping_pumpingDownEffect, pumping_pumpingUpEffect, pumping_pumpPositiveFeedbackEffect;
+  Effect pouring_hideMachineEffect;
 
   template <class V>
   void Visit(V& v) {
@@ -24,6 +30,20 @@ class TopFloorTeaMachineSoundFx : public engine::DataAsset {
     v("pouring_glassesLiquidFillEffect", pouring_glassesLiquidFillEffect);
     v("pouring_glassesTouchPressEffect", pouring_glassesTouchPressEffect);
     v("pouring_glassesTouchReleaseEffect", pouring_glassesTouchReleaseEffect);
+    v("opening_appearEffect", opening_appearEffect);
+    v("opening_touchPressEffect", opening_touchPressEffect);
+    v("opening_touchReleaseEffect", opening_touchReleaseEffect);
+    v("pumping_touchPressEffect", pumping_touchPressEffect);
+    v("pumping_touchReleaseEffect", pumping_touchReleaseEffect);
+    v("alignedSegments_indicationStartEffect", alignedSegments_indicationStartEffect);
+    v("alignedSegments_indicationEndEffect", alignedSegments_indicationEndEffect);
+    v("alignedIndicationEndEffect", alignedIndicationEndEffect);
+    v("segment_plopEffect", segment_plopEffect);
+    v("pumping_appearEffect", pumping_appearEffect);
+    v("pumping_pumpingDownEffect", pumping_pumpingDownEffect);
+    v("pumping_pumpingUpEffect", pumping_pumpingUpEffect);
+    v("pumping_pumpPositiveFeedbackEffect", pumping_pumpPositiveFeedbackEffect);
+    v("pouring_hideMachineEffect", pouring_hideMachineEffect);
   }
 };
 

@@ -7,6 +7,7 @@
 #include "rooms/topfloor_puzzles/topfloor_jump_cube.h"
 #include "rooms/topfloor_puzzles/topfloor_knock_cube.h"
 #include "rooms/topfloor_puzzles/topfloor_rythm_cube.h"
+#include "rooms/topfloor_puzzles/topfloor_tea_machine.h"
 #include "rooms/topfloor_puzzles/topfloor_unfold_cube.h"
 
 namespace zanthe {
@@ -21,6 +22,7 @@ void RegisterTopFloorPuzzlesTypes() {
   engine::RegisterComponent<TopFloorRythmCube>("TopFloorRythmCube");
   engine::RegisterComponent<TopFloorRythmCubeBeat>("TopFloorRythmCubeBeat");
   engine::RegisterComponent<TopFloorKnockCube>("TopFloorKnockCube");
+  engine::RegisterComponent<TopFloorTeaMachine>("TopFloorTeaMachine");
   engine::RegisterDataAsset<TopFloorCubeAudioHub>("TopFloorCubeAudioHub");
 }
 
