@@ -101,6 +101,12 @@ class MasterBehaviour : public engine::Behaviour {
     AddSubComponent(sub);
     return sub;
   }
+  // Attaches a sub-component this master holds as a member (never owned).
+  template <class T>
+  T* AttachSubComponent(T& member) {
+    T* sub = &member;
+    return InitSubComponent(sub);
+  }
   template <class T>
   T* InitPublicSubComponent(T*& sub) {
     return InitSubComponent(sub);

@@ -33,10 +33,8 @@ void ShareMaterial(TouchSprite& sprite, engine::Material* material) {
 }  // namespace
 
 void BasementSpriteManager::Init() {
-  SpriteTouchController* touches = &spriteTouchController;
-  InitSubComponent(touches);
-  SpriteMusicController* music = &spriteMusicController;
-  InitSubComponent(music);
+  AttachSubComponent(spriteTouchController);
+  AttachSubComponent(spriteMusicController);
   if (!engine::Application::isPlaying()) return;
   for (const auto* list : {&caveSingerAppearAnimationCurve, &caveSingerDisappearAnimationCurves,
                            &caveSingerAppearScaleAnimationCurves, &caveSingerAppearRotationAnimationCurves}) {

@@ -17,8 +17,7 @@ const char* Name(const engine::Handle<engine::AnimationClip>& clip) { return cli
 void TreeMonster::Init() {
   Monster::Init();
   if (!engine::Application::isPlaying()) return;
-  MonsterLookAt* lookAt = &monsterLookAt;
-  InitSubComponent(lookAt);
+  AttachSubComponent(monsterLookAt);
   const Game* game = Game::Instance();
   const Character* player = game != nullptr ? game->character.Get() : nullptr;
   _playerTransform = player != nullptr ? player->transform() : nullptr;

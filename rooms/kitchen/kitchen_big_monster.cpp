@@ -14,20 +14,13 @@ namespace zanthe {
 using engine::Vector3;
 
 void KitchenBigMonster::Init() {
-  KitchenBigMonsterTouchController* touch = &touchController;
-  InitSubComponent(touch);
-  KitchenBigMonsterPhysics* flow = &physics;
-  InitSubComponent(flow);
-  KithchenBigMonsterHoldPoints* hold = &holdPoints;
-  InitSubComponent(hold);
-  KitchenBigMonsterEyes* eye = &eyes;
-  InitSubComponent(eye);
-  KitchenBigMonsterLookAt* look = &lookAt;
-  InitSubComponent(look);
-  KitchenBigMonsterAnimator* anim = &animator;
-  InitSubComponent(anim);
-  KitchenBigMonsterBrain* mind = &brain;
-  InitSubComponent(mind);
+  AttachSubComponent(touchController);
+  AttachSubComponent(physics);
+  AttachSubComponent(holdPoints);
+  AttachSubComponent(eyes);
+  AttachSubComponent(lookAt);
+  AttachSubComponent(animator);
+  AttachSubComponent(brain);
 }
 
 void KitchenBigMonster::Setup() {

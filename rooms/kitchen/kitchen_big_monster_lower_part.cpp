@@ -176,8 +176,7 @@ void KitchenBigMonsterLowerPartAnimator::Tick() {
 // ---- lower part ----
 
 void KitchenBigMonsterLowerPart::Init() {
-  KitchenBigMonsterLowerPartAnimator* a = &animator;
-  InitSubComponent(a);
+  AttachSubComponent(animator);
 }
 
 void KitchenBigMonsterLowerPart::ApplyPositionerScale() {

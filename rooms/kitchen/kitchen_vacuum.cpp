@@ -60,12 +60,9 @@ KitchenToy* KitchenVacuum::toy() const { return _toy.Get(); }
 engine::InstanceId KitchenVacuum::GetToyInstanceID() const { return _toy ? _toy->GetInstanceID() : 0; }
 
 void KitchenVacuum::Init() {
-  KitchenVacuumHose* h = &vacuumHose;
-  InitSubComponent(h);
-  KitchenVacuumSuctionRendering* r = &vaccumSuctionRenderer;
-  InitSubComponent(r);
-  KitchenVacuumParticles* p = &vacuumParticles;
-  InitSubComponent(p);
+  AttachSubComponent(vacuumHose);
+  AttachSubComponent(vaccumSuctionRenderer);
+  AttachSubComponent(vacuumParticles);
   _vacuumContactFilter = engine::ContactFilter2D{};
   _vacuumContactFilter.SetLayerMask(vacuumMask);
   _vacuumContactFilter.useTriggers = false;

@@ -73,8 +73,7 @@ void TopFloorCube::Init() {
     InitSubComponent(step);
   }
   endingSequence.knockPuzzle = knockCube.puzzleBase;
-  TopFloorCubeEndingSequence* ending = &endingSequence;
-  InitSubComponent(ending);
+  AttachSubComponent(endingSequence);
 }
 
 void TopFloorCube::OnShowMagicObject() {
